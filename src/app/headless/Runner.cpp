@@ -1,0 +1,1 @@
+#include "app/headless/Runner.h"

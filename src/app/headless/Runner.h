@@ -1,0 +1,3 @@
+#pragma once
+
+namespace app {}  // the headless runner comes here

@@ -1,0 +1,215 @@
+#include "engine/Lifecycle.h"
+
+#include <algorithm>
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+
+namespace engine {
+namespace {
+
+bool building = false;
+std::vector<Ref<Component>> pendingAwake;
+std::vector<ObjectId> destroyQueue;  // objects and components flagged this frame
+
+template <class F>
+void Walk(GameObject* object, F&& f) {
+  f(object);
+  for (size_t i = 0; i < object->childCount(); ++i) Walk(object->GetChild(i), f);
+}
+
+// Every live component of the loaded scenes, kept scene first, as weak handles.
+std::vector<Ref<Component>> SnapshotComponents() {
+  std::vector<Ref<Component>> out;
+  out.reserve(256);
+  for (GameObject* root : SceneManager::AllRoots())
+    Walk(root, [&](GameObject* o) {
+      if (o->IsDestroyed() || !o->activeSelf()) return;
+      for (auto& c : o->components()) out.emplace_back(c.get());
+    });
+  return out;
+}
+
+Object* ResolveFlagged(ObjectId id, const std::vector<Object*>& flagged) {
+  for (Object* o : flagged)
+    if (o->id() == id) return o;
+  return nullptr;
+}
+
+std::vector<Object*> flaggedObjects;  // raw pointers of flagged, not yet freed objects
+
+}  // namespace
+
+bool Lifecycle::Building() { return building; }
+
+void Lifecycle::EnsureAwake(Component* c) {
+  if (!c || c->IsDestroyed() || c->awoken_ || !c->owner_->activeInHierarchy()) return;
+  AwakeAndEnable(c);
+}
+
+void Lifecycle::BeginSceneBuild() { building = true; }
+
+void Lifecycle::EndSceneBuild() {
+  building = false;
+  std::vector<Ref<Component>> pending;
+  pending.swap(pendingAwake);
+  for (auto& ref : pending)
+    if (Component* c = ref.get(); c && c->owner_->activeInHierarchy()) AwakeAndEnable(c);
+}
+
+void Lifecycle::AwakeAndEnable(Component* c) {
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+  }
+  if (!c->IsDestroyed() && c->enabled_ && !c->enabledCalled_ && c->owner_->activeInHierarchy()) {
+    c->enabledCalled_ = true;
+    c->OnEnable();
+  }
+}
+
+void Lifecycle::Disable(Component* c) {
+  if (!c->enabledCalled_) return;
+  c->enabledCalled_ = false;
+  c->OnDisable();
+}
+
+void Lifecycle::Attached(Component* c) {
+  if (building) {
+    pendingAwake.emplace_back(c);
+    return;
+  }
+  if (c->owner_->activeInHierarchy()) AwakeAndEnable(c);
+}
+
+void Lifecycle::ActivationChanged(GameObject* object, bool was) {
+  bool now = object->activeInHierarchy();
+  if (was == now || object->IsDestroyed()) return;
+  std::vector<Ref<Component>> affected;
+  Walk(object, [&](GameObject* o) {
+    for (auto& c : o->components_) affected.emplace_back(c.get());
+  });
+  for (auto& ref : affected) {
+    Component* c = ref.get();
+    if (!c) continue;
+    if (now) {
+      if (!building || c->awoken_) {
+        if (c->owner_->activeInHierarchy()) AwakeAndEnable(c);
+      }
+    } else {
+      Disable(c);
+      Routines::StopAllOf(c->id());
+    }
+  }
+}
+
+void Lifecycle::EnabledChanged(Component* c) {
+  if (!c->awoken_ || !c->owner_ || !c->owner_->activeInHierarchy()) return;
+  if (c->enabled_) AwakeAndEnable(c);
+  else Disable(c);
+}
+
+void Lifecycle::FlagForDestruction(GameObject* object) {
+  if (object->IsDestroyed()) return;
+  Walk(object, [](GameObject* o) {
+    o->MarkDestroyed();
+    flaggedObjects.push_back(o);
+    for (auto& c : o->components_) {
+      if (!c->IsDestroyed()) {
+        c->MarkDestroyed();
+        flaggedObjects.push_back(c.get());
+      }
+    }
+  });
+  destroyQueue.push_back(object->id());
+  Engine::MarkDirty();
+}
+
+void Lifecycle::FlagForDestruction(Component* c) {
+  if (c->IsDestroyed()) return;
+  c->MarkDestroyed();
+  flaggedObjects.push_back(c);
+  destroyQueue.push_back(c->id());
+  Engine::MarkDirty();
+}
+
+void Lifecycle::DestroyNow(GameObject* object) {
+  // Callbacks first, on the whole subtree, while every object still exists.
+  std::vector<Component*> components;
+  Walk(object, [&](GameObject* o) {
+    for (auto& c : o->components_) components.push_back(c.get());
+  });
+  for (Component* c : components) {
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    Routines::StopAllOf(c->id());
+  }
+  // Then take the object out of its owner, which frees it with everything below it.
+  auto remove = [&](std::vector<std::unique_ptr<GameObject>>& list) {
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == object; });
+    if (it == list.end()) return false;
+    std::unique_ptr<GameObject> doomed = std::move(*it);
+    list.erase(it);
+    std::vector<Object*> freed;
+    Walk(doomed.get(), [&](GameObject* o) {
+      freed.push_back(o);
+      for (auto& c : o->components_) freed.push_back(c.get());
+    });
+    std::erase_if(flaggedObjects, [&](Object* f) { return std::find(freed.begin(), freed.end(), f) != freed.end(); });
+    doomed.reset();
+    return true;
+  };
+  if (object->parent_) remove(object->parent_->children_);
+  else if (object->scene_) remove(object->scene_->roots_);
+}
+
+void Lifecycle::FlushDestroyed() {
+  while (!destroyQueue.empty()) {
+    std::vector<ObjectId> queue;
+    queue.swap(destroyQueue);
+    for (ObjectId id : queue) {
+      Object* o = ResolveFlagged(id, flaggedObjects);
+      if (!o) continue;  // already freed with an ancestor
+      if (auto* go = dynamic_cast<GameObject*>(o)) {
+        DestroyNow(go);
+      } else if (auto* c = dynamic_cast<Component*>(o)) {
+        if (c->enabledCalled_) {
+          c->enabledCalled_ = false;
+          c->OnDisable();
+        }
+        if (c->awoken_) c->OnDestroy();
+        Routines::StopAllOf(c->id());
+        auto& list = c->owner_->components_;
+        std::erase(flaggedObjects, static_cast<Object*>(c));
+        auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+        if (it != list.end()) list.erase(it);
+      }
+    }
+  }
+}
+
+void Lifecycle::StartPass() {
+  for (auto& ref : SnapshotComponents()) {
+    Component* c = ref.get();
+    if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void Lifecycle::UpdatePass() {
+  for (auto& ref : SnapshotComponents()) {
+    Component* c = ref.get();
+    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    c->Update();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/Random.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace engine {
+
+void Random::Seed(uint64_t seed) { engine_.seed(seed); }
+
+bool Random::PopScripted(double& out) {
+  if (script_.empty()) return false;
+  out = script_.front();
+  script_.pop_front();
+  return true;
+}
+
+int Random::Range(int min, int max) {
+  if (min > max) std::swap(min, max);
+  double scripted;
+  if (PopScripted(scripted)) return static_cast<int>(std::clamp<double>(std::round(scripted), min, max));
+  std::uniform_int_distribution<int> dist(min, max);
+  return dist(engine_);
+}
+
+float Random::Range(float min, float max) {
+  if (min > max) std::swap(min, max);
+  double scripted;
+  if (PopScripted(scripted)) return static_cast<float>(std::clamp<double>(scripted, min, max));
+  if (min == max) return min;
+  std::uniform_real_distribution<double> dist(min, max);
+  return std::min(static_cast<float>(dist(engine_)), max);
+}
+
+float Random::Value() {
+  double scripted;
+  if (PopScripted(scripted)) return static_cast<float>(scripted);
+  std::uniform_real_distribution<float> dist(0.0f, 1.0f);
+  float v = dist(engine_);
+  return v >= 1.0f ? std::nextafter(1.0f, 0.0f) : v;
+}
+
+void Random::Script(std::initializer_list<double> draws) {
+  script_.clear();
+  script_.insert(script_.end(), draws.begin(), draws.end());
+}
+void Random::PushDraw(double draw) { script_.push_back(draw); }
+void Random::ClearScript() { script_.clear(); }
+size_t Random::ScriptedLeft() { return script_.size(); }
+
+}  // namespace engine

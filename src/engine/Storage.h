@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The application's private folder ($XDG_DATA_HOME/survival-rpg, else ~/.local/share/survival-rpg).
+// File names are plain names inside it: a name with a path separator or ".." is refused.
+class Storage {
+ public:
+  static const std::string& Root();
+  static void SetRoot(std::string root);
+  static std::string PathOf(std::string_view name);
+
+  static bool Exists(std::string_view name);
+  static std::optional<std::string> Read(std::string_view name);
+  // Writes through a temporary file, flushed and renamed over the target, so a crash or a full disk
+  // never leaves a half-written file. Returns false (with a reason in error) on failure.
+  static bool WriteAtomic(std::string_view name, std::string_view content, std::string* error = nullptr);
+  static bool Copy(std::string_view from, std::string_view to, std::string* error = nullptr);
+  static bool Remove(std::string_view name);
+  static bool ValidName(std::string_view name);
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+
+// A template the code clones: a function that builds a fresh copy under a parent. The caller names
+// the copy and fills it in.
+class Prefab {
+ public:
+  using Build = std::function<GameObject*(GameObject* parent)>;
+  Prefab() = default;
+  explicit Prefab(Build build) : build_(std::move(build)) {}
+  explicit operator bool() const { return static_cast<bool>(build_); }
+  GameObject* Instantiate(GameObject* parent) const;
+
+ private:
+  Build build_;
+};
+
+}  // namespace engine

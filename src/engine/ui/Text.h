@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/ui/Geometry.h"
+
+namespace engine {
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+// A text label drawn inside its object's rectangle. Text is shown as it is: it is never
+// interpreted as markup or a format.
+class Text : public Component {
+ public:
+  const std::string& text() const { return text_; }
+  void SetText(std::string text);
+  float fontSize = 30;
+  Color color = Color::Rgb(0xF0EDE4);
+  HAlign halign = HAlign::Left;
+  VAlign valign = VAlign::Top;
+  bool wrap = true;
+  // Height the laid-out text needs at the current width; filled in by the renderer.
+  float preferredHeight = 0;
+
+  std::string_view KindName() const override { return "Text"; }
+  std::string DumpText() const override { return text_; }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Json.h"
+#include "engine/Log.h"
+
+namespace game::detail {
+
+// Reads a bare JSON array by wrapping it as { "array": ... } and reading the member with the
+// simple reader: keys must equal the field names exactly (each record type provides
+// `bool ReadSimple(const engine::json::Json&, T&)`). Nothing when the text is not an array.
+template <class T>
+std::optional<std::vector<T>> ReadWrappedArray(std::string_view text) {
+  std::string wrapped = "{ \"array\": ";
+  wrapped += text;
+  wrapped += "}";
+  std::string error;
+  auto root = engine::json::Parse(wrapped, &error);
+  if (!root) {
+    engine::Log::Warning("JSON array could not be read: " + error);
+    return std::nullopt;
+  }
+  const engine::json::Json* array = engine::json::Field(*root, "array");
+  if (!array || !array->is_array()) return std::nullopt;
+  std::vector<T> out;
+  out.reserve(array->size());
+  for (const auto& element : *array) {
+    T record{};
+    if (element.is_object()) ReadSimple(element, record);
+    out.push_back(std::move(record));
+  }
+  return out;
+}
+
+}  // namespace game::detail
