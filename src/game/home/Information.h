@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Ref.h"
+#include "engine/ui/Text.h"
+#include "game/core/single.h"
+
+namespace game {
+
+// The player's message log outside battle: the last 250 lines as one text, shown in the scene's
+// "ExploreInformation" label when there is one. Lives across scene loads until the save game's
+// teardown; the next use then starts an empty log.
+class Information : public single<Information> {
+ public:
+  static constexpr int MAX_MESSAGES = 250;
+
+  // Appends the text as the newest line(s) and shows the log; returns the whole log.
+  std::string ShowInformation(const std::string& text);
+  void ClearMessages();
+  // Replaces the log by saved messages (only their last 250 lines are kept) and shows it.
+  void RestoreMessages(const std::string& messages);
+  const std::string& GetAllMessages() const { return information; }
+
+  // The text cut to its last `maxLines` lines (every line feed starts a line, empty ones too).
+  static std::string TrimToLastLines(const std::string& text, int maxLines);
+
+  engine::Ref<engine::Text> InformationText;
+
+ protected:
+  void Awake() override;
+
+ private:
+  void BindLabel();
+  void Show();
+  std::string information;
+};
+
+}  // namespace game
