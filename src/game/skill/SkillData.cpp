@@ -1,0 +1,111 @@
+#include "game/skill/SkillData.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "game/skill/SkillEffectFactory.h"
+
+namespace game {
+
+int SkillData::LevelIndexOf(int level, int levelMax) {
+  if (levelMax <= 0) return 0;
+  return std::max(0, std::min(level - 1, levelMax - 1));
+}
+
+int SkillData::GetArrayValue(const std::vector<int>& array, int index, int defaultValue) {
+  if (index < 0 || static_cast<size_t>(index) >= array.size()) return defaultValue;
+  return array[static_cast<size_t>(index)];
+}
+
+float SkillData::GetArrayValue(const std::vector<float>& array, int index, float defaultValue) {
+  if (index < 0 || static_cast<size_t>(index) >= array.size()) return defaultValue;
+  return array[static_cast<size_t>(index)];
+}
+
+int SkillData::GetUpgradeCost() const {
+  if (Level >= LevelMax) return 0;
+  // Level is below LevelMax here, so the level index is Level - 1 for every level from 1 on.
+  return GetArrayValue(Upgradeskillpoints, LevelIndex(), 0);
+}
+
+bool SkillData::Upgrade() {
+  if (Level >= LevelMax) return false;
+  ++Level;
+  return true;
+}
+
+std::string SkillData::GetFormattedEffect() const {
+  try {
+    return SkillEffectFactory::Instance().GetSkillDescription(*this);
+  } catch (const std::exception& e) {
+    engine::Log::Error("技能" + SkillName + "效果计算失败：" + e.what());
+    return "效果解析失败";
+  }
+}
+
+namespace {
+
+// Reads one member when present; a present member of the wrong type is an error.
+template <class T>
+bool ReadMember(const engine::json::Json& row, std::string_view key, T& out, std::string& error) {
+  const engine::json::Json* value = engine::json::FieldCI(row, key);
+  if (!value || value->is_null()) return true;
+  if (engine::json::Read(value, out)) return true;
+  error = "字段" + std::string(key) + "的类型不对";
+  return false;
+}
+
+bool ReadRow(const engine::json::Json& row, SkillData& skill, std::string& error) {
+  return ReadMember(row, "ID", skill.ID, error) && ReadMember(row, "SkillName", skill.SkillName, error) &&
+         ReadMember(row, "Level", skill.Level, error) && ReadMember(row, "LevelMax", skill.LevelMax, error) &&
+         ReadMember(row, "ConsumeVit", skill.ConsumeVit, error) &&
+         ReadMember(row, "ConsumeMny", skill.ConsumeMny, error) &&
+         ReadMember(row, "Upgradeskillpoints", skill.Upgradeskillpoints, error) &&
+         ReadMember(row, "SkillHit", skill.SkillHit, error) && ReadMember(row, "SkillDamage", skill.SkillDamage, error) &&
+         ReadMember(row, "SkillSpeedBonus", skill.SkillSpeedBonus, error) &&
+         ReadMember(row, "SkillAttackBonus", skill.SkillAttackBonus, error) &&
+         ReadMember(row, "SkillDamageReduction", skill.SkillDamageReduction, error) &&
+         ReadMember(row, "SkillRestoresHealth", skill.SkillRestoresHealth, error) &&
+         ReadMember(row, "SkillDefenseBonus", skill.SkillDefenseBonus, error) &&
+         ReadMember(row, "SkillSpeedReduction", skill.SkillSpeedReduction, error) &&
+         ReadMember(row, "SkillEvasionBonus", skill.SkillEvasionBonus, error) &&
+         ReadMember(row, "SkillNumber", skill.SkillNumber, error) &&
+         ReadMember(row, "SkillEffect", skill.SkillEffect, error);
+}
+
+}  // namespace
+
+std::optional<std::vector<SkillData>> ReadSkillTable(std::string_view text, std::string* error) {
+  std::string reason;
+  if (engine::json::HasBom(text)) text = engine::json::StripBom(text);
+  auto root = engine::json::Parse(text, &reason);
+  if (!root) {
+    if (error) *error = reason;
+    return std::nullopt;
+  }
+  if (root->is_null()) return std::vector<SkillData>{};  // "null" reads as no rows
+  if (!root->is_array()) {
+    if (error) *error = "技能表不是数组";
+    return std::nullopt;
+  }
+  std::vector<SkillData> rows;
+  rows.reserve(root->size());
+  for (size_t i = 0; i < root->size(); ++i) {
+    const engine::json::Json& element = (*root)[i];
+    if (!element.is_object()) {
+      if (error) *error = "第" + std::to_string(i + 1) + "行不是对象";
+      return std::nullopt;
+    }
+    SkillData skill;
+    if (!ReadRow(element, skill, reason)) {
+      if (error) *error = "第" + std::to_string(i + 1) + "行：" + reason;
+      return std::nullopt;
+    }
+    rows.push_back(std::move(skill));
+  }
+  return rows;
+}
+
+}  // namespace game
