@@ -229,11 +229,12 @@ TEST_F(PlayerAttributesTest, SlimeTalentRollsWithTheNewLevelAsChance) {
   playerattributes p = Fixed();
   p.playerrace = "史莱姆";
   p.playerexp = 100;
-  engine::Random::Script({0.02});  // level 2: chance 0.02, a draw of 0.02 misses
+  // Each level-up first draws its new skill, then the slime roll.
+  engine::Random::Script({0, 0.02});  // level 2: chance 0.02, a draw of 0.02 misses
   p.CheckAndLevelUp();
   EXPECT_FALSE(p.HasTalentId(40265));
   p.playerexp = p.playermaxexp;
-  engine::Random::Script({0.0299});
+  engine::Random::Script({0, 0.0299});
   engine::LogCapture log;
   p.CheckAndLevelUp();
   EXPECT_TRUE(p.HasTalentId(40265));
@@ -242,7 +243,7 @@ TEST_F(PlayerAttributesTest, SlimeTalentRollsWithTheNewLevelAsChance) {
   playerattributes goblin = Fixed();
   goblin.playerrace = "哥布林";
   goblin.playerexp = 100;
-  engine::Random::Script({0.0});
+  engine::Random::Script({0, 0.0});
   goblin.CheckAndLevelUp();
   EXPECT_FALSE(goblin.HasTalentId(40265));
 }
