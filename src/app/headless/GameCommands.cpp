@@ -1,0 +1,9 @@
+#include "app/headless/Runner.h"
+
+namespace app {
+
+// Game-specific commands are added here, each defined beside the area it drives, e.g.
+// `AddEnemyCommand(runner);`.
+void AddGameCommands(HeadlessRunner& runner) { (void)runner; }
+
+}  // namespace app

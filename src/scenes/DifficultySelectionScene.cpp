@@ -1,0 +1,9 @@
+#include "engine/ui/Ui.h"
+#include "scenes/SceneBuilders.h"
+
+namespace scenes {
+
+// An empty page until its screen is built.
+void BuildDifficultySelectionScene() { engine::ui::Background("Background"); }
+
+}  // namespace scenes
