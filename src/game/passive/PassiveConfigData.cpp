@@ -1,0 +1,78 @@
+#include "game/passive/PassiveConfigData.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+
+using engine::json::GetCI;
+using engine::json::Json;
+
+template <class T>
+std::optional<float> EntryAsFloat(const std::vector<T>& list, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) return std::nullopt;
+  return static_cast<float>(list[static_cast<size_t>(index)]);
+}
+
+}  // namespace
+
+int PassiveConfigData::LevelIndex(int level) const {
+  if (LevelMax <= 0) return 0;
+  return std::clamp(level - 1, 0, LevelMax - 1);
+}
+
+bool PassiveConfigData::IsListColumn(std::string_view column) {
+  static constexpr std::string_view kColumns[] = {
+      "ProficiencyMax",        "PassivelyReduceDamage",    "PassiveDefenseReduction",
+      "PassivelyReduceSpeed",  "NumberPassiveEffects",     "ProbabilityPassiveEffect",
+      "PassiveEffectIncrease", "PassiveAttributeRecovery", "PassiveEffectLimitation"};
+  return std::find(std::begin(kColumns), std::end(kColumns), column) != std::end(kColumns);
+}
+
+std::optional<float> PassiveConfigData::ColumnEntry(std::string_view column, int index) const {
+  if (column == "ProficiencyMax") return EntryAsFloat(ProficiencyMax, index);
+  if (column == "PassivelyReduceDamage") return EntryAsFloat(PassivelyReduceDamage, index);
+  if (column == "PassiveDefenseReduction") return EntryAsFloat(PassiveDefenseReduction, index);
+  if (column == "PassivelyReduceSpeed") return EntryAsFloat(PassivelyReduceSpeed, index);
+  if (column == "NumberPassiveEffects") return EntryAsFloat(NumberPassiveEffects, index);
+  if (column == "ProbabilityPassiveEffect") return EntryAsFloat(ProbabilityPassiveEffect, index);
+  if (column == "PassiveEffectIncrease") return EntryAsFloat(PassiveEffectIncrease, index);
+  if (column == "PassiveAttributeRecovery") return EntryAsFloat(PassiveAttributeRecovery, index);
+  if (column == "PassiveEffectLimitation") return EntryAsFloat(PassiveEffectLimitation, index);
+  return std::nullopt;
+}
+
+bool PassiveConfigData::ReadGeneral(const Json& object, PassiveConfigData& out) {
+  if (!object.is_object()) return false;
+  GetCI(object, "ID", out.ID);
+  GetCI(object, "PassiveName", out.PassiveName);
+  GetCI(object, "Level", out.Level);
+  GetCI(object, "LevelMax", out.LevelMax);
+  GetCI(object, "ProficiencyMax", out.ProficiencyMax);
+  GetCI(object, "PassivelyReduceDamage", out.PassivelyReduceDamage);
+  GetCI(object, "PassiveDefenseReduction", out.PassiveDefenseReduction);
+  GetCI(object, "PassivelyReduceSpeed", out.PassivelyReduceSpeed);
+  GetCI(object, "NumberPassiveEffects", out.NumberPassiveEffects);
+  GetCI(object, "ProbabilityPassiveEffect", out.ProbabilityPassiveEffect);
+  GetCI(object, "PassiveEffectIncrease", out.PassiveEffectIncrease);
+  GetCI(object, "PassiveAttributeRecovery", out.PassiveAttributeRecovery);
+  GetCI(object, "PassiveEffectLimitation", out.PassiveEffectLimitation);
+  GetCI(object, "Passiveeffect", out.Passiveeffect);
+  GetCI(object, "PassiveAcquisitionMethod", out.PassiveAcquisitionMethod);
+  return true;
+}
+
+std::optional<std::vector<PassiveConfigData>> PassiveConfigData::ParseTable(std::string_view text) {
+  auto root = engine::json::Parse(engine::json::StripBom(text));
+  if (!root || !root->is_array()) return std::nullopt;
+  std::vector<PassiveConfigData> rows;
+  rows.reserve(root->size());
+  for (const Json& element : *root) {
+    PassiveConfigData row;
+    if (ReadGeneral(element, row)) rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace game
