@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Lifecycle.h"
 #include "engine/Routine.h"
@@ -22,9 +23,12 @@ void Engine::Frame(float dt) {
 
 void Engine::Shutdown() {
   SceneManager::UnloadAll();
+  Lifecycle::Reset();
   Routines::Clear();
   Time::Reset();
   Input::EndFrame();
+  Application::ResetQuit();
+  inFrame_ = false;
   dirty_ = true;
 }
 

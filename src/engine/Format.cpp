@@ -1,5 +1,6 @@
 #include "engine/Format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -64,8 +65,11 @@ std::string FloatToString(float value) {
   std::string digits;
   for (char c : mantissa)
     if (c != '.') digits += c;
+  // As .NET writes a float: plain digits while the decimal point sits within max(digits, 7) places
+  // of the first digit and the value is at least 1E-04; scientific notation otherwise.
   std::string out;
-  if (exponent < -5 || exponent >= 15) {
+  int pointPosition = exponent + 1;
+  if (pointPosition > std::max(static_cast<int>(digits.size()), 7) || pointPosition < -3) {
     out = digits.substr(0, 1);
     if (digits.size() > 1) out += "." + digits.substr(1);
     char expText[16];

@@ -46,6 +46,13 @@ std::vector<Object*> flaggedObjects;  // raw pointers of flagged, not yet freed 
 
 bool Lifecycle::Building() { return building; }
 
+void Lifecycle::Reset() {
+  building = false;
+  pendingAwake.clear();
+  destroyQueue.clear();
+  flaggedObjects.clear();
+}
+
 void Lifecycle::EnsureAwake(Component* c) {
   if (!c || c->IsDestroyed() || c->awoken_ || !c->owner_->activeInHierarchy()) return;
   AwakeAndEnable(c);

@@ -31,6 +31,8 @@ class Lifecycle {
   // Start and Update passes of one frame.
   static void StartPass();
   static void UpdatePass();
+  // Forgets a build in progress and anything queued (after every scene was freed).
+  static void Reset();
 
  private:
   static void AwakeAndEnable(Component* component);

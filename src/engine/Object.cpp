@@ -10,14 +10,16 @@ struct Slot {
   uint32_t generation = 1;
 };
 
+// The tables are never freed, so objects still alive while the program's statics are torn down
+// (a kept scene that was not shut down) can still leave them safely.
 std::vector<Slot>& Slots() {
-  static std::vector<Slot> slots(1);  // slot 0 is never used
-  return slots;
+  static auto* slots = new std::vector<Slot>(1);  // slot 0 is never used
+  return *slots;
 }
 
 std::vector<uint32_t>& FreeSlots() {
-  static std::vector<uint32_t> free;
-  return free;
+  static auto* free = new std::vector<uint32_t>();
+  return *free;
 }
 
 }  // namespace
@@ -54,6 +56,13 @@ Object* Object::Resolve(ObjectId id) {
   if (slot.generation != id.generation || slot.object == nullptr) return nullptr;
   if (slot.object->destroyed_) return nullptr;
   return slot.object;
+}
+
+size_t Object::LiveCount() {
+  size_t n = 0;
+  for (const Slot& slot : Slots())
+    if (slot.object) ++n;
+  return n;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -29,6 +30,8 @@ class Object {
 
   // The object with this id, or null when it was freed or flagged for destruction.
   static Object* Resolve(ObjectId id);
+  // How many engine objects exist right now (flagged ones included); tests check for leftovers.
+  static size_t LiveCount();
 
  protected:
   friend class Lifecycle;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
+
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -16,9 +19,17 @@ bool Random::PopScripted(double& out) {
 }
 
 int Random::Range(int min, int max) {
-  if (min > max) std::swap(min, max);
+  if (min > max) {
+    // An empty range (an exclusive upper end passed as count - 1 with count 0, say): nothing is
+    // drawn, and the lower end comes back so a caller's index stays in its usual place.
+    Log::Warning("Random.Range: empty range [" + std::to_string(min) + ", " + std::to_string(max) + "]");
+    return min;
+  }
   double scripted;
-  if (PopScripted(scripted)) return static_cast<int>(std::clamp<double>(std::round(scripted), min, max));
+  if (PopScripted(scripted)) {
+    if (std::isnan(scripted)) return min;
+    return static_cast<int>(std::clamp<double>(std::round(scripted), min, max));
+  }
   std::uniform_int_distribution<int> dist(min, max);
   return dist(engine_);
 }
@@ -26,7 +37,7 @@ int Random::Range(int min, int max) {
 float Random::Range(float min, float max) {
   if (min > max) std::swap(min, max);
   double scripted;
-  if (PopScripted(scripted)) return static_cast<float>(std::clamp<double>(scripted, min, max));
+  if (PopScripted(scripted)) return std::isnan(scripted) ? min : static_cast<float>(std::clamp<double>(scripted, min, max));
   if (min == max) return min;
   std::uniform_real_distribution<double> dist(min, max);
   return std::min(static_cast<float>(dist(engine_)), max);
@@ -34,10 +45,11 @@ float Random::Range(float min, float max) {
 
 float Random::Value() {
   double scripted;
-  if (PopScripted(scripted)) return static_cast<float>(scripted);
+  constexpr float kBelowOne = 0.99999994f;  // the largest float below 1
+  if (PopScripted(scripted)) return std::isnan(scripted) ? 0.0f : std::clamp(static_cast<float>(scripted), 0.0f, kBelowOne);
   std::uniform_real_distribution<float> dist(0.0f, 1.0f);
   float v = dist(engine_);
-  return v >= 1.0f ? std::nextafter(1.0f, 0.0f) : v;
+  return v >= 1.0f ? kBelowOne : v;
 }
 
 void Random::Script(std::initializer_list<double> draws) {

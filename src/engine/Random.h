@@ -7,13 +7,15 @@
 namespace engine {
 
 // The one random source of the game. Seedable; tests can script exact draws: a scripted value is
-// returned as the next draw's result (clamped into the asked range).
+// returned as the next draw's result (rounded for integers, clamped into the asked range; Value()
+// clamps into [0, 1)).
 class Random {
  public:
   static void Seed(uint64_t seed);
-  // Integer in [min, max], both ends included; min > max swaps them.
+  // Integer in [min, max], both ends included. An empty range (min > max) draws nothing, logs a
+  // warning and returns min.
   static int Range(int min, int max);
-  // Float in [min, max].
+  // Float in [min, max]; min > max swaps them.
   static float Range(float min, float max);
   // Uniform draw in [0, 1).
   static float Value();

@@ -15,6 +15,7 @@ struct State {
   Routine::Handle handle;
   ObjectId owner;
   uint64_t lastResumeFrame = 0;
+  uint64_t parent = 0;  // the routine that awaits this one as a nested routine, if any
   bool executing = false;
   bool stopRequested = false;
 };
@@ -44,6 +45,11 @@ void Erase(uint64_t id) {
   if (it == table.end()) return;
   Routine::Handle h = it->second.handle;
   table.erase(it);
+  // A nested routine is part of the one that awaits it: it ends with it.
+  std::vector<uint64_t> nested;
+  for (auto& [childId, state] : table)
+    if (state.parent == id) nested.push_back(childId);
+  for (uint64_t childId : nested) Routines::Stop({childId});
   if (h) h.destroy();
 }
 
@@ -107,7 +113,14 @@ void Routine::promise_type::unhandled_exception() {
 bool Routine::await_suspend(Handle awaiting) {
   Object* owner = Object::Resolve(awaiting.promise().owner);
   RoutineHandle child = Routines::Start(owner, std::move(*this));
+  if (!child) {
+    // The owner is gone or inactive: the nested routine cannot run, and the awaiting one must not
+    // go on as if it had finished. It waits here until the scheduler drops it.
+    awaiting.promise().wait = {RoutineWait::Kind::Nested, 0, {}, 0};
+    return true;
+  }
   if (!Routines::IsRunning(child)) return false;  // finished at once: go on without suspending
+  if (auto it = Table().find(child.id); it != Table().end()) it->second.parent = awaiting.promise().id;
   awaiting.promise().wait = {RoutineWait::Kind::Routine, 0, {}, child.id};
   return true;
 }
@@ -190,7 +203,7 @@ size_t Routines::Count() { return Table().size(); }
 void Routines::Clear() {
   std::vector<uint64_t> ids;
   for (auto& [id, state] : Table()) ids.push_back(id);
-  for (uint64_t id : ids) Erase(id);
+  for (uint64_t id : ids) Stop({id});  // a routine that is running right now ends at its next wait
 }
 
 }  // namespace engine

@@ -24,29 +24,45 @@ std::unique_ptr<Scene>& Kept() {
 }
 std::string pendingLoad;
 bool hasPendingLoad = false;
+bool loading = false;       // a load is under way: unloading, building or raising scene-loaded
+bool shuttingDown = false;  // UnloadAll is freeing everything; loads are refused
+constexpr int kMaxPasses = 8;
+constexpr int kMaxChainedLoads = 16;
 
-void UnloadScene(Scene* scene) {
+}  // namespace
+
+// Destroys every root of the scene and flushes. OnDestroy callbacks may create new roots in the
+// scene being unloaded, so this repeats a few times; whatever is still left is then freed without
+// callbacks rather than kept alive in a scene that is going away.
+void SceneManager::UnloadScene(Scene* scene) {
   if (!scene) return;
-  std::vector<GameObject*> roots;
-  for (auto& r : scene->roots()) roots.push_back(r.get());
-  for (GameObject* r : roots) Destroy(r);
-  Lifecycle::FlushDestroyed();
+  for (int pass = 0; pass < kMaxPasses && !scene->roots().empty(); ++pass) {
+    std::vector<GameObject*> roots;
+    for (auto& r : scene->roots()) roots.push_back(r.get());
+    for (GameObject* r : roots) Destroy(r);
+    Lifecycle::FlushDestroyed();
+  }
+  if (!scene->roots().empty()) {
+    Log::Warning("scene '" + scene->name() + "': objects kept being created while it was unloaded");
+    ForgetRoots(scene);
+  }
 }
 
-void LoadNow(const std::string& name) {
+void SceneManager::LoadNow(std::string name) {
   auto it = Registry().find(name);
   if (it == Registry().end()) return;
   SceneManager::Builder builder = it->second;  // the builder may re-register scenes
+  loading = true;
   UnloadScene(Active().get());
   Active() = std::make_unique<Scene>(name);
   Lifecycle::BeginSceneBuild();
   builder();
   Lifecycle::EndSceneBuild();
   Engine::MarkDirty();
-  SceneManager::sceneLoaded().Invoke(name);
+  sceneLoaded().Invoke(name);
+  loading = false;
 }
 
-}  // namespace
 
 void SceneManager::Register(const std::string& name, Builder builder) { Registry()[name] = std::move(builder); }
 bool SceneManager::Has(std::string_view name) { return Registry().find(name) != Registry().end(); }
@@ -61,20 +77,28 @@ bool SceneManager::LoadScene(const std::string& name) {
     Log::Error("scene not found: " + name);
     return false;
   }
-  if (Engine::InFrame()) {
-    pendingLoad = name;
-    hasPendingLoad = true;
-    return true;
+  if (shuttingDown) {
+    Log::Warning("scene load ignored while shutting down: " + name);
+    return false;
   }
-  LoadNow(name);
+  pendingLoad = name;
+  hasPendingLoad = true;
+  // Inside a frame, or while another load is under way (a request from a builder, an OnDestroy or
+  // a scene-loaded handler), the load waits for the end of that frame or load.
+  if (Engine::InFrame() || loading) return true;
+  ApplyPendingLoad();
   return true;
 }
 
 bool SceneManager::LoadPending() { return hasPendingLoad; }
 
 void SceneManager::ApplyPendingLoad() {
-  while (hasPendingLoad) {
+  for (int chained = 0; hasPendingLoad; ++chained) {
     hasPendingLoad = false;
+    if (chained == kMaxChainedLoads) {
+      Log::Error("scene loads keep requesting further loads; stopped at " + ActiveSceneName());
+      return;
+    }
     LoadNow(pendingLoad);
   }
 }
@@ -111,11 +135,29 @@ GameObject* SceneManager::Find(std::string_view name, bool includeInactive) {
 }
 
 void SceneManager::UnloadAll() {
-  UnloadScene(Active().get());
-  UnloadScene(Kept().get());
+  shuttingDown = true;
+  hasPendingLoad = false;
+  // The kept scene's OnDestroy may create objects in the active scene and the other way round.
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    bool empty = (!Active() || Active()->roots().empty()) && Kept()->roots().empty();
+    if (empty) break;
+    UnloadScene(Active().get());
+    UnloadScene(Kept().get());
+  }
+  if (Active()) ForgetRoots(Active().get());
+  ForgetRoots(Kept().get());
   Active().reset();
   hasPendingLoad = false;
+  loading = false;
   sceneLoaded().Clear();
+  shuttingDown = false;
+}
+
+void SceneManager::ForgetRoots(Scene* scene) {
+  if (!scene) return;
+  std::vector<std::unique_ptr<GameObject>> roots;
+  roots.swap(scene->roots_);
+  roots.clear();
 }
 
 void SceneManager::ClearRegistry() { Registry().clear(); }

@@ -78,6 +78,10 @@ class SceneManager {
  private:
   friend class Engine;
   static void ApplyPendingLoad();
+  static void LoadNow(std::string name);
+  static void UnloadScene(Scene* scene);
+  // Frees the scene's remaining roots without callbacks (the last step of an unload).
+  static void ForgetRoots(Scene* scene);
 };
 
 }  // namespace engine

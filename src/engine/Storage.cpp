@@ -43,7 +43,8 @@ bool Storage::Exists(std::string_view name) {
 }
 
 std::optional<std::string> Storage::Read(std::string_view name) {
-  if (!ValidName(name)) return std::nullopt;
+  std::error_code ec;
+  if (!ValidName(name) || !fs::is_regular_file(PathOf(name), ec)) return std::nullopt;
   std::ifstream in(PathOf(name), std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;

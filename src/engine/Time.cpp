@@ -3,7 +3,7 @@
 namespace engine {
 
 void Time::BeginFrame(float unscaledDelta) {
-  if (unscaledDelta < 0) unscaledDelta = 0;
+  if (!(unscaledDelta >= 0) || unscaledDelta > 1e6f) unscaledDelta = 0;  // NaN, negative, absurd
   unscaledDelta_ = unscaledDelta;
   delta_ = unscaledDelta * scale_;
   time_ += delta_;

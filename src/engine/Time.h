@@ -12,7 +12,7 @@ class Time {
   static double time() { return time_; }
   static double unscaledTime() { return unscaledTime_; }
   static float timeScale() { return scale_; }
-  static void SetTimeScale(float scale) { scale_ = scale < 0 ? 0 : scale; }
+  static void SetTimeScale(float scale) { scale_ = scale >= 0 && scale < 1e30f ? scale : 0; }  // NaN, < 0: 0
   static uint64_t frameCount() { return frame_; }
 
   static void BeginFrame(float unscaledDelta);

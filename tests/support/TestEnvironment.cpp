@@ -1,38 +1,70 @@
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
 #include "engine/Storage.h"
 
+// The test program's surroundings: saves go to a fresh temporary folder for each run of the
+// program (never the player's own folder), the log stays quiet, and the random source starts from
+// the same seed before every test. After every test whatever it left behind (objects, routines,
+// scripted draws, resource overrides) is cleared, so no test sees another's state.
 namespace {
 
-// Every test run gets a fresh private folder (never the player's saves), a quiet log and a
-// fixed random seed.
-class TestEnvironment : public ::testing::Environment {
+constexpr uint64_t kTestSeed = 12345;
+
+class EngineTestEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    std::filesystem::path base = std::filesystem::temp_directory_path() /
-                                 ("survival-rpg-test-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(base);
-    std::filesystem::create_directories(base);
-    root_ = base.string();
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "survival-rpg-tests-XXXXXX").string();
+    if (ec) pattern = "/tmp/survival-rpg-tests-XXXXXX";
+    if (char* made = ::mkdtemp(pattern.data())) {
+      root_ = made;
+    } else {
+      root_ = pattern.substr(0, pattern.size() - 6) + std::to_string(::getpid());
+      std::filesystem::create_directories(root_, ec);
+    }
     engine::Storage::SetRoot(root_);
     engine::Log::SetQuiet(true);
-    engine::Random::Seed(12345);
+    engine::Random::Seed(kTestSeed);
   }
+
   void TearDown() override {
+    engine::Engine::Shutdown();
     std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
+    if (!root_.empty()) std::filesystem::remove_all(root_, ec);
   }
 
  private:
   std::string root_;
 };
 
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new TestEnvironment);
+class StateReset : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override {
+    engine::Random::ClearScript();
+    engine::Random::Seed(kTestSeed);
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    engine::Engine::Shutdown();
+    engine::Random::ClearScript();
+    engine::Resources::ClearOverrides();
+  }
+};
+
+const bool registered = [] {
+  ::testing::AddGlobalTestEnvironment(new EngineTestEnvironment);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new StateReset);
+  return true;
+}();
 
 }  // namespace

@@ -4,22 +4,52 @@
 
 namespace engine {
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at text[i] (no overlong forms, no surrogates,
+// nothing past U+10FFFF), or 0 when it is not one; code is the decoded character.
+size_t DecodeUtf8(const std::string& text, size_t i, char32_t& code) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  unsigned char c = byte(0);
+  size_t len;
+  char32_t min;
+  if (c < 0x80) {
+    code = c;
+    return 1;
+  } else if ((c & 0xE0) == 0xC0) {
+    len = 2, code = c & 0x1F, min = 0x80;
+  } else if ((c & 0xF0) == 0xE0) {
+    len = 3, code = c & 0x0F, min = 0x800;
+  } else if ((c & 0xF8) == 0xF0) {
+    len = 4, code = c & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + len > text.size()) return 0;
+  for (size_t k = 1; k < len; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(k) & 0x3F);
+  }
+  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return len;
+}
+
+}  // namespace
+
 std::string SanitizeUtf8(const std::string& text) {
   std::string out;
+  out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > text.size()) {
-      ++i;
+    char32_t code = 0;
+    size_t len = DecodeUtf8(text, i, code);
+    if (len == 0) {
+      ++i;  // a stray or malformed byte
       continue;
     }
-    bool ok = true;
-    for (size_t k = 1; k < len; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) ok = false;
-    if (ok && len == 1 && (c < 0x20 || c == 0x7F)) ok = false;
-    if (ok) out.append(text, i, len);
-    i += ok ? len : 1;
+    bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
+    if (!control) out.append(text, i, len);
+    i += len;
   }
   return out;
 }

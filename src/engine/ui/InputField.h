@@ -33,7 +33,7 @@ class InputField : public Component {
   std::string text_;
 };
 
-// Drops invalid UTF-8 sequences and control characters.
+// Drops malformed UTF-8 (stray bytes, overlong forms, surrogates) and control characters.
 std::string SanitizeUtf8(const std::string& text);
 // The number of characters (code points) in valid UTF-8 text.
 size_t Utf8Length(const std::string& text);

@@ -16,7 +16,11 @@ float LayoutGroup::Apply() {
   float cursor = padding;
   float cross = padding;
   float rowHeight = 0;
-  int perRow = kind == Kind::Grid ? std::max(1, static_cast<int>((own.w - 2 * padding + spacing) / (cellSize.x + spacing))) : 1;
+  int perRow = 1;
+  if (kind == Kind::Grid && cellSize.x + spacing > 0) {
+    float fit = (own.w - 2 * padding + spacing) / (cellSize.x + spacing);
+    perRow = fit >= 1 && fit < 10000 ? static_cast<int>(fit) : fit >= 10000 ? 10000 : 1;
+  }
   int index = 0;
   for (auto& child : self->children()) {
     if (child->IsDestroyed() || !child->activeSelf()) continue;

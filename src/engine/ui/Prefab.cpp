@@ -10,7 +10,13 @@ GameObject* Prefab::Instantiate(GameObject* parent) const {
     Log::Error("Instantiate: the template is empty");
     return nullptr;
   }
+  if (parent && parent->IsDestroyed()) {
+    Log::Error("Instantiate: the parent is being destroyed");
+    return nullptr;
+  }
   return build_(parent);
 }
+
+GameObject* Instantiate(const Prefab& prefab, GameObject* parent) { return prefab.Instantiate(parent); }
 
 }  // namespace engine

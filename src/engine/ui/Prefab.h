@@ -21,4 +21,7 @@ class Prefab {
   Build build_;
 };
 
+// Builds a fresh copy of the template under parent (null: a root of the active scene).
+GameObject* Instantiate(const Prefab& prefab, GameObject* parent);
+
 }  // namespace engine
