@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/skill/DefaultSkillEffect.h"
 #include "game/skill/SkillData.h"
@@ -105,10 +107,52 @@ class ThrowingEffect : public game::ISkillEffect {
   bool IsAvailable(const SkillData&, game::Combatant) override { return false; }
 };
 
+// Records what it was given and takes two frames to finish.
+class SlowEffect : public game::ISkillEffect {
+ public:
+  int steps = 0;
+  int level = 0;
+  engine::Routine Execute(SkillData skill, game::Combatant, game::Combatant, game::BattleManager*) override {
+    level = skill.Level;
+    ++steps;
+    co_await engine::NextFrame{};
+    ++steps;
+    co_await engine::NextFrame{};
+    ++steps;
+  }
+  std::string GetDescription(const SkillData& skill) override { return "等级" + std::to_string(skill.Level); }
+  bool IsAvailable(const SkillData&, game::Combatant caster) override { return caster.IsPlayer(); }
+};
+
 class SkillEffectFactoryTest : public ::testing::Test {
  protected:
-  void TearDown() override { game::SkillEffectFactory::Reset(); }
+  void TearDown() override {
+    game::SkillEffectFactory::Reset();
+    engine::Engine::Shutdown();
+  }
 };
+
+TEST_F(SkillEffectFactoryTest, ExecuteRunsTheEffectToItsEndOnItsFirstStep) {
+  auto effect = std::make_shared<SlowEffect>();
+  auto& factory = game::SkillEffectFactory::Instance();
+  factory.RegisterEffect("风行", effect);
+  SkillData skill;
+  skill.SkillName = "风行";
+  skill.Level = 4;
+  auto* owner = engine::GameObject::Create("Battle")->AddComponent<engine::Component>();
+  engine::Routine routine = factory.ExecuteEffect(skill, game::Combatant(), nullptr, nullptr);
+  skill.Level = 9;  // the routine holds its own copy of the skill
+  engine::RoutineHandle handle = owner->StartRoutine(std::move(routine));
+  EXPECT_EQ(effect->steps, 1);
+  EXPECT_EQ(effect->level, 4);
+  EXPECT_TRUE(owner->IsRunning(handle));
+  engine::Engine::Frame(0.016f);
+  engine::Engine::Frame(0.016f);
+  EXPECT_EQ(effect->steps, 3);
+  engine::Engine::Frame(0.016f);
+  EXPECT_FALSE(owner->IsRunning(handle));
+  EXPECT_EQ(factory.GetSkillDescription(skill), "等级9");
+}
 
 TEST_F(SkillEffectFactoryTest, UnregisteredNamesGetANewDefaultEffectEachTime) {
   auto& factory = game::SkillEffectFactory::Instance();
