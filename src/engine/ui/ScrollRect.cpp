@@ -21,7 +21,9 @@ float ScrollRect::verticalNormalizedPosition() const {
 }
 
 void ScrollRect::ScrollBy(float pixels) {
+  // The player's own scrolling wins over a scroll to the bottom that waits for the next layout.
   stickToBottom = false;
+  pendingBottom_ = false;
   scrollOffset += pixels;
   ApplyLayout(viewHeight_);
   Engine::MarkDirty();

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Storage.h"
+#include "engine/Time.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Engine;
+using engine::Input;
+using engine::Key;
+using engine::Time;
+
+class ServicesTest : public testsupport::EngineFixture {};
+
+TEST_F(ServicesTest, TimeScalesFrameTimeAndRejectsBadScales) {
+  Engine::Frame(0.5f);
+  Time::SetTimeScale(2);
+  Engine::Frame(0.25f);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.5f);
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.25f);
+  EXPECT_DOUBLE_EQ(Time::time(), 1.0);
+  EXPECT_DOUBLE_EQ(Time::unscaledTime(), 0.75);
+  EXPECT_EQ(Time::frameCount(), 2u);
+  for (float bad : {-1.0f, NAN}) {
+    Time::SetTimeScale(bad);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+  }
+  Time::SetTimeScale(1);
+  Engine::Frame(NAN);  // a broken clock reading adds nothing
+  Engine::Frame(-3);
+  EXPECT_DOUBLE_EQ(Time::unscaledTime(), 0.75);
+  Engine::Shutdown();
+  EXPECT_EQ(Time::frameCount(), 0u);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(ServicesTest, KeysReadDownForTheFrameTheyWerePressedIn) {
+  Input::Press(Key::Escape);
+  Input::Press(Key::Q);
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+  EXPECT_TRUE(Input::GetKeyDown(Key::Q));
+  EXPECT_FALSE(Input::GetKeyDown(Key::W));
+  Engine::Frame(0.1f);
+  EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+  EXPECT_FALSE(Input::GetKeyDown(Key::Q));
+
+  struct Case {
+    const char* name;
+    std::optional<Key> key;
+  };
+  for (const Case& c : std::vector<Case>{{"Escape", Key::Escape}, {"esc", Key::Escape}, {"a", Key::A},
+                                         {"Z", Key::Z}, {"Return", Key::Return}, {"space", Key::Space},
+                                         {"", std::nullopt}, {"1", std::nullopt}, {"AB", std::nullopt},
+                                         {"键", std::nullopt}})
+    EXPECT_EQ(Input::Parse(c.name), c.key) << c.name;
+}
+
+TEST_F(ServicesTest, ResourcesReadFilesByNameAndOverridesComeFirst) {
+  fs::path dir = fs::path(engine::Storage::Root()) / "resources-test";
+  fs::create_directories(dir);
+  std::ofstream(dir / "Item.json") << R"([{"id": 1}])";
+  std::ofstream(dir / "Notes.txt") << "纯文本";
+  std::string oldRoot = engine::Resources::Root();
+  engine::Resources::SetRoot(dir.string());
+
+  EXPECT_EQ(engine::Resources::LoadText("Item"), R"([{"id": 1}])");
+  EXPECT_EQ(engine::Resources::LoadText("Notes"), "纯文本");
+  engine::Resources::SetOverride("Item", "[]");
+  EXPECT_EQ(engine::Resources::LoadText("Item"), "[]");
+  engine::Resources::ClearOverrides();
+  EXPECT_EQ(engine::Resources::LoadText("Item"), R"([{"id": 1}])");
+  EXPECT_EQ(engine::Resources::List(), (std::vector<std::string>{"Item"}));
+  {
+    engine::LogCapture log;
+    for (const char* bad : {"Missing", "../Item", "sub/Item", "", "..\\Item"})
+      EXPECT_FALSE(engine::Resources::LoadText(bad)) << bad;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Missing"));
+  }
+  engine::Resources::SetRoot(oldRoot);
+}
+
+class StorageTest : public ServicesTest {
+ protected:
+  void SetUp() override {
+    // Each test its own folder inside the run's private folder.
+    oldRoot = engine::Storage::Root();
+    root = fs::path(oldRoot) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(root);
+    engine::Storage::SetRoot(root.string());
+  }
+  void TearDown() override {
+    engine::Storage::SetRoot(oldRoot);
+    ServicesTest::TearDown();
+  }
+  std::string oldRoot;
+  fs::path root;
+};
+
+TEST_F(StorageTest, WritesAtomicallyAndReadsBack) {
+  EXPECT_FALSE(engine::Storage::Exists("save.json"));
+  EXPECT_FALSE(engine::Storage::Read("save.json"));
+  std::string error;
+  ASSERT_TRUE(engine::Storage::WriteAtomic("save.json", "{\"名字\": 1}", &error)) << error;
+  EXPECT_TRUE(fs::is_directory(root)) << "the private folder is made on first write";
+  EXPECT_EQ(engine::Storage::Read("save.json"), "{\"名字\": 1}");
+  ASSERT_TRUE(engine::Storage::WriteAtomic("save.json", ""));
+  EXPECT_EQ(engine::Storage::Read("save.json"), "");
+  EXPECT_FALSE(fs::exists(root / "save.json.tmp")) << "no temporary file is left behind";
+  ASSERT_TRUE(engine::Storage::Copy("save.json", "backup.json"));
+  EXPECT_TRUE(engine::Storage::Exists("backup.json"));
+  EXPECT_TRUE(engine::Storage::Remove("backup.json"));
+  EXPECT_FALSE(engine::Storage::Exists("backup.json"));
+  EXPECT_FALSE(engine::Storage::Copy("absent.json", "x.json"));
+}
+
+TEST_F(StorageTest, AFailedWriteLeavesTheOldFileIntact) {
+  ASSERT_TRUE(engine::Storage::WriteAtomic("save.json", "old"));
+  fs::create_directory(root / "save.json.tmp");  // the temporary file cannot be made
+  std::string error;
+  EXPECT_FALSE(engine::Storage::WriteAtomic("save.json", "new", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(engine::Storage::Read("save.json"), "old");
+
+  fs::create_directory(root / "folder");
+  std::ofstream(root / "folder" / "inside") << "x";
+  EXPECT_FALSE(engine::Storage::WriteAtomic("folder", "new")) << "a folder is never replaced";
+  EXPECT_FALSE(engine::Storage::Read("folder")) << "a folder does not read as an empty file";
+  EXPECT_FALSE(fs::exists(root / "folder.tmp"));
+}
+
+TEST_F(StorageTest, RefusesNamesThatLeaveThePrivateFolder) {
+  for (const char* bad : {"", ".", "..", "../save.json", "a/b.json", "a\\b.json", "/etc/passwd", "x..json"}) {
+    std::string error;
+    EXPECT_FALSE(engine::Storage::ValidName(bad)) << bad;
+    EXPECT_FALSE(engine::Storage::WriteAtomic(bad, "x", &error)) << bad;
+    EXPECT_FALSE(error.empty()) << bad;
+    EXPECT_FALSE(engine::Storage::Read(bad)) << bad;
+    EXPECT_FALSE(engine::Storage::Exists(bad)) << bad;
+    EXPECT_FALSE(engine::Storage::Remove(bad)) << bad;
+  }
+  EXPECT_FALSE(engine::Storage::ValidName(std::string("a\0b", 3)));
+  EXPECT_TRUE(engine::Storage::ValidName("存档1.json"));
+  EXPECT_FALSE(fs::exists(fs::path(oldRoot).parent_path() / "save.json"));
+}
+
+TEST(RandomTest, SeedsRepeatAndIntegerRangesIncludeBothEnds) {
+  engine::Random::Seed(7);
+  std::vector<int> first;
+  for (int i = 0; i < 20; ++i) first.push_back(engine::Random::Range(0, 100));
+  engine::Random::Seed(7);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(engine::Random::Range(0, 100), first[i]);
+
+  std::set<int> seen;
+  for (int i = 0; i < 2000; ++i) {
+    int v = engine::Random::Range(1, 3);
+    ASSERT_TRUE(v >= 1 && v <= 3) << v;
+    seen.insert(v);
+  }
+  EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
+  EXPECT_EQ(engine::Random::Range(5, 5), 5);
+  for (int i = 0; i < 2000; ++i) {
+    float v = engine::Random::Value();
+    ASSERT_TRUE(v >= 0.0f && v < 1.0f) << v;
+    float f = engine::Random::Range(-2.0f, 2.0f);
+    ASSERT_TRUE(f >= -2.0f && f <= 2.0f) << f;
+  }
+}
+
+TEST(RandomTest, ScriptedDrawsComeBackInOrderWithinTheAskedRange) {
+  engine::Random::Script({2, 9, -4, 2.6, 0.25, 1.0, -0.5, 7.5});
+  EXPECT_EQ(engine::Random::Range(1, 3), 2);
+  EXPECT_EQ(engine::Random::Range(1, 3), 3) << "clamped to the top";
+  EXPECT_EQ(engine::Random::Range(1, 3), 1) << "clamped to the bottom";
+  EXPECT_EQ(engine::Random::Range(0, 10), 3) << "rounded";
+  EXPECT_FLOAT_EQ(engine::Random::Value(), 0.25f);
+  EXPECT_LT(engine::Random::Value(), 1.0f) << "a unit draw stays below 1";
+  EXPECT_EQ(engine::Random::Value(), 0.0f);
+  EXPECT_FLOAT_EQ(engine::Random::Range(0.0f, 5.0f), 5.0f);
+  EXPECT_EQ(engine::Random::ScriptedLeft(), 0u);
+  engine::Random::PushDraw(NAN);
+  EXPECT_EQ(engine::Random::Range(4, 8), 4);
+}
+
+TEST(RandomTest, AnEmptyRangeDrawsNothing) {
+  engine::LogCapture log;
+  engine::Random::Script({2});
+  EXPECT_EQ(engine::Random::Range(0, -1), 0);
+  EXPECT_EQ(engine::Random::Range(10, 3), 10);
+  EXPECT_EQ(engine::Random::ScriptedLeft(), 1u) << "the scripted draw is still there for the next real range";
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
+  engine::Random::ClearScript();
+}
+
+TEST(LogTest, CapturesRecordLevelsAndTakeMessagesLiterally) {
+  engine::LogCapture outer;
+  {
+    engine::LogCapture inner;
+    engine::Log::Info("读取 %s %d");
+    engine::Log::Warning("careful");
+    engine::Log::Error("broken");
+    EXPECT_EQ(inner.entries().size(), 3u);
+    EXPECT_EQ(inner.entries()[0].message, "读取 %s %d");
+    EXPECT_TRUE(inner.Contains(engine::LogLevel::Warning, "care"));
+    EXPECT_FALSE(inner.Contains(engine::LogLevel::Error, "care"));
+    EXPECT_EQ(inner.Count(engine::LogLevel::Error), 1u);
+    inner.Clear();
+    EXPECT_FALSE(inner.Contains("broken"));
+  }
+  engine::Log::Error("after");
+  EXPECT_EQ(outer.entries().size(), 4u);
+}
+
+}  // namespace
