@@ -6,13 +6,10 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "game/battle/EnemyData.h"
 #include "game/player/playerattributes.h"
 #include "game/skill/StatusFilter.h"
 #include "game/skill/StatusManager.h"
-#if __has_include("game/battle/EnemyData.h")
-#include "game/battle/EnemyData.h"
-#define TEST_HAS_ENEMY_DATA 1
-#endif
 
 namespace {
 
@@ -336,14 +333,12 @@ TEST(StatusFilterTest, OnlyTheHolderOfRotBloodIsImmuneToBleeding) {
   player.playerTalents.push_back(rotBlood);
   EXPECT_TRUE(game::StatusFilter::IsImmuneToBleed(&player));
   EXPECT_FALSE(game::StatusFilter::IsImmuneToBleed(nullptr));
-#ifdef TEST_HAS_ENEMY_DATA
   game::EnemyData enemy;
   EXPECT_FALSE(game::StatusFilter::IsImmuneToBleed(&enemy));
   enemy.EnemyTalents.push_back(rotBlood);
   EXPECT_TRUE(game::StatusFilter::IsImmuneToBleed(&enemy));
   game::playerattributes plain;
   EXPECT_FALSE(game::StatusFilter::IsImmuneToBleed(&plain)) << "the enemy's talent does not protect the player";
-#endif
 }
 
 }  // namespace

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#include "game/player/playerattributes.h"
-#if __has_include("game/battle/EnemyData.h")
 #include "game/battle/EnemyData.h"
-#define GAME_HAS_ENEMY_DATA 1
-#endif
+#include "game/player/playerattributes.h"
 
 namespace game {
 
@@ -27,9 +24,7 @@ bool StatusFilter::IsUnremovable(std::string_view statusName) {
 
 bool StatusFilter::IsImmuneToBleed(Combatant target) {
   if (target.player) return HoldsTalentNamed(target.player->playerTalents, kBleedImmunityTalent);
-#ifdef GAME_HAS_ENEMY_DATA
   if (target.enemy) return HoldsTalentNamed(target.enemy->EnemyTalents, kBleedImmunityTalent);
-#endif
   return false;
 }
 
