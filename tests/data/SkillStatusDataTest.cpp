@@ -71,23 +71,23 @@ TEST(SkillStatusDataTest, TheStarterAndEveryNamedEffectHaveARow) {
 
 // Statuses the catalogue adjusts by name.
 const char* const kAdjustedNames[] = {
-    "淬毒", "中毒", "冰冻", "灼烧", "祝福", "呓语", "愤怒", "诅咒", "灾祸", "灾难", "灾劫", "灾熵", "凋零",
-    "眩晕", "腐孢", "坚韧", "血性", "躁乱", "碎甲", "石甲", "流血", "伤口", "鳞甲", "迷幻", "死气", "诡术",
+    "淬毒", "中毒",     "冰冻", "灼烧", "祝福", "呓语", "愤怒", "诅咒", "灾祸", "灾难", "灾劫", "灾熵", "凋零",
+    "眩晕", "腐孢",     "坚韧", "血性", "躁乱", "碎甲", "石甲", "流血", "伤口", "鳞甲", "迷幻", "死气", "诡术",
     "恐惧", "深度恐惧", "影依", "无形", "影爪", "寄生", "花盾", "藤鞭", "弱点", "石化", "魔气", "侵蚀", "不灭",
-    "定身", "封印", "暗示", "污染", "饱腹", "枯竭", "繁茂", "鼓舞", "饥饿", "绿叶", "落叶"};
+    "定身", "封印",     "暗示", "污染", "饱腹", "枯竭", "繁茂", "鼓舞", "饥饿", "绿叶", "落叶"};
 
 // Statuses that battle rules, skills, items and talents copy from the catalogue by name.
 const char* const kFetchedNames[] = {
-    "束缚", "混乱", "伤口", "麻痹", "迷幻", "流血", "眩晕", "畏惧", "弱点", "凋零", "鳞甲", "诅咒", "灼烧",
-    "寄生", "定身", "侵蚀", "中毒", "魔气", "碎甲", "死气", "愤怒", "惊吓", "恐惧", "坚韧", "冰冻", "鼓舞",
-    "淬毒", "木化", "减速", "饱腹", "饥饿", "躁乱", "藤鞭", "花盾", "繁茂", "祝福", "石化", "深度恐惧", "污染",
-    "枯竭", "无形", "影爪", "影依", "封印", "失明", "呓语", "不灭", "灾祸", "灾难", "灾劫", "灾熵",
-    "攻击增强", "防御增强", "速度增强", "飘影", "治愈光环", "冰盾"};
+    "束缚", "混乱",     "伤口", "麻痹",     "迷幻",     "流血",     "眩晕", "畏惧",     "弱点", "凋零", "鳞甲", "诅咒",
+    "灼烧", "寄生",     "定身", "侵蚀",     "中毒",     "魔气",     "碎甲", "死气",     "愤怒", "惊吓", "恐惧", "坚韧",
+    "冰冻", "鼓舞",     "淬毒", "木化",     "减速",     "饱腹",     "饥饿", "躁乱",     "藤鞭", "花盾", "繁茂", "祝福",
+    "石化", "深度恐惧", "污染", "枯竭",     "无形",     "影爪",     "影依", "封印",     "失明", "呓语", "不灭", "灾祸",
+    "灾难", "灾劫",     "灾熵", "攻击增强", "防御增强", "速度增强", "飘影", "治愈光环", "冰盾"};
 
 // The table-driven skills that put a status on their target, with that status.
 const std::pair<const char*, const char*> kSkillStatuses[] = {
-    {"火晶烛", "灼烧"}, {"闪耀", "失明"}, {"毒蚀", "中毒"}, {"冰锁", "冰冻"}, {"冰晶泪", "冰冻"}, {"藤曼缠绕", "束缚"},
-    {"恐吓", "惊吓"},   {"淬毒", "淬毒"}};
+    {"火晶烛", "灼烧"}, {"闪耀", "失明"},     {"毒蚀", "中毒"}, {"冰锁", "冰冻"},
+    {"冰晶泪", "冰冻"}, {"藤曼缠绕", "束缚"}, {"恐吓", "惊吓"}, {"淬毒", "淬毒"}};
 
 std::optional<StatusManager::StatusListWrapper> LoadStatusRows() {
   auto text = engine::Resources::LoadText("StatusTable");
@@ -106,11 +106,22 @@ TEST_F(StatusCatalogueDataTest, StatusTableRowsAreWellFormed) {
   ASSERT_TRUE(text);
   auto json = engine::json::Parse(*text);
   ASSERT_TRUE(json && json->is_array());
-  const std::set<std::string> keys = {"ID", "StatusType", "StatusName", "StateProbability", "StateSpeedReduction",
-                                      "StatusDefenseDown", "StatusLifeReduction", "StatusAttackReduction",
-                                      "StatusAttackIncrease", "StatusDefenseIncrease", "StatusSpeedIncrease",
-                                      "StatusCriticalIncrease", "StatusCriticalDamageIncrease",
-                                      "StatusDamageDeepening", "StatusDescription", "StateReductionValue",
+  const std::set<std::string> keys = {"ID",
+                                      "StatusType",
+                                      "StatusName",
+                                      "StateProbability",
+                                      "StateSpeedReduction",
+                                      "StatusDefenseDown",
+                                      "StatusLifeReduction",
+                                      "StatusAttackReduction",
+                                      "StatusAttackIncrease",
+                                      "StatusDefenseIncrease",
+                                      "StatusSpeedIncrease",
+                                      "StatusCriticalIncrease",
+                                      "StatusCriticalDamageIncrease",
+                                      "StatusDamageDeepening",
+                                      "StatusDescription",
+                                      "StateReductionValue",
                                       "OtherStatusValues"};
   for (const auto& row : *json) {
     ASSERT_TRUE(row.is_object());

@@ -21,9 +21,9 @@ struct IndexCase {
 
 TEST(SkillDataTest, LevelIndexStaysInsideTheLevels) {
   const IndexCase cases[] = {
-      {1, 3, 0}, {2, 3, 1}, {3, 3, 2}, {5, 3, 2},  // above the highest level reads the last
-      {0, 3, 0}, {-4, 3, 0},                      // below 1 reads the first
-      {1, 0, 0}, {7, 0, 0}, {3, -2, 0},           // no levels at all: index 0, never negative
+      {1, 3, 0}, {2, 3, 1},  {3, 3, 2},  {5, 3, 2},  // above the highest level reads the last
+      {0, 3, 0}, {-4, 3, 0},                         // below 1 reads the first
+      {1, 0, 0}, {7, 0, 0},  {3, -2, 0},             // no levels at all: index 0, never negative
       {1, 1, 0},
   };
   for (const auto& c : cases) {

@@ -79,10 +79,12 @@ TEST(StatusTemplateTest, PerNameAdjustmentsWriteOnlyTheirFields) {
          EXPECT_FLOAT_EQ(s.DefenseReduction, 0.13f) << "values stay where the row's type put them";
          EXPECT_FLOAT_EQ(s.AttackBonus, 0);
        }},
-      {"中毒", "debuff", StatusType::Debuff, -1, [](const Status& s) { EXPECT_FLOAT_EQ(s.LifeReductionPerTurn, 0.14f); }},
+      {"中毒", "debuff", StatusType::Debuff, -1,
+       [](const Status& s) { EXPECT_FLOAT_EQ(s.LifeReductionPerTurn, 0.14f); }},
       {"诅咒", "debuff", StatusType::Debuff, -1, [](const Status& s) { EXPECT_FLOAT_EQ(s.StateReductionValue, 7); }},
       {"祝福", "buff", StatusType::Buff, -1, [](const Status& s) { EXPECT_FLOAT_EQ(s.AttackBonus, 0.21f); }},
-      {"凋零", "debuff", StatusType::Debuff, 2, [](const Status& s) { EXPECT_FLOAT_EQ(s.LifeReductionPerTurn, 0.03f); }},
+      {"凋零", "debuff", StatusType::Debuff, 2,
+       [](const Status& s) { EXPECT_FLOAT_EQ(s.LifeReductionPerTurn, 0.03f); }},
       {"眩晕", "debuff", StatusType::Debuff, 1,
        [](const Status& s) {
          EXPECT_FLOAT_EQ(s.ProbabilityUnableAct, 1);
@@ -108,7 +110,8 @@ TEST(StatusTemplateTest, PerNameAdjustmentsWriteOnlyTheirFields) {
          EXPECT_FLOAT_EQ(s.DamageReduction, 0.7f);
          EXPECT_FLOAT_EQ(s.DamageReflectRatio, 0.1f);
        }},
-      {"流血", "debuff", StatusType::Debuff, -1, [](const Status& s) { EXPECT_FLOAT_EQ(s.LifeReductionPerTurn, 0.01f); }},
+      {"流血", "debuff", StatusType::Debuff, -1,
+       [](const Status& s) { EXPECT_FLOAT_EQ(s.LifeReductionPerTurn, 0.01f); }},
       {"恐惧", "debuff", StatusType::Debuff, -1,
        [](const Status& s) {
          EXPECT_EQ(s.FearStacks, 1);
@@ -146,8 +149,10 @@ TEST(StatusTemplateTest, PerNameAdjustmentsWriteOnlyTheirFields) {
          EXPECT_FLOAT_EQ(s.ProbabilityUnableAct, 0.7f);
          EXPECT_FLOAT_EQ(s.LifeReductionPerTurn, 0.1f);
        }},
-      {"弱点", "debuff", StatusType::Debuff, -1, [](const Status& s) { EXPECT_FLOAT_EQ(s.DamageTakenIncrease, 0.25f); }},
-      {"麻痹", "debuff", StatusType::Debuff, 3, [](const Status& s) { EXPECT_FLOAT_EQ(s.ProbabilityUnableAct, 0.11f); }},
+      {"弱点", "debuff", StatusType::Debuff, -1,
+       [](const Status& s) { EXPECT_FLOAT_EQ(s.DamageTakenIncrease, 0.25f); }},
+      {"麻痹", "debuff", StatusType::Debuff, 3,
+       [](const Status& s) { EXPECT_FLOAT_EQ(s.ProbabilityUnableAct, 0.11f); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

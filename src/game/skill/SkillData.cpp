@@ -63,7 +63,8 @@ bool ReadRow(const engine::json::Json& row, SkillData& skill, std::string& error
          ReadMember(row, "ConsumeVit", skill.ConsumeVit, error) &&
          ReadMember(row, "ConsumeMny", skill.ConsumeMny, error) &&
          ReadMember(row, "Upgradeskillpoints", skill.Upgradeskillpoints, error) &&
-         ReadMember(row, "SkillHit", skill.SkillHit, error) && ReadMember(row, "SkillDamage", skill.SkillDamage, error) &&
+         ReadMember(row, "SkillHit", skill.SkillHit, error) &&
+         ReadMember(row, "SkillDamage", skill.SkillDamage, error) &&
          ReadMember(row, "SkillSpeedBonus", skill.SkillSpeedBonus, error) &&
          ReadMember(row, "SkillAttackBonus", skill.SkillAttackBonus, error) &&
          ReadMember(row, "SkillDamageReduction", skill.SkillDamageReduction, error) &&

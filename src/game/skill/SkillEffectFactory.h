@@ -18,7 +18,7 @@ class SkillEffectFactory {
  public:
   // The skills with effects of their own, in registration order.
   static constexpr std::array<std::string_view, 15> kSpecialSkillNames = {
-      "风行", "火域", "振奋", "恐吓", "淬毒", "冰盾", "治愈光环", "飘影",
+      "风行", "火域",   "振奋", "恐吓", "淬毒",   "冰盾",     "治愈光环", "飘影",
       "冰场", "念力场", "水盾", "清神", "三连击", "快速打击", "格挡反击"};
 
   static SkillEffectFactory& Instance();

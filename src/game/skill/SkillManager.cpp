@@ -1,6 +1,7 @@
 #include "game/skill/SkillManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/Log.h"
@@ -69,7 +70,9 @@ void SkillManager::InitPlayerSkills() {
 
 void SkillManager::AddSkillPoints(int count) {
   if (count < 0) return;
-  SkillPoints += count;
+  // Saturate instead of wrapping round on an absurd total.
+  SkillPoints =
+      count > std::numeric_limits<int>::max() - SkillPoints ? std::numeric_limits<int>::max() : SkillPoints + count;
   engine::Log::Info("获得" + std::to_string(count) + "技能点，当前总技能点：" + std::to_string(SkillPoints));
   if (SkillPageView* page = FindSkillPage()) {
     page->UpdateSkillPointsUI();

@@ -32,31 +32,30 @@ class Status {
   float CriticalBonus = 0;
   float CriticalDamageBonus = 0;
   float DamageTakenIncrease = 0;
-  float StateReductionValue = 0;     // flat amount per stack (诅咒, 污染, 枯竭)
-  std::string OnAttackApplyStatus;   // empty: none
+  float StateReductionValue = 0;    // flat amount per stack (诅咒, 污染, 枯竭)
+  std::string OnAttackApplyStatus;  // empty: none
   float HealTransferRatio = 0;
-  float HitRateBonus = 0;            // subtracted from the dodge chance of whoever the holder attacks
+  float HitRateBonus = 0;  // subtracted from the dodge chance of whoever the holder attacks
   float DamageReflectRatio = 0;
   bool ConsumeOnNextAttack = false;
   int FearStacks = 0;
   bool HasAssistedAttack = false;
-  std::any CustomData;               // whatever the code that made the status attached
+  std::any CustomData;  // whatever the code that made the status attached
 
   Status() = default;
   Status(std::string name, StatusType type) : StatusName(std::move(name)), Type(type) {}
 
   // The bonus form: the given duration and bonuses; the reduction fields stay 0.
-  static Status Bonus(std::string name, StatusType type, int duration, float attackBonus = 0,
-                      float defenseBonus = 0, float speedBonus = 0, float evasionBonus = 0,
-                      float healPerTurn = 0, float dmgReduction = 0, float critBonus = 0,
-                      float critDmgBonus = 0, float dmgTakenInc = 0, float reductionValue = 0,
+  static Status Bonus(std::string name, StatusType type, int duration, float attackBonus = 0, float defenseBonus = 0,
+                      float speedBonus = 0, float evasionBonus = 0, float healPerTurn = 0, float dmgReduction = 0,
+                      float critBonus = 0, float critDmgBonus = 0, float dmgTakenInc = 0, float reductionValue = 0,
                       float healTransferRatio = 0, float hitRateBonus = 0, float damageReflect = 0);
   // The reduction form: three rounds and the given reductions; the bonus fields stay 0. Set
   // RemainingTurns afterwards for another duration.
-  static Status Reduction(std::string name, StatusType type, float probUnableAct, float speedRed,
-                          float defRed, float lifeRed, float hitRed, float atkRed = 0,
-                          float dmgTakenInc = 0, float reductionValue = 0, float healTransferRatio = 0,
-                          float hitRateBonus = 0, float damageReflect = 0);
+  static Status Reduction(std::string name, StatusType type, float probUnableAct, float speedRed, float defRed,
+                          float lifeRed, float hitRed, float atkRed = 0, float dmgTakenInc = 0,
+                          float reductionValue = 0, float healTransferRatio = 0, float hitRateBonus = 0,
+                          float damageReflect = 0);
   // The copy form: every field of other except ConsumeOnNextAttack and CustomData, which start
   // false and empty.
   static Status Copy(const Status& other);
