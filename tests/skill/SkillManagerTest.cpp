@@ -143,7 +143,7 @@ TEST_F(SkillManagerTest, UpgradesSpendPointsAndStopAtTheHighestLevel) {
   EXPECT_FALSE(skills->UpgradeSkill(nullptr));
 }
 
-TEST_F(SkillManagerTest, NegativeSkillPointsAreIgnored) {
+TEST_F(SkillManagerTest, NegativeSkillPointsAreIgnoredAndTheTotalSaturates) {
   SkillManager* skills = SkillManager::Instance();
   engine::LogCapture log;
   skills->AddSkillPoints(-3);
