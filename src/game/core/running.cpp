@@ -1,0 +1,229 @@
+#include "game/core/running.h"
+
+#include <algorithm>
+
+#include "engine/Format.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "game/core/DifficultyLevel.h"
+#include "game/home/Information.h"
+#include "game/personal/TitleManager.h"
+#include "game/talent/TalentDataManager.h"
+
+namespace game {
+
+namespace {
+
+void SetIfBound(const engine::Ref<engine::Text>& label, const std::string& text) {
+  if (engine::Text* t = label.get()) t->SetText(text);
+}
+
+engine::Text* FindText(const char* name) {
+  engine::GameObject* object = engine::SceneManager::Find(name);
+  return object ? object->GetComponent<engine::Text>() : nullptr;
+}
+
+// A name as the stat display shows it: a name from an edited save may be longer than a typed one.
+std::string ShownName(const std::string& name) {
+  if (engine::Utf8Length(name) <= running::kMaxNameLength) return name;
+  return engine::Utf8Prefix(name, running::kMaxNameLength - 1) + "…";
+}
+
+}  // namespace
+
+engine::Event<>& running::OnPlayerInitialized() {
+  static engine::Event<> event;
+  return event;
+}
+
+engine::Event<>& running::OnPlayerEvolved() {
+  static engine::Event<> event;
+  return event;
+}
+
+void running::Awake() {
+  single::Awake();
+  if (!IsRegistered()) return;  // the base already destroys a rejected copy
+  if (!player) {
+    TalentDataManager::LoadAllTalents();
+    player = std::make_unique<playerattributes>("无");
+    if (OnPlayerInitialized().Count() > 0) OnPlayerInitialized().Invoke();
+  }
+  engine::SceneManager::sceneLoaded().Subscribe(this, [this](const std::string&) {
+    BindLabels();
+    UpdateUI();
+  });
+}
+
+void running::Start() {
+  StartRoutine(DebugTimer());
+  UpdateUI();
+}
+
+void running::BindLabels() {
+  titleText = FindText("title");
+  nameText = FindText("name");
+  raceText = FindText("race");
+  levelText = FindText("level");
+  expText = FindText("exp");
+  hpText = FindText("hp");
+  atkText = FindText("atk");
+  defText = FindText("def");
+  vitText = FindText("vit");
+  mnyText = FindText("mny");
+  resText = FindText("res");
+  sanText = FindText("san");
+  spdText = FindText("spd");
+  criText = FindText("cri");
+  dmgText = FindText("dmg");
+}
+
+engine::Routine running::DebugTimer() {
+  for (;;) {
+    co_await engine::WaitForSeconds{1};
+    if (!player) continue;
+    const playerattributes& p = *player;
+    engine::Log::Info("计时中...当前玩家名：" + p.playername + "当前游戏难度：" + std::to_string(CurrentDifficultyLevel()));
+    engine::Log::Info("【" + p.playername + "的天赋列表】种族：" + p.playerrace + "，总数：" +
+                      std::to_string(p.playerTalents.size()) + " 个");
+    if (p.playerTalents.empty()) {
+      engine::Log::Info("  （暂无天赋）");
+      continue;
+    }
+    int position = 1;
+    for (const TalentRef& talent : p.playerTalents) {
+      if (!talent) continue;
+      engine::Log::Info("  " + std::to_string(position++) + ". " + talent->TalentName + " (等级：" +
+                        talent->TalentLevel + ") - 效果：" + talent->Talenteffect);
+    }
+  }
+}
+
+void running::Update() { UpdateUI(); }
+
+void running::UpdateUI() {
+  if (!nameText || !raceText || !player) return;
+  const TitleData* title = TitleManager::Instance()->GetEquippedTitle();
+  const playerattributes& p = *player;
+  SetIfBound(titleText, "称号：" + (title ? title->TitleName : std::string("无")));
+  SetIfBound(nameText, "姓名：" + ShownName(p.playername));
+  SetIfBound(raceText, "种族：" + p.playerrace);
+  SetIfBound(levelText, "等级：" + std::to_string(p.playerlevel));
+  SetIfBound(expText, "经验：" + std::to_string(p.playerexp) + "/" + std::to_string(p.playermaxexp));
+  SetIfBound(hpText, "生命：" + std::to_string(p.playerhp) + "/" + std::to_string(p.playermaxhp));
+  SetIfBound(atkText, "攻击：" + std::to_string(p.playeratk));
+  SetIfBound(defText, "防御：" + std::to_string(p.playerdef));
+  SetIfBound(vitText, "体力：" + std::to_string(p.playervit) + "/" + std::to_string(p.playermaxvit));
+  SetIfBound(mnyText, "精神力：" + std::to_string(p.playermny) + "/" + std::to_string(p.playermaxmny));
+  SetIfBound(resText, "饥饿值：" + std::to_string(p.playerres) + "/" + std::to_string(p.playermaxres));
+  SetIfBound(sanText, "精神值：" + std::to_string(p.playersan) + "/" + std::to_string(p.playermaxsan));
+  SetIfBound(spdText, "速度：" + std::to_string(p.playerspd));
+  SetIfBound(criText, "暴击率：" + engine::FloatToString(p.playercri * 100) + "%");
+  SetIfBound(dmgText, "暴击伤害：" + engine::FloatToString(p.playerdmg * 100) + "%");
+}
+
+void running::UpdateTitleUI(const std::string& newTitleName) { SetIfBound(titleText, "称号：" + newTitleName); }
+
+void running::TickTimedEffects() {
+  if (!player) return;
+  playerattributes& p = *player;
+  if (p.hungerLockRemainingMinutes > 0) {
+    p.hungerLockRemainingMinutes -= 1;
+    if (p.hungerLockRemainingMinutes == 0) {
+      p.isHungerLocked = false;
+      single<Information>::Instance()->ShowInformation("饥饿锁定效果已结束。");
+    }
+  }
+  if (p.gatherCostReduceDurationMinutes > 0) {
+    p.gatherCostReduceDurationMinutes -= 1;
+    if (p.gatherCostReduceDurationMinutes == 0) {
+      p.gatherCostMultiplier = 1;
+      p.exploreCostMultiplier = 1;
+      single<Information>::Instance()->ShowInformation("采集探索消耗减免效果已结束。");
+    }
+  }
+}
+
+std::string running::CleanName(const std::string& typed) {
+  std::string name = engine::SanitizeUtf8(typed);
+  size_t first = name.find_first_not_of(" \t");
+  size_t last = name.find_last_not_of(" \t");
+  name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+  if (engine::Utf8Length(name) > kMaxNameLength) name = engine::Utf8Prefix(name, kMaxNameLength);
+  return name.empty() ? "无" : name;
+}
+
+void running::InputName() {
+  engine::InputField* field = nameInput.get();
+  InputName(field ? field->text() : std::string());
+}
+
+void running::InputName(const std::string& playerName) {
+  if (player) player->playername = CleanName(playerName);
+  engine::SceneManager::LoadScene("SampleScene");
+}
+
+void running::EvolvePlayerToRace(const std::string& newRace, const EvolutionChainData& chainData) {
+  if (!player) return;
+  int branch = chainData.EvolutionBranch1 == newRace ? 1 : 2;
+  player->Evolve(newRace, chainData, branch);
+  UpdateUI();
+  OnPlayerEvolved().Invoke();
+}
+
+void running::EvolvePlayerRace(const std::string& newRace) {
+  if (!player) return;
+  player->playerrace = newRace;
+  player->AddRandomTalentByRace(newRace);
+  OnPlayerEvolved().Invoke();
+}
+
+void running::StartFoodDurationEffect(const ItemStorage::ItemData& foodData, const std::string& initialMessage) {
+  if (IsRunning(activeFoodRoutine)) StopRoutine(activeFoodRoutine);
+  activeFoodRoutine = StartRoutine(FoodDurationRoutine(foodData, initialMessage));
+}
+
+engine::Routine running::FoodDurationRoutine(ItemStorage::ItemData food, std::string initialMessage) {
+  const int interval = food.FoodInterval;
+  const int total = food.FoodDuration * 60;
+  single<Information>::Instance()->ShowInformation(initialMessage + "\n开始持续效果：每" + std::to_string(interval) +
+                                                   "分钟回复指定属性，持续" + std::to_string(food.FoodDuration) +
+                                                   "小时。");
+  // A broken interval would never let time pass: such an effect ends at once.
+  int elapsed = interval > 0 ? 0 : total;
+  while (elapsed < total) {
+    co_await engine::WaitForSeconds{static_cast<float>(interval)};
+    elapsed += interval;
+    if (!player) break;
+    playerattributes& p = *player;
+    std::string text = "【" + food.ItemName + "】持续效果：";
+    bool any = false;
+    if (food.FoodReplyVit != 0) {
+      p.ModifyVit(food.FoodReplyVit);
+      text += "体力+" + std::to_string(food.FoodReplyVit) + "，";
+      any = true;
+    }
+    if (food.FoodReplyMny != 0) {
+      p.ModifyMny(food.FoodReplyMny);
+      text += "精神力+" + std::to_string(food.FoodReplyMny) + "，";
+      any = true;
+    }
+    if (food.FoodReplySan != 0) {
+      long long san = static_cast<long long>(p.playersan) + food.FoodReplySan;
+      p.playersan = static_cast<int>(std::clamp<long long>(san, 0, std::max(p.playermaxsan, 0)));
+      text += "精神值+" + std::to_string(food.FoodReplySan) + "，";
+      any = true;
+    }
+    if (any) {
+      static const std::string kComma = "，";
+      while (text.size() >= kComma.size() && text.compare(text.size() - kComma.size(), kComma.size(), kComma) == 0)
+        text.erase(text.size() - kComma.size());
+      single<Information>::Instance()->ShowInformation(text);
+      UpdateUI();
+    }
+  }
+  single<Information>::Instance()->ShowInformation("【" + food.ItemName + "】持续效果结束。");
+  activeFoodRoutine = {};
+}
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Event.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "game/backpack/ItemStorage.h"
+#include "game/core/single.h"
+#include "game/evolution/EvolutionChainData.h"
+#include "game/player/playerattributes.h"
+
+namespace game {
+
+// The run state: owns the player record of the current run and shows it in the fifteen stat
+// texts of any scene that has them. It also counts down the player's timed food effects, runs
+// the food-over-time effect, takes the character's name and is the entry point of an evolution.
+// Its creation rolls the player; it lives across scene loads until the save game's teardown.
+class running : public single<running> {
+ public:
+  // Names longer than this are cut when typed in and when shown.
+  static constexpr size_t kMaxNameLength = 12;
+
+  // A second difficulty value that nothing reads (the game's own is on `difficulty`).
+  static inline int Difficulty = 0;
+
+  std::unique_ptr<playerattributes> player;
+
+  engine::Ref<engine::Text> titleText, nameText, raceText, levelText, expText, hpText, atkText, defText, vitText,
+      mnyText, resText, sanText, spdText, criText, dmgText;
+  engine::Ref<engine::InputField> nameInput;
+
+  void UpdateUI();
+  void UpdateTitleUI(const std::string& newTitleName);
+  // Confirms the name typed into nameInput (or "无") and opens the home scene.
+  void InputName();
+  void InputName(const std::string& playerName);
+  // Evolution chosen on the evolution screen: branch 1 when newRace is its first branch.
+  void EvolvePlayerToRace(const std::string& newRace, const EvolutionChainData& chainData);
+  void EvolvePlayerRace(const std::string& newRace);
+  // Starts the food-over-time effect, replacing a running one without its end message.
+  void StartFoodDurationEffect(const ItemStorage::ItemData& foodData, const std::string& initialMessage);
+  bool IsFoodEffectRunning() const { return IsRunning(activeFoodRoutine); }
+  // One game minute of the hunger lock and the cost reduction (the clock calls it).
+  void TickTimedEffects();
+
+  // A typed name made safe to show and log: control characters dropped, spaces trimmed, cut to
+  // kMaxNameLength characters; empty gives "无".
+  static std::string CleanName(const std::string& typed);
+
+  // Raised once when a player is created with the run state (the talent screen listens).
+  static engine::Event<>& OnPlayerInitialized();
+  // Raised after the player evolved or changed race, so that open screens refresh (the talent
+  // screen, the passive list, the personal panel's evolution button).
+  static engine::Event<>& OnPlayerEvolved();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void BindLabels();
+  engine::Routine DebugTimer();
+  engine::Routine FoodDurationRoutine(ItemStorage::ItemData food, std::string initialMessage);
+  engine::RoutineHandle activeFoodRoutine;
+};
+
+}  // namespace game

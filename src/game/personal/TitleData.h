@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Json.h"
+
+namespace game {
+
+// One row of the title table. Its texts are for display only.
+struct TitleData {
+  int ID = 0;
+  std::string TitleName;
+  std::string TitleIntroduction;
+  std::string TitleAttributes;
+};
+
+// Reads a row with the general reader (keys in any letter case; missing keys keep the default).
+bool ReadGeneral(const engine::json::Json& json, TitleData& out);
+
+}  // namespace game
