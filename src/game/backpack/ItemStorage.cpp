@@ -154,14 +154,15 @@ int ItemStorage::AddItem(const std::optional<ItemData>& itemData, int quantity) 
       return 0;
     }
     quantity = std::min(quantity, room);
-    engine::Log::Info("物品" + name + "已存在，当前数量:" + std::to_string(have) + "，可添加:" + std::to_string(quantity));
+    engine::Log::Info("物品" + name + "已存在，当前数量:" + std::to_string(have) +
+                      "，可添加:" + std::to_string(quantity));
   }
   int n = std::min(quantity, freeRoom);
   if (owned != index_.end()) {
     ItemInfo& info = *slots_[owned->second].second;
     info.quantity += n;
-    engine::Log::Info("添加" + std::to_string(n) + "个" + name + " (ID:" + std::to_string(id) +
-                      ")，现总数量：" + std::to_string(info.quantity));
+    engine::Log::Info("添加" + std::to_string(n) + "个" + name + " (ID:" + std::to_string(id) + ")，现总数量：" +
+                      std::to_string(info.quantity));
   } else {
     auto entry = std::make_pair(id, std::make_shared<ItemInfo>(*itemData, n));
     size_t slot;

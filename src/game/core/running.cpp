@@ -83,7 +83,8 @@ engine::Routine running::DebugTimer() {
     co_await engine::WaitForSeconds{1};
     if (!player) continue;
     const playerattributes& p = *player;
-    engine::Log::Info("计时中...当前玩家名：" + p.playername + "当前游戏难度：" + std::to_string(CurrentDifficultyLevel()));
+    engine::Log::Info("计时中...当前玩家名：" + p.playername + "当前游戏难度：" +
+                      std::to_string(CurrentDifficultyLevel()));
     engine::Log::Info("【" + p.playername + "的天赋列表】种族：" + p.playerrace + "，总数：" +
                       std::to_string(p.playerTalents.size()) + " 个");
     if (p.playerTalents.empty()) {

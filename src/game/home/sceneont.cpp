@@ -116,7 +116,7 @@ std::string sceneont::GetSunMoon(int hour, int day) const {
 
 std::string sceneont::GetWeather(int) const {
   static constexpr std::array<const char*, 10> kWeathers = {"微风", "大风", "小雨", "大雨", "雷暴雨",
-                                                             "多云", "狂风", "暴雨", "暴风", "雾天"};
+                                                            "多云", "狂风", "暴雨", "暴风", "雾天"};
   return kWeathers[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kWeathers.size()) - 1))];
 }
 

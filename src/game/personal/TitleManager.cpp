@@ -114,8 +114,6 @@ const TitleData* TitleManager::GetTitleDataByName(const std::string& titleName) 
   return nullptr;
 }
 
-const TitleData* TitleManager::GetEquippedTitle() const {
-  return equippedTitle ? &allTitles[*equippedTitle] : nullptr;
-}
+const TitleData* TitleManager::GetEquippedTitle() const { return equippedTitle ? &allTitles[*equippedTitle] : nullptr; }
 
 }  // namespace game

@@ -7,8 +7,8 @@ namespace {
 
 using game::running;
 
-constexpr const char* kHud[] = {"title", "name", "race", "level", "exp", "hp", "atk", "def",
-                                "vit", "mny", "res", "san", "spd", "cri", "dmg"};
+constexpr const char* kHud[] = {"title", "name", "race", "level", "exp", "hp",  "atk", "def",
+                                "vit",   "mny",  "res",  "san",   "spd", "cri", "dmg"};
 
 class RunningTest : public testing_state::StateTest {
  protected:

@@ -30,7 +30,9 @@ TEST_F(InformationTest, KeepsTheLast250Lines) {
 }
 
 TEST_F(InformationTest, ShowsInTheSceneLabelAndKeepsMessagesWhileUnbound) {
-  engine::SceneManager::Register("WithLog", [] { engine::ui::Label(nullptr, "ExploreInformation", {0, 0, 10, 10}, ""); });
+  engine::SceneManager::Register("WithLog", [] {
+    engine::ui::Label(nullptr, "ExploreInformation", {0, 0, 10, 10}, "");
+  });
   engine::SceneManager::Register("WithoutLog", [] {});
   engine::SceneManager::LoadScene("WithLog");
   Information* log = Information::Instance();  // created mid-scene: bound from the next load

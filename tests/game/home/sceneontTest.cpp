@@ -16,8 +16,8 @@ class SceneontTest : public testing_state::StateTest {
       "maxplayermaxsan": 40}])");
   }
   static void BuildClockScene() {
-    for (const char* name : {"ymd", "era", "season", "daytime", "weather", "sunmoon", "visibility", "location",
-                             "environment"})
+    for (const char* name :
+         {"ymd", "era", "season", "daytime", "weather", "sunmoon", "visibility", "location", "environment"})
       engine::ui::Label(nullptr, name, {0, 0, 10, 10}, "");
   }
 };
@@ -71,7 +71,7 @@ TEST_F(SceneontTest, DrainsEveryThirtyMinutesAcrossHours) {
   sceneont* clock = sceneont::Instance();
   game::playerattributes& p = *game::running::Instance()->player;
   clock->Hour = 20;  // night: the hour's moon text needs no draw
-  clock->Min = 45;  // the drain count does not restart on the hour
+  clock->Min = 45;   // the drain count does not restart on the hour
   engine::Random::Script({3, 2});
   clock->AddMinutes(29);
   EXPECT_EQ(p.playerres, 50);
@@ -90,7 +90,7 @@ TEST_F(SceneontTest, DrainsEveryThirtyMinutesAcrossHours) {
 
 TEST_F(SceneontTest, SunByDayMoonPhaseByNight) {
   sceneont* clock = sceneont::Instance();
-  engine::Random::Script({1});
+  engine::Random::Script({1, 0});
   EXPECT_EQ(clock->GetSunMoon(18, 15), "阴");
   EXPECT_EQ(clock->GetSunMoon(6, 15), "晴");
   struct Case {
