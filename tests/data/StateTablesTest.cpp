@@ -178,7 +178,9 @@ TEST_F(StateTablesTest, ItemTable) {
     EXPECT_TRUE(names.insert(item.ItemName).second) << "item name twice: " << item.ItemName;
     EXPECT_TRUE(item.ItemCategories == "食物" || item.ItemCategories == "药物" || item.ItemCategories == "杂物")
         << item.ID << " " << item.ItemCategories;
-    if (item.FoodDuration > 0) EXPECT_GT(item.FoodInterval, 0) << item.ID;
+    if (item.FoodDuration > 0) {
+      EXPECT_GT(item.FoodInterval, 0) << item.ID;
+    }
   }
   for (int id : {90069, 90070, 90118, 90125, 90129, 90130, 90133, 90135, 90138, 90139, 90140, 90141,
                  90142, 90143, 90151, 90155, 90156, 90161, 90167, 90168, 90169, 90172, 90173, 90175,

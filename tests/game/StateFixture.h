@@ -13,6 +13,7 @@
 #include "game/home/Information.h"
 #include "game/home/sceneont.h"
 #include "game/personal/TitleManager.h"
+#include "game/skill/SkillManager.h"
 #include "game/talent/TalentDataManager.h"
 
 namespace testing_state {
@@ -20,6 +21,7 @@ namespace testing_state {
 // Tears down every persistent object of a run and the static tables, as a new game would.
 inline void TearDownRun() {
   game::ItemStorage::DestroyInstance();
+  game::SkillManager::DestroyInstance();
   game::TitleManager::DestroyInstance();
   game::sceneont::DestroyInstance();
   game::running::DestroyInstance();

@@ -10,15 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "game/home/Information.h"
-
-// The skill inventory is a separate piece of the game; until it is part of the build a level-up
-// finds no skill to hand out.
-#if __has_include("game/skill/SkillManager.h")
 #include "game/skill/SkillManager.h"
-#define GAME_HAS_SKILL_MANAGER 1
-#else
-#define GAME_HAS_SKILL_MANAGER 0
-#endif
 
 namespace game {
 
@@ -40,20 +32,6 @@ void AddToTotal(int& total, int64_t amount) { total = Saturate(total + amount); 
 int Grow(int value, float factor) { return engine::RoundToInt(static_cast<float>(value) * factor); }
 
 int RollInRange(int min, int max) { return engine::Random::Range(min, max); }
-
-int64_t GetSkillFromInventory() {
-#if GAME_HAS_SKILL_MANAGER
-  return SkillManager::Instance()->GetRandomUnownedSkillID();
-#else
-  return -1;
-#endif
-}
-
-void GainSkill([[maybe_unused]] int id) {
-#if GAME_HAS_SKILL_MANAGER
-  SkillManager::Instance()->GainNewSkill(id);
-#endif
-}
 
 }  // namespace
 
@@ -259,11 +237,11 @@ void playerattributes::LevelUpOnce() {
   playerres = restore(playerres, playermaxres, 3);
   playersan = restore(playersan, playermaxsan, 3);
 
-  int64_t skillId = GetSkillFromInventory();
+  int skillId = SkillManager::Instance()->GetRandomUnownedSkillID();
   if (skillId == -1) {
     engine::Log::Info("升级时没有可获得的新技能了");
   } else {
-    GainSkill(static_cast<int>(skillId));
+    SkillManager::Instance()->GainNewSkill(skillId);
     engine::Log::Info("升级获得新技能！ID:" + std::to_string(skillId));
   }
 

@@ -8,6 +8,7 @@
 #include "engine/Resources.h"
 #include "game/home/Information.h"
 #include "game/player/playerattributes.h"
+#include "game/skill/SkillManager.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ class PlayerAttributesTest : public ::testing::Test {
     engine::Resources::ClearOverrides();
     game::TalentDataManager::Reset();
     game::Information::DestroyInstance();
+    game::SkillManager::DestroyInstance();
     engine::Engine::Shutdown();
   }
   // A plain record with chosen values, as a test fixture.
@@ -179,7 +181,6 @@ TEST_F(PlayerAttributesTest, SanityLossAtZeroCostsHealthRoundedHalfToEven) {
 TEST_F(PlayerAttributesTest, OneLargeGainRaisesSeveralLevels) {
   playerattributes p = Fixed();
   p.playerexp = 250;
-  engine::LogCapture log;
   EXPECT_TRUE(p.CheckAndLevelUp());
   EXPECT_EQ(p.playerlevel, 3);
   EXPECT_EQ(p.playerexp, 30);
@@ -188,12 +189,8 @@ TEST_F(PlayerAttributesTest, OneLargeGainRaisesSeveralLevels) {
   EXPECT_EQ(p.playermaxhp, 106);   // 103, then 106.09
   EXPECT_EQ(p.playermaxvit, 104);  // 102, then 104.04
   EXPECT_EQ(p.playermaxres, 102);
-  size_t skillLines = 0;
-  for (const auto& e : log.entries())
-    if (e.message.find("升级时没有可获得的新技能了") != std::string::npos ||
-        e.message.find("升级获得新技能！ID:") != std::string::npos)
-      ++skillLines;
-  EXPECT_EQ(skillLines, 2u);  // one skill roll per level
+  game::SkillManager* skills = game::SkillManager::Instance();
+  EXPECT_EQ(skills->EquippedSkills.size() + skills->UnEquippedSkills.size(), 3u);  // the starter and two new
   EXPECT_FALSE(p.CheckAndLevelUp());
 }
 
