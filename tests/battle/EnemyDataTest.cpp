@@ -31,8 +31,8 @@ constexpr const char* kPassives = R"([
 ])";
 
 std::string Skill(int id, const std::string& name, int levelMax) {
-  return "{\"ID\": " + std::to_string(id) + ", \"SkillName\": \"" + name + "\", \"Level\": 1, \"LevelMax\": " +
-         std::to_string(levelMax) + ", \"SkillDamage\": [1, 1.1, 1.2]}";
+  return "{\"ID\": " + std::to_string(id) + ", \"SkillName\": \"" + name +
+         "\", \"Level\": 1, \"LevelMax\": " + std::to_string(levelMax) + ", \"SkillDamage\": [1, 1.1, 1.2]}";
 }
 
 std::string Enemy(int id, const std::string& location, const std::string& name, const std::string& ranges,
@@ -295,7 +295,8 @@ TEST_F(EnemyDataTest, AMissingTableIsTriedAgainAndABrokenOneIsNot) {
 }
 
 TEST_F(EnemyDataTest, TableKeysAreExact) {
-  auto list = EnemyDataManager::ParseTable(R"([{"ID": 5, "enemyname": "小写", "EnemyName": "正名", "EnemySkill": [1, 2]}])");
+  auto list =
+      EnemyDataManager::ParseTable(R"([{"ID": 5, "enemyname": "小写", "EnemyName": "正名", "EnemySkill": [1, 2]}])");
   ASSERT_TRUE(list);
   ASSERT_EQ(list->enemies.size(), 1u);
   EXPECT_EQ(list->enemies[0].EnemyName, "正名");

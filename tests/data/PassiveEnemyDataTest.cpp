@@ -130,9 +130,10 @@ TEST_F(PassiveEnemyDataTest, EnemyRowsAreSoundAndEveryIdTheyNameResolves) {
     else
       EXPECT_EQ(places.count(row.Refreshlocation), 1u) << "not a sub-area of the world map: " << row.Refreshlocation;
 
-    const std::pair<int, int> ranges[] = {{row.minEnemymaxhp, row.maxEnemymaxhp}, {row.minEnemyatk, row.maxEnemyatk},
-                                          {row.minEnemydef, row.maxEnemydef},     {row.minEnemyspd, row.maxEnemyspd},
-                                          {row.minEnemymaxvit, row.maxEnemymaxvit}, {row.minEnemymaxmny, row.maxEnemymaxmny}};
+    const std::pair<int, int> ranges[] = {
+        {row.minEnemymaxhp, row.maxEnemymaxhp},   {row.minEnemyatk, row.maxEnemyatk},
+        {row.minEnemydef, row.maxEnemydef},       {row.minEnemyspd, row.maxEnemyspd},
+        {row.minEnemymaxvit, row.maxEnemymaxvit}, {row.minEnemymaxmny, row.maxEnemymaxmny}};
     for (auto [low, high] : ranges) {
       EXPECT_LE(low, high);
       EXPECT_GE(low, 0);

@@ -46,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The same placeholder twice is replaced everywhere; different ones each by their own value.
         TextCase{"{PassiveEffectIncrease[lv]}+{PassiveEffectIncrease[lv]}={NumberPassiveEffects[lv]}", 2, "4+4=3"},
         // A scale that is not a number reads 1.
-        TextCase{"{PassiveEffectIncrease[1]*abc}", 1, "3"},
-        TextCase{"{PassiveEffectIncrease[1]*}", 2, "4"},
+        TextCase{"{PassiveEffectIncrease[1]*abc}", 1, "3"}, TextCase{"{PassiveEffectIncrease[1]*}", 2, "4"},
         // Placeholders that cannot be filled stay as written.
         TextCase{"{NoSuchColumn[lv]*100}", 1, "{NoSuchColumn[lv]*100}"},
         TextCase{"{PassivelyReduceDamage[lv]*100}", 3, "{PassivelyReduceDamage[lv]*100}"},

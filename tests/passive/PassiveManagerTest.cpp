@@ -56,9 +56,7 @@ class PassiveManagerTest : public ::testing::Test {
     engine::Random::ClearScript();
   }
 
-  PassiveManager* Create() {
-    return engine::GameObject::Create("PassiveManager")->AddComponent<PassiveManager>();
-  }
+  PassiveManager* Create() { return engine::GameObject::Create("PassiveManager")->AddComponent<PassiveManager>(); }
   PassiveManager& Manager() {
     if (!PassiveManager::Instance()) Create();
     return *PassiveManager::Instance();
@@ -161,34 +159,45 @@ TEST_P(AcquisitionByEventTest, GrantedByTheReportThatMeetsTheCondition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, AcquisitionByEventTest,
-    ::testing::Values(
-        EventCase{50001, {{"ConsumeMny", 100}, {"ConsumeMny", 100}}, {"ConsumeMny", 100}},
-        EventCase{50023, {{"ConsumeVit", 249}}, {"ConsumeVit", 1}},
-        // Fractions of max health count as whole percent, cut toward zero: 43 + 7.
-        EventCase{50002, {{"PoisonDmg", 0.4375f}}, {"PoisonDmg", 0.078125f}},
-        EventCase{50003, {{"BurnDmg", 0.4375f}}, {"BurnDmg", 0.078125f}},
-        EventCase{50014, {{"Heal", 2.4375f}}, {"Heal", 0.078125f}},
-        EventCase{50004, {{"FreezeTurn", 9}}, {"FreezeTurn", 10}},
-        EventCase{50005, {{"ParalyzeUnable", 4}}, {"ParalyzeUnable", 5}},
-        EventCase{50015, {{"EnemyUnable", 2}}, {"EnemyUnable", 3}},
-        EventCase{50020, {{"LowHpTurn", 4}}, {"LowHpTurn", 5}},
-        EventCase{50012, {{"LongBattleHighHp", false}}, {"LongBattleHighHp", true}},
-        EventCase{50013, {{"StatusUpdate", 9}, {"StatusUpdate", 2}}, {"StatusUpdate", 10}},
-        EventCase{50027, {{"BothStatusCount", 4}, {"BothStatusCount", 1}}, {"BothStatusCount", 5}},
-        EventCase{50016, {{"ClearDebuff", 10}, {"ClearDebuff", 9}}, {"ClearDebuff", 1}},
-        // Distinct skill names only.
-        EventCase{50017,
-                  {{"UseSkill", "撞击"}, {"UseSkill", "风行"}, {"UseSkill", "火域"}, {"UseSkill", "振奋"},
-                   {"UseSkill", "振奋"}},
-                  {"UseSkill", "恐吓"}},
-        // Dodges in a row while slower; turning the flag off restarts the run.
-        EventCase{50006,
-                  {{"SetSpeedLower", true}, {"Dodge", {}}, {"Dodge", {}}, {"Dodge", {}}, {"SetSpeedLower", false},
-                   {"Dodge", {}}, {"SetSpeedLower", true}, {"Dodge", {}}, {"Dodge", {}}, {"Dodge", {}}, {"Dodge", {}}},
-                  {"Dodge", {}}},
-        // Dodges and crits since the last plain hit.
-        EventCase{50025, {{"Dodge", {}}, {"Hit", {}}, {"Dodge", {}}, {"Crit", {}}}, {"Crit", {}}},
-        EventCase{50030, {{"Dodge", {}}, {"Dodge", {}}, {"Dodge", {}}, {"Dodge", {}}}, {"Dodge", {}}}));
+    ::testing::Values(EventCase{50001, {{"ConsumeMny", 100}, {"ConsumeMny", 100}}, {"ConsumeMny", 100}},
+                      EventCase{50023, {{"ConsumeVit", 249}}, {"ConsumeVit", 1}},
+                      // Fractions of max health count as whole percent, cut toward zero: 43 + 7.
+                      EventCase{50002, {{"PoisonDmg", 0.4375f}}, {"PoisonDmg", 0.078125f}},
+                      EventCase{50003, {{"BurnDmg", 0.4375f}}, {"BurnDmg", 0.078125f}},
+                      EventCase{50014, {{"Heal", 2.4375f}}, {"Heal", 0.078125f}},
+                      EventCase{50004, {{"FreezeTurn", 9}}, {"FreezeTurn", 10}},
+                      EventCase{50005, {{"ParalyzeUnable", 4}}, {"ParalyzeUnable", 5}},
+                      EventCase{50015, {{"EnemyUnable", 2}}, {"EnemyUnable", 3}},
+                      EventCase{50020, {{"LowHpTurn", 4}}, {"LowHpTurn", 5}},
+                      EventCase{50012, {{"LongBattleHighHp", false}}, {"LongBattleHighHp", true}},
+                      EventCase{50013, {{"StatusUpdate", 9}, {"StatusUpdate", 2}}, {"StatusUpdate", 10}},
+                      EventCase{50027, {{"BothStatusCount", 4}, {"BothStatusCount", 1}}, {"BothStatusCount", 5}},
+                      EventCase{50016, {{"ClearDebuff", 10}, {"ClearDebuff", 9}}, {"ClearDebuff", 1}},
+                      // Distinct skill names only.
+                      EventCase{50017,
+                                {{"UseSkill", "撞击"},
+                                 {"UseSkill", "风行"},
+                                 {"UseSkill", "火域"},
+                                 {"UseSkill", "振奋"},
+                                 {"UseSkill", "振奋"}},
+                                {"UseSkill", "恐吓"}},
+                      // Dodges in a row while slower; turning the flag off restarts the run.
+                      EventCase{50006,
+                                {{"SetSpeedLower", true},
+                                 {"Dodge", {}},
+                                 {"Dodge", {}},
+                                 {"Dodge", {}},
+                                 {"SetSpeedLower", false},
+                                 {"Dodge", {}},
+                                 {"SetSpeedLower", true},
+                                 {"Dodge", {}},
+                                 {"Dodge", {}},
+                                 {"Dodge", {}},
+                                 {"Dodge", {}}},
+                                {"Dodge", {}}},
+                      // Dodges and crits since the last plain hit.
+                      EventCase{50025, {{"Dodge", {}}, {"Hit", {}}, {"Dodge", {}}, {"Crit", {}}}, {"Crit", {}}},
+                      EventCase{50030, {{"Dodge", {}}, {"Dodge", {}}, {"Dodge", {}}, {"Dodge", {}}}, {"Dodge", {}}}));
 
 TEST_F(PassiveManagerTest, TrackerCountsAsReported) {
   StartBattle();
@@ -261,18 +270,17 @@ TEST_P(AcquisitionByBattlesTest, GrantedAtTheBattleEndThatCompletesTheRun) {
   EXPECT_TRUE(Manager().HasPassive(c.id)) << c.id << " not granted";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Conditions, AcquisitionByBattlesTest,
-    ::testing::Values(BattleCase{50007, 3, With([](Outcome& o) { o.totalDmg = 9.5f; })},
-                      BattleCase{50009, 3, With([](Outcome& o) { o.enemySuperior = true; })},
-                      BattleCase{50010, 3, With([](Outcome& o) { o.enemyMorePassives = true; })},
-                      BattleCase{50011, 3, With([](Outcome& o) { o.endHp = 9; })},
-                      BattleCase{50018, 3, With([](Outcome& o) { o.lowHpTurns = 3; })},
-                      BattleCase{50019, 3, With([](Outcome& o) { o.startHpBelow40 = true; })},
-                      BattleCase{50021, 3, With([](Outcome& o) { o.lowResourceWin = true; })},
-                      BattleCase{50022, 3, With([](Outcome& o) { o.endHp = 1; })},
-                      BattleCase{50024, 5, With([](Outcome& o) { o.speedHigher = true; })},
-                      BattleCase{50026, 3, With([](Outcome& o) { o.dealtHighDmg = true; })}));
+INSTANTIATE_TEST_SUITE_P(Conditions, AcquisitionByBattlesTest,
+                         ::testing::Values(BattleCase{50007, 3, With([](Outcome& o) { o.totalDmg = 9.5f; })},
+                                           BattleCase{50009, 3, With([](Outcome& o) { o.enemySuperior = true; })},
+                                           BattleCase{50010, 3, With([](Outcome& o) { o.enemyMorePassives = true; })},
+                                           BattleCase{50011, 3, With([](Outcome& o) { o.endHp = 9; })},
+                                           BattleCase{50018, 3, With([](Outcome& o) { o.lowHpTurns = 3; })},
+                                           BattleCase{50019, 3, With([](Outcome& o) { o.startHpBelow40 = true; })},
+                                           BattleCase{50021, 3, With([](Outcome& o) { o.lowResourceWin = true; })},
+                                           BattleCase{50022, 3, With([](Outcome& o) { o.endHp = 1; })},
+                                           BattleCase{50024, 5, With([](Outcome& o) { o.speedHigher = true; })},
+                                           BattleCase{50026, 3, With([](Outcome& o) { o.dealtHighDmg = true; })}));
 
 TEST_F(PassiveManagerTest, ADefeatEndsEveryRunAndAnEscapeCountsWithTheLastVictory) {
   Outcome fast;

@@ -19,8 +19,8 @@ using engine::json::Get;
 // between its two bounds, so a roll never leaves what the row allows.
 int RollRange(int min, int max, const EnemyData& enemy, const char* what) {
   if (min > max) {
-    engine::Log::Warning("敌人 " + enemy.EnemyName + " 的" + what + "范围下限大于上限（" + std::to_string(min) +
-                         " > " + std::to_string(max) + "），按两者之间取值");
+    engine::Log::Warning("敌人 " + enemy.EnemyName + " 的" + what + "范围下限大于上限（" + std::to_string(min) + " > " +
+                         std::to_string(max) + "），按两者之间取值");
     std::swap(min, max);
   }
   return engine::Random::Range(min, max);

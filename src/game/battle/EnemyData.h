@@ -80,8 +80,7 @@ class EnemyData {
  private:
   void AddPassive(int id, bool fromPool);
 
-  static inline std::optional<std::unordered_map<int, std::shared_ptr<const PassiveConfigData>>>
-      _cachedPassiveConfigs;
+  static inline std::optional<std::unordered_map<int, std::shared_ptr<const PassiveConfigData>>> _cachedPassiveConfigs;
 };
 
 // Reads a row of the enemy table with the simple reader (keys exactly as the field names).

@@ -116,17 +116,28 @@ bool PassiveManager::AcquisitionTracker::Apply(std::string_view eventType, const
     int* setTo = nullptr;
     int* maxOf = nullptr;
     int* addTo = nullptr;
-    if (eventType == "ParalyzeUnable") setTo = &battleParalyzeUnableConsecutive;
-    else if (eventType == "LowMnyTurn") setTo = &battleLowMnyConsecutiveTurns;
-    else if (eventType == "FreezeTurn") setTo = &battleFreezeConsecutiveTurns;
-    else if (eventType == "LowHpTurn") setTo = &battleLowHpConsecutiveTurns;
-    else if (eventType == "EnemyUnable") setTo = &battleEnemyUnableActConsecutive;
-    else if (eventType == "StatusUpdate") maxOf = &battleMaxStatusCount;
-    else if (eventType == "BothStatusCount") maxOf = &battleSameStatusCount;
-    else if (eventType == "ClearDebuff") addTo = &battleClearedDebuffStacks;
-    else if (eventType == "ConsumeVit") addTo = &totalVitConsumed;
-    else if (eventType == "ConsumeMny") addTo = &totalMnyConsumed;
-    else return false;
+    if (eventType == "ParalyzeUnable")
+      setTo = &battleParalyzeUnableConsecutive;
+    else if (eventType == "LowMnyTurn")
+      setTo = &battleLowMnyConsecutiveTurns;
+    else if (eventType == "FreezeTurn")
+      setTo = &battleFreezeConsecutiveTurns;
+    else if (eventType == "LowHpTurn")
+      setTo = &battleLowHpConsecutiveTurns;
+    else if (eventType == "EnemyUnable")
+      setTo = &battleEnemyUnableActConsecutive;
+    else if (eventType == "StatusUpdate")
+      maxOf = &battleMaxStatusCount;
+    else if (eventType == "BothStatusCount")
+      maxOf = &battleSameStatusCount;
+    else if (eventType == "ClearDebuff")
+      addTo = &battleClearedDebuffStacks;
+    else if (eventType == "ConsumeVit")
+      addTo = &totalVitConsumed;
+    else if (eventType == "ConsumeMny")
+      addTo = &totalMnyConsumed;
+    else
+      return false;
     if (!value.AsInt(count)) return false;
     if (setTo) *setTo = count;
     if (maxOf) *maxOf = std::max(*maxOf, count);
@@ -160,10 +171,10 @@ void PassiveManager::AcquisitionTracker::ResetBattle() {
 }
 
 void PassiveManager::AcquisitionTracker::UpdateConsecutive(bool playerWin, bool escaped) {
-  int* counters[] = {&consecutiveLowDmgBattles,       &consecutiveLowHpEndBattles,
-                     &consecutiveLowHpStartAndWin,    &consecutiveOneHpEndBattles,
-                     &consecutiveSpeedHigherBattles,  &consecutiveHighDmgBattles,
-                     &consecutiveLowResourceWin,      &consecutiveKillSuperiorEnemies,
+  int* counters[] = {&consecutiveLowDmgBattles,           &consecutiveLowHpEndBattles,
+                     &consecutiveLowHpStartAndWin,        &consecutiveOneHpEndBattles,
+                     &consecutiveSpeedHigherBattles,      &consecutiveHighDmgBattles,
+                     &consecutiveLowResourceWin,          &consecutiveKillSuperiorEnemies,
                      &consecutiveKillMorePassivesEnemies, &consecutiveBattlesWithLowHpTurns};
   if (!playerWin && !escaped) {
     for (int* counter : counters) *counter = 0;
@@ -254,8 +265,7 @@ void PassiveManager::SetBattleResultFlags(bool dealtHighDmg, bool speedHigher, b
   tracker.totalDmgTaken = totalDmg;
 }
 
-void PassiveManager::OnBattleEnd(const playerattributes* player, const EnemyData* enemy, bool playerWin,
-                                 bool escaped) {
+void PassiveManager::OnBattleEnd(const playerattributes* player, const EnemyData* enemy, bool playerWin, bool escaped) {
   tracker.lastBattleWin = playerWin;
   tracker.lastBattleEscaped = escaped;
   if (player) {
@@ -343,37 +353,68 @@ void PassiveManager::TryAutoObtainPassives(const std::unordered_map<std::string,
 bool PassiveManager::CheckAcquisitionCondition(int passiveID) {
   const AcquisitionTracker& t = tracker;
   switch (passiveID) {
-    case 50001: return t.totalMnyConsumed >= 250;
-    case 50002: return t.battlePoisonDmgPercent >= 50;
-    case 50003: return t.battleBurnDmgPercent >= 50;
-    case 50004: return t.battleFreezeConsecutiveTurns >= 10;
-    case 50005: return t.battleParalyzeUnableConsecutive >= 5;
-    case 50006: return t.battleSpeedLowerAndConsecutiveDodges >= 5;
-    case 50007: return t.consecutiveLowDmgBattles >= 3;
-    case 50008: return t.battleLowMnyConsecutiveTurns >= 5 && engine::Random::Value() < 0.3f;
-    case 50009: return t.consecutiveKillSuperiorEnemies >= 3;
-    case 50010: return t.consecutiveKillMorePassivesEnemies >= 3;
-    case 50011: return t.consecutiveLowHpEndBattles >= 3;
-    case 50012: return t.battleLongOver30TurnsAndBothHighHp;
-    case 50013: return t.battleMaxStatusCount >= 10;
-    case 50014: return t.battleTotalHealPercent >= 250;
-    case 50015: return t.battleEnemyUnableActConsecutive >= 3;
-    case 50016: return t.battleClearedDebuffStacks >= 20;
-    case 50017: return t.battleUniqueSkillCount >= 5;
-    case 50018: return t.consecutiveBattlesWithLowHpTurns >= 3;
-    case 50019: return t.consecutiveLowHpStartAndWin >= 3;
-    case 50020: return t.battleLowHpConsecutiveTurns >= 5;
-    case 50021: return t.consecutiveLowResourceWin >= 3;
-    case 50022: return t.consecutiveOneHpEndBattles >= 3;
-    case 50023: return t.totalVitConsumed >= 250;
-    case 50024: return t.consecutiveSpeedHigherBattles >= 5;
-    case 50025: return t.battleConsecutiveDodgeAndCrit >= 3;
-    case 50026: return t.consecutiveHighDmgBattles >= 3;
-    case 50027: return t.battleSameStatusCount >= 5;
-    case 50028: return false;  // only the 1% roll at battle start
-    case 50029: return t.lastEnemyHadCurse && engine::Random::Value() < 0.1f;
-    case 50030: return t.battleDodgeCount >= 5;
-    default: return false;
+    case 50001:
+      return t.totalMnyConsumed >= 250;
+    case 50002:
+      return t.battlePoisonDmgPercent >= 50;
+    case 50003:
+      return t.battleBurnDmgPercent >= 50;
+    case 50004:
+      return t.battleFreezeConsecutiveTurns >= 10;
+    case 50005:
+      return t.battleParalyzeUnableConsecutive >= 5;
+    case 50006:
+      return t.battleSpeedLowerAndConsecutiveDodges >= 5;
+    case 50007:
+      return t.consecutiveLowDmgBattles >= 3;
+    case 50008:
+      return t.battleLowMnyConsecutiveTurns >= 5 && engine::Random::Value() < 0.3f;
+    case 50009:
+      return t.consecutiveKillSuperiorEnemies >= 3;
+    case 50010:
+      return t.consecutiveKillMorePassivesEnemies >= 3;
+    case 50011:
+      return t.consecutiveLowHpEndBattles >= 3;
+    case 50012:
+      return t.battleLongOver30TurnsAndBothHighHp;
+    case 50013:
+      return t.battleMaxStatusCount >= 10;
+    case 50014:
+      return t.battleTotalHealPercent >= 250;
+    case 50015:
+      return t.battleEnemyUnableActConsecutive >= 3;
+    case 50016:
+      return t.battleClearedDebuffStacks >= 20;
+    case 50017:
+      return t.battleUniqueSkillCount >= 5;
+    case 50018:
+      return t.consecutiveBattlesWithLowHpTurns >= 3;
+    case 50019:
+      return t.consecutiveLowHpStartAndWin >= 3;
+    case 50020:
+      return t.battleLowHpConsecutiveTurns >= 5;
+    case 50021:
+      return t.consecutiveLowResourceWin >= 3;
+    case 50022:
+      return t.consecutiveOneHpEndBattles >= 3;
+    case 50023:
+      return t.totalVitConsumed >= 250;
+    case 50024:
+      return t.consecutiveSpeedHigherBattles >= 5;
+    case 50025:
+      return t.battleConsecutiveDodgeAndCrit >= 3;
+    case 50026:
+      return t.consecutiveHighDmgBattles >= 3;
+    case 50027:
+      return t.battleSameStatusCount >= 5;
+    case 50028:
+      return false;  // only the 1% roll at battle start
+    case 50029:
+      return t.lastEnemyHadCurse && engine::Random::Value() < 0.1f;
+    case 50030:
+      return t.battleDodgeCount >= 5;
+    default:
+      return false;
   }
 }
 
