@@ -40,12 +40,12 @@ void BuildStatsPanel() {
   StatLabel(panel, "title", {28, 68, 504, 44}, 30, kAccent);
   StatLabel(panel, "name", {28, 116, 504, 44});
   StatLabel(panel, "race", {28, 164, 504, 44});
-  StatLabel(panel, "level", {28, 212, 240, 44});
-  StatLabel(panel, "exp", {268, 212, 264, 44});
-  engine::ui::Panel(panel, "StatsDivider", {28, 272, 504, 2}, Color::Rgb(0x3A404A));
+  StatLabel(panel, "level", {28, 212, 504, 44});
+  StatLabel(panel, "exp", {28, 260, 504, 44});
+  engine::ui::Panel(panel, "StatsDivider", {28, 316, 504, 2}, Color::Rgb(0x3A404A));
   // Resources, then combat values.
   const char* resources[] = {"hp", "vit", "mny", "res", "san"};
-  float y = 292;
+  float y = 336;
   for (const char* name : resources) {
     StatLabel(panel, name, {28, y, 504, 48});
     y += 58;
