@@ -1,12 +1,336 @@
 #include "app/Window.h"
 
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/FontAtlas.h"
+#include "app/Renderer.h"
+#include "app/headless/EventSystem.h"
+#include "app/headless/Pointer.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "scenes/Scenes.h"
 
 namespace app {
+namespace {
 
-int RunWindow(const CommandLine&) {
-  std::cerr << "the window is not built yet; use --headless\n";
-  return 1;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// After half a second without change the game ticks at a calmer pace: timers still run and a
+// clock still turns every second, at a fraction of the wake-ups.
+constexpr double kIdleFrameSeconds = 1.0 / 20.0;
+constexpr int kFramesBeforeIdle = 30;
+constexpr float kMaxStep = 0.1f;  // a stall (a drag of the window) counts as at most this long
+
+bool WritePng(const std::string& path, int width, int height) {
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  // OpenGL rows go bottom-up; PNG rows top-down.
+  size_t row = static_cast<size_t>(width) * 3;
+  std::vector<unsigned char> flipped(pixels.size());
+  for (int y = 0; y < height; ++y)
+    std::copy_n(pixels.begin() + static_cast<long>(row) * (height - 1 - y), row, flipped.begin() + static_cast<long>(row) * y);
+  return stbi_write_png(path.c_str(), width, height, 3, flipped.data(), static_cast<int>(row)) != 0;
+}
+
+std::optional<engine::Key> KeyOf(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<engine::Key>(static_cast<int>(engine::Key::A) + (key - SDLK_a));
+  switch (key) {
+    case SDLK_ESCAPE: return engine::Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return engine::Key::Return;
+    case SDLK_BACKSPACE: return engine::Key::Backspace;
+    case SDLK_SPACE: return engine::Key::Space;
+    case SDLK_TAB: return engine::Key::Tab;
+    default: return std::nullopt;
+  }
+}
+
+// Collects the texts of the loaded scenes that are drawn large, so the first picture needs no
+// atlas rebuild.
+void CollectLargeTexts(FontAtlas& fonts) {
+  for (engine::GameObject* root : engine::SceneManager::AllRoots())
+    for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(true))
+      if (text->fontSize >= 48) fonts.AddLargeText(text->text());
+}
+
+// The window, its GL context and the Dear ImGui context, torn down in reverse order.
+class Window {
+ public:
+  ~Window() {
+    if (imguiGl_) ImGui_ImplOpenGL3_Shutdown();
+    if (imguiSdl_) ImGui_ImplSDL2_Shutdown();
+    if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  bool Open() {
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+      std::cerr << "cannot start SDL: " << SDL_GetError() << '\n';
+      return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window_ = SDL_CreateWindow("异界求生", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+      std::cerr << "cannot open the window: " << SDL_GetError() << '\n';
+      return false;
+    }
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+      std::cerr << "cannot create an OpenGL 3.2 context: " << SDL_GetError() << '\n';
+      return false;
+    }
+    SDL_GL_MakeCurrent(window_, gl_);
+    SDL_GL_SetSwapInterval(1);
+    SDL_SetWindowMinimumSize(window_, 320, 180);
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // nothing of ImGui's is saved
+    ImGui::GetIO().LogFilename = nullptr;
+    imguiSdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
+    imguiGl_ = ImGui_ImplOpenGL3_Init("#version 150");
+    if (!imguiSdl_ || !imguiGl_) {
+      std::cerr << "cannot start Dear ImGui\n";
+      return false;
+    }
+    SDL_StopTextInput();
+    return true;
+  }
+
+  SDL_Window* window() const { return window_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext gl_ = nullptr;
+  bool imguiSdl_ = false;
+  bool imguiGl_ = false;
+};
+
+}  // namespace
+
+int RunWindow(const CommandLine& line) {
+  Window window;
+  if (!window.Open()) return 1;
+  if (line.seed) engine::Random::Seed(*line.seed);
+
+  // Boot the game first, so the title's large texts are known when the atlas is built.
+  scenes::RegisterAll();
+  engine::SceneManager::LoadScene(scenes::FirstScene());
+  engine::Engine::Frame(0);
+  FontAtlas fonts;
+  CollectLargeTexts(fonts);
+  fonts.Load();
+  Renderer renderer(fonts);
+  PointerInput pointer;
+
+  auto resize = [&] {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.window(), &w, &h);
+    renderer.SetWindowSize(w, h);
+  };
+  resize();
+
+  Uint64 frequency = SDL_GetPerformanceFrequency();
+  auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(frequency); };
+  double start = now();
+  double lastFrame = start;
+  double nextFrame = start;
+  bool redraw = true;
+  bool running = true;
+  bool textInput = false;
+  bool shotTaken = false;
+  int quietFrames = 0;
+  engine::Ref<engine::GameObject> hovered;
+  bool mouseDown = false;
+  engine::Ref<engine::GameObject> pressedLook;
+
+  auto hoverAt = [&](int x, int y) {
+    engine::Vec2 c = renderer.ToCanvas(static_cast<float>(x), static_cast<float>(y));
+    Hit hit = HitTest(c.x, c.y);
+    engine::GameObject* over = hit.button ? hit.button->gameObject() : hit.toggle ? hit.toggle->gameObject() : nullptr;
+    if (over != hovered.get()) {
+      hovered = over;
+      redraw = true;
+    }
+  };
+
+  auto handle = [&](const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        running = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) resize();
+        redraw = true;
+        break;
+      case SDL_MOUSEMOTION:
+        hoverAt(e.motion.x, e.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          engine::Vec2 c = renderer.ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+          EventSystem::Post([&pointer, c] { pointer.Down(c.x, c.y); });
+          mouseDown = true;
+          pressedLook = hovered;
+          redraw = true;
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          engine::Vec2 c = renderer.ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+          EventSystem::Post([&pointer, c] { pointer.Up(c.x, c.y); });
+          mouseDown = false;
+          pressedLook.reset();
+          redraw = true;
+        }
+        break;
+      case SDL_MOUSEWHEEL: {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        engine::Vec2 c = renderer.ToCanvas(static_cast<float>(x), static_cast<float>(y));
+        float notches = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        EventSystem::Post([&pointer, c, notches] { pointer.Wheel(c.x, c.y, notches); });
+        redraw = true;
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        std::string typed = e.text.text;
+        EventSystem::Post([&pointer, typed] { pointer.Type(typed); });
+        redraw = true;
+        break;
+      }
+      case SDL_KEYDOWN: {
+        redraw = true;
+        bool editing = pointer.focused() != nullptr;
+        SDL_Keycode key = e.key.keysym.sym;
+        if (editing && key == SDLK_BACKSPACE) {
+          EventSystem::Post([&pointer] { pointer.Backspace(); });
+        } else if (editing && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+          EventSystem::Post([&pointer] { pointer.Return(); });
+        } else if (auto k = KeyOf(key); k && (!editing || *k == engine::Key::Escape) && !e.key.repeat) {
+          engine::Input::Press(*k);  // letters go to the field while one has focus
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  };
+
+  while (running) {
+    double t = now();
+    int waitMs = static_cast<int>(std::max(0.0, (nextFrame - t) * 1000.0));
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, waitMs)) {
+      handle(e);
+      while (SDL_PollEvent(&e)) handle(e);
+    }
+    t = now();
+    if (redraw || EventSystem::HasQueued() || textInput) {
+      // Input is answered at once, whatever the pace.
+      if (quietFrames >= kFramesBeforeIdle) nextFrame = std::min(nextFrame, t);
+      quietFrames = 0;
+    }
+    if (t < nextFrame || !running) continue;
+    nextFrame = std::max(nextFrame + (quietFrames >= kFramesBeforeIdle ? kIdleFrameSeconds : kFrameSeconds), t);
+    float dt = static_cast<float>(std::min<double>(t - lastFrame, kMaxStep));
+    lastFrame = t;
+
+    engine::Engine::Frame(dt);
+    if (engine::Application::QuitRequested()) break;
+
+    // The focused field takes the input method's text.
+    bool wantText = pointer.focused() != nullptr;
+    if (wantText != textInput) {
+      textInput = wantText;
+      if (wantText) {
+        engine::Rect r = engine::WorldRectOf(pointer.focused()->gameObject());
+        engine::Rect v = renderer.viewport();
+        float s = v.w / engine::kCanvasWidth;
+        SDL_Rect area{static_cast<int>(v.x + r.x * s), static_cast<int>(v.y + r.y * s), static_cast<int>(r.w * s),
+                      static_cast<int>(r.h * s)};
+        SDL_SetTextInputRect(&area);
+        SDL_StartTextInput();
+      } else {
+        SDL_StopTextInput();
+      }
+    }
+
+    bool shotDue = !line.screenshot.empty() && !shotTaken && t - start >= line.after;
+    if (fonts.RebuildIfNeeded()) {
+      ImGui_ImplOpenGL3_DestroyFontsTexture();
+      ImGui_ImplOpenGL3_CreateFontsTexture();
+      redraw = true;
+    }
+    if (!(engine::Engine::TakeDirty() || redraw || shotDue)) {
+      ++quietFrames;
+      continue;
+    }
+    redraw = false;
+    quietFrames = 0;
+
+    renderer.Prepare();
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    renderer.Draw(ImGui::GetBackgroundDrawList(), hovered.get(), mouseDown ? pressedLook.get() : nullptr);
+    ImGui::Render();
+    int fw = 0, fh = 0;
+    SDL_GL_GetDrawableSize(window.window(), &fw, &fh);
+    glViewport(0, 0, fw, fh);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // Laying out marks the scene changed; that change is drawn already.
+    engine::Engine::TakeDirty();
+    // A character met for the first time is drawn after the rebuild.
+    if (fonts.RebuildIfNeeded()) {
+      ImGui_ImplOpenGL3_DestroyFontsTexture();
+      ImGui_ImplOpenGL3_CreateFontsTexture();
+      redraw = true;
+      if (shotDue) continue;  // the picture is taken once every character shows
+    }
+    if (shotDue) {
+      shotTaken = true;
+      bool ok = WritePng(line.screenshot, fw, fh);
+      if (!ok) std::cerr << "cannot write " << line.screenshot << '\n';
+      SDL_GL_SwapWindow(window.window());
+      EventSystem::ClearQueue();
+      engine::Engine::Shutdown();
+      return ok ? 0 : 1;
+    }
+    SDL_GL_SwapWindow(window.window());
+  }
+  EventSystem::ClearQueue();
+  engine::Engine::Shutdown();
+  return 0;
 }
 
 }  // namespace app

@@ -215,7 +215,8 @@ void HeadlessRunner::AddBuiltinCommands() {
     if (found.empty()) return CommandResult::Fail(message + " (no object of that name)");
     message += "; found:";
     for (engine::GameObject* object : found) {
-      message += " " + Describe(object);
+      message += ' ';
+      message += Describe(object);
       auto* button = object->GetComponent<engine::Button>();
       if (!button && !object->GetComponent<engine::Toggle>()) message += " [no button]";
       else if (button && !button->interactable()) message += " [not interactable]";
@@ -303,12 +304,16 @@ void HeadlessRunner::AddBuiltinCommands() {
       else if (auto* field = object->GetComponent<engine::InputField>()) shown = field->text();
       else continue;
       if (shown == expected) return CommandResult::Ok();
-      seen += " " + Quote(shown);
+      seen += ' ';
+      seen += Quote(shown);
     }
     if (found.empty()) return CommandResult::Fail("expect-text " + name + ": no object of that name");
     if (seen.empty()) {
       std::string message = "expect-text " + name + ": no shown text; found:";
-      for (engine::GameObject* object : found) message += " " + Describe(object);
+      for (engine::GameObject* object : found) {
+        message += ' ';
+        message += Describe(object);
+      }
       return CommandResult::Fail(message);
     }
     return CommandResult::Fail("expect-text " + name + ": expected " + Quote(expected) + ", found" + seen);

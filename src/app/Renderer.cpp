@@ -1,0 +1,231 @@
+#include "app/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/FontAtlas.h"
+#include "app/headless/Layout.h"
+#include "app/headless/TextWrap.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace app {
+namespace {
+
+// Above this many screen pixels per em a text uses the large font.
+constexpr float kLargeFromPixels = 34;
+
+ImU32 ToColor(engine::Color c, float alpha) {
+  auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha));
+}
+
+engine::Color Shade(engine::Color c, float factor) {
+  auto f = [factor](float v) { return factor >= 1 ? v + (1 - v) * (factor - 1) : v * factor; };
+  return {f(c.r), f(c.g), f(c.b), c.a};
+}
+
+float GroupAlpha(const engine::GameObject* object) {
+  float a = 1;
+  for (auto& c : object->components())
+    if (auto* g = dynamic_cast<const engine::CanvasGroup*>(c.get()); g && g->enabled()) a *= g->alpha;
+  return a;
+}
+
+}  // namespace
+
+void Renderer::SetWindowSize(int width, int height) {
+  float w = static_cast<float>(std::max(width, 1));
+  float h = static_cast<float>(std::max(height, 1));
+  engine::Screen::SetSize(width, height);
+  scale_ = std::min(w / engine::kCanvasWidth, h / engine::kCanvasHeight);
+  float vw = engine::kCanvasWidth * scale_;
+  float vh = engine::kCanvasHeight * scale_;
+  viewport_ = {std::floor((w - vw) / 2), std::floor((h - vh) / 2), vw, vh};
+}
+
+engine::Vec2 Renderer::ToCanvas(float x, float y) const {
+  return {(x - viewport_.x) / scale_, (y - viewport_.y) / scale_};
+}
+
+ImVec2 Renderer::ToScreen(float x, float y) const {
+  return {viewport_.x + x * scale_, viewport_.y + y * scale_};
+}
+
+float Renderer::MeasureText(const engine::Text& text, float width) const {
+  float size = text.fontSize * fonts_.emRatio();
+  float perPixel = size / fonts_.base()->FontSize;
+  auto lines = WrapText(text.text(), width, text.wrap, [&](char32_t c) { return fonts_.baseAdvance(c) * perPixel; });
+  return static_cast<float>(lines.size()) * size;
+}
+
+void Renderer::Prepare() {
+  LayoutPass();
+  for (engine::GameObject* root : engine::SceneManager::AllRoots()) {
+    for (engine::Text* text : root->GetComponentsInChildren<engine::Text>()) {
+      engine::GameObject* object = text->gameObject();
+      engine::Rect rect = engine::WorldRectOf(object);
+      text->preferredHeight = MeasureText(*text, rect.w);
+      // A wrapped line of a vertical list grows to hold its text.
+      engine::GameObject* parent = object->parent();
+      auto* rt = object->GetComponent<engine::RectTransform>();
+      if (!parent || !rt || !text->wrap || rt->anchorMin.y != rt->anchorMax.y) continue;
+      auto* layout = parent->GetComponent<engine::LayoutGroup>();
+      if (layout && layout->enabled() && layout->kind == engine::LayoutGroup::Kind::Vertical &&
+          text->preferredHeight > rt->height())
+        rt->SetHeight(text->preferredHeight);
+    }
+  }
+  LayoutPass();
+  // A scroll view whose content holds text without a layout scrolls over that text.
+  for (engine::ScrollRect* scroll : engine::SceneManager::FindObjectsOfType<engine::ScrollRect>()) {
+    engine::GameObject* content = scroll->content;
+    if (!content || content->IsDestroyed() || content->GetComponent<engine::LayoutGroup>()) continue;
+    engine::Rect box = engine::WorldRectOf(content);
+    float height = box.h;
+    for (engine::Text* text : content->GetComponentsInChildren<engine::Text>()) {
+      engine::Rect r = engine::WorldRectOf(text->gameObject());
+      height = std::max(height, r.y - box.y + text->preferredHeight);
+    }
+    scroll->contentHeight = height;
+    scroll->ApplyLayout(engine::WorldRectOf(scroll->gameObject()).h);
+  }
+}
+
+void Renderer::Draw(ImDrawList* list, const engine::GameObject* hovered, const engine::GameObject* pressed) {
+  hovered_ = hovered;
+  pressed_ = pressed;
+  ImVec2 a = ToScreen(0, 0);
+  ImVec2 b = ToScreen(engine::kCanvasWidth, engine::kCanvasHeight);
+  ImVec4 clip{a.x, a.y, b.x, b.y};
+  list->PushClipRect(a, b, false);
+  for (engine::GameObject* root : engine::SceneManager::AllRoots()) DrawObject(list, root, 1, clip);
+  list->PopClipRect();
+}
+
+void Renderer::DrawObject(ImDrawList* list, const engine::GameObject* object, float alpha, ImVec4 clip) {
+  if (object->IsDestroyed() || !object->activeSelf()) return;
+  alpha *= GroupAlpha(object);
+  if (alpha <= 0.001f) return;
+  engine::Rect rect = engine::WorldRectOf(object);
+  ImVec2 p0 = ToScreen(rect.x, rect.y);
+  ImVec2 p1 = ToScreen(rect.x + rect.w, rect.y + rect.h);
+  bool visible = p1.x > clip.x && p1.y > clip.y && p0.x < clip.z && p0.y < clip.w;
+
+  if (visible) {
+    auto* button = object->GetComponent<engine::Button>();
+    if (auto* image = object->GetComponent<engine::Image>(); image && image->enabled()) {
+      engine::Color color = image->color;
+      if (button && !button->CanClick()) color = button->disabledColor;
+      else if (button && object == pressed_) color = Shade(color, 0.8f);
+      else if (button && object == hovered_) color = Shade(color, 1.18f);
+      list->AddRectFilled(p0, p1, ToColor(color, alpha), image->cornerRadius * scale_);
+    }
+    if (auto* slider = object->GetComponent<engine::Slider>(); slider && slider->enabled()) {
+      float r = std::min(6.0f, (p1.y - p0.y) / 2);
+      list->AddRectFilled(p0, p1, ToColor(slider->backColor, alpha), r);
+      float fill = slider->normalizedValue();
+      if (fill > 0) list->AddRectFilled(p0, {p0.x + (p1.x - p0.x) * fill, p1.y}, ToColor(slider->fillColor, alpha), r);
+    }
+    if (auto* toggle = object->GetComponent<engine::Toggle>(); toggle && toggle->enabled()) {
+      float side = p1.y - p0.y;
+      ImVec2 b1{p0.x + side, p1.y};
+      list->AddRectFilled(p0, b1, ToColor(engine::Color::Rgb(0x0F1115), alpha), 4 * scale_);
+      list->AddRect(p0, b1, ToColor(engine::Color::Rgb(0x8A93A3), alpha), 4 * scale_, 0, std::max(1.0f, 2 * scale_));
+      if (toggle->isOn()) {
+        float inset = side * 0.25f;
+        list->AddRectFilled({p0.x + inset, p0.y + inset}, {b1.x - inset, b1.y - inset},
+                            ToColor(engine::Color::Rgb(0x6FCF97), alpha), 2 * scale_);
+      }
+    }
+    if (auto* field = object->GetComponent<engine::InputField>(); field && field->enabled()) {
+      bool empty = field->text().empty();
+      TextStyle style{field->fontSize, empty ? engine::Color::Rgb(0x7A818C) : engine::Color::Rgb(0xF0EDE4),
+                      engine::HAlign::Left, engine::VAlign::Middle, false};
+      engine::Rect inner{rect.x + 12, rect.y, rect.w - 24, rect.h};
+      list->PushClipRect(p0, p1, true);
+      DrawText(list, empty ? field->placeholder : field->text(), style, inner, alpha);
+      if (field->focused) {
+        float perPixel = field->fontSize * fonts_.emRatio() / fonts_.base()->FontSize;
+        float width = 0;
+        if (!empty)
+          for (size_t i = 0; i < field->text().size();) width += fonts_.baseAdvance(DecodeUtf8(field->text(), i)) * perPixel;
+        float x = inner.x + width + 2;
+        float half = field->fontSize * 0.6f;
+        list->AddLine(ToScreen(x, rect.y + rect.h / 2 - half), ToScreen(x, rect.y + rect.h / 2 + half),
+                      ToColor(engine::Color::Rgb(0xF0EDE4), alpha), std::max(1.0f, 2 * scale_));
+      }
+      list->PopClipRect();
+    }
+    if (auto* text = object->GetComponent<engine::Text>(); text && text->enabled())
+      DrawText(list, text->text(), {text->fontSize, text->color, text->halign, text->valign, text->wrap}, rect, alpha);
+  }
+
+  auto* scroll = object->GetComponent<engine::ScrollRect>();
+  ImVec4 inner = clip;
+  if (scroll) {
+    inner = {std::max(clip.x, p0.x), std::max(clip.y, p0.y), std::min(clip.z, p1.x), std::min(clip.w, p1.y)};
+    if (inner.z <= inner.x || inner.w <= inner.y) return;
+    list->PushClipRect({inner.x, inner.y}, {inner.z, inner.w}, true);
+  }
+  for (auto& child : object->children()) DrawObject(list, child.get(), alpha, inner);
+  if (scroll) {
+    float view = rect.h;
+    if (scroll->contentHeight > view + 1) {
+      float track = p1.y - p0.y;
+      float thumb = std::max(track * view / scroll->contentHeight, 24 * scale_);
+      float top = p0.y + (track - thumb) * (1 - scroll->verticalNormalizedPosition());
+      list->AddRectFilled({p1.x - 8 * scale_, top}, {p1.x - 2 * scale_, top + thumb},
+                          ToColor(engine::Color::Rgb(0x8A93A3, 0.7f), alpha), 3 * scale_);
+    }
+    list->PopClipRect();
+  }
+}
+
+void Renderer::DrawText(ImDrawList* list, const std::string& s, const TextStyle& text, engine::Rect rect, float alpha) {
+  if (s.empty()) return;
+  float size = text.fontSize * fonts_.emRatio();  // reference pixels per line
+  float perPixel = size / fonts_.base()->FontSize;
+  auto lines = WrapText(s, rect.w, text.wrap, [&](char32_t c) { return fonts_.baseAdvance(c) * perPixel; });
+  float screenSize = size * scale_;
+  bool large = screenSize / fonts_.emRatio() > kLargeFromPixels && fonts_.large() != fonts_.base();
+  ImFont* font = large ? fonts_.large() : fonts_.base();
+  // Every character on screen must be in the atlas: note the missing ones for a rebuild.
+  bool missing = false;
+  for (size_t i = 0; i < s.size();) {
+    char32_t c = DecodeUtf8(s, i);
+    if (c < 0x20 || c > 0xFFFF) continue;
+    if (!font->FindGlyphNoFallback(static_cast<ImWchar>(c))) {
+      fonts_.NoteMissing(static_cast<ImWchar>(c), large);
+      missing = true;
+    }
+  }
+  if (missing && large) font = fonts_.base();  // until the rebuild, draw the small glyphs larger
+  float total = static_cast<float>(lines.size()) * size;
+  float y = rect.y;
+  if (text.valign == engine::VAlign::Middle) y += (rect.h - total) / 2;
+  else if (text.valign == engine::VAlign::Bottom) y += rect.h - total;
+  ImU32 color = ToColor(text.color, alpha);
+  for (const TextLine& line : lines) {
+    float x = rect.x;
+    if (text.halign == engine::HAlign::Center) x += (rect.w - line.width) / 2;
+    else if (text.halign == engine::HAlign::Right) x += rect.w - line.width;
+    ImVec2 at = ToScreen(x, y);
+    list->AddText(font, screenSize, {std::round(at.x), std::round(at.y)}, color, s.data() + line.begin, s.data() + line.end);
+    y += size;
+  }
+}
+
+}  // namespace app
