@@ -87,7 +87,9 @@ std::vector<TextLine> WrapText(std::string_view text, float maxWidth, bool wrap,
     float a = advance(c);
     if (wrap && at > start && c != U' ' && width + a > maxWidth) {
       size_t cut = breakAt != std::string_view::npos && breakAt > start ? breakAt : at;
-      lines.push_back({start, cut, cut == breakAt ? breakWidth : trimmed});
+      size_t end = cut;
+      while (end > start && text[end - 1] == ' ') --end;  // trailing spaces stay off the line
+      lines.push_back({start, end, cut == breakAt ? breakWidth : trimmed});
       i = start = cut;
       width = trimmed = 0;
       breakAt = std::string_view::npos;
