@@ -3,14 +3,7 @@
 #include "game/home/Information.h"
 #include "game/home/sceneont.h"
 #include "game/personal/TitleManager.h"
-
-#if __has_include("scenes/SceneBuilders.h")
 #include "scenes/SceneBuilders.h"
-#else
-namespace scenes {
-void BuildSampleScene();
-}
-#endif
 
 namespace scenes {
 

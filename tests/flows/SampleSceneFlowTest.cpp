@@ -3,11 +3,8 @@
 #include <regex>
 
 #include "game/StateFixture.h"
+#include "scenes/SceneBuilders.h"
 #include "scenes/Scenes.h"
-
-namespace scenes {
-void BuildSampleScene();
-}
 
 namespace {
 
