@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/GameObject.h"
+
+namespace game {
+class ExplorationModule;
+class GatherModule;
+}  // namespace game
+
+namespace scenes {
+
+// The home scene's exploring and gathering parts, as AddExplorationUi made them.
+struct ExplorationUi {
+  game::ExplorationModule* exploration = nullptr;
+  game::GatherModule* gathering = nullptr;
+};
+
+// Adds to the home scene's canvas the exploration and gathering components, the event panel
+// ("EventPanel" with "EventDescriptionText", "EventButtonsPanel", "EventOption1Button",
+// "EventOption2Button") and the encounter buttons ("BattleButtonsPanel" with "BattleButton" and
+// "EscapeButton"), all hidden until needed. Buttons named "ExploreButton" and "GatherButton"
+// that already exist under the canvas are wired to the two actions; others can be wired with
+// BindExploreButton / BindGatherButton.
+ExplorationUi AddExplorationUi(engine::GameObject* canvas);
+void BindExploreButton(engine::GameObject* button, const ExplorationUi& ui);
+void BindGatherButton(engine::GameObject* button, const ExplorationUi& ui);
+
+}  // namespace scenes
