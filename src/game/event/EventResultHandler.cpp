@@ -166,7 +166,7 @@ bool EventResultHandler::AddItemToInventory(const ItemGain& gain, ItemStorage* s
     engine::Log::Error("未找到物品名称对应的ID: " + gain.itemName);
     return false;
   }
-  const ItemStorage::ItemData* record = store->GetItemDataById(id);
+  std::optional<ItemStorage::ItemData> record = store->GetItemDataById(id);
   if (!record) {
     engine::Log::Error("未找到物品数据: " + gain.itemName + " (ID:" + std::to_string(id) + ")");
     return false;
@@ -177,7 +177,7 @@ bool EventResultHandler::AddItemToInventory(const ItemGain& gain, ItemStorage* s
     engine::Log::Warning("背包已满，无法添加 " + gain.itemName + " x" + std::to_string(gain.quantity));
     return false;
   }
-  return store->AddItem(*record, gain.quantity);
+  return store->AddItem(record, gain.quantity) == gain.quantity;
 }
 
 const ItemStorage::ItemData* EventResultHandler::GetItemDataByName(const std::string& itemName) {

@@ -199,7 +199,7 @@ engine::Routine ExpeditionModule::FindItems(std::string environment, std::string
     if (i > 0) message += "、";
     if (store && store->CanAddItem(item.ID, quantity)) {
       // The result is looked at by both actions, so a refused add is never reported as found.
-      if (store->AddItem(item, quantity))
+      if (store->AddItem(item, quantity) == quantity)
         message += item.ItemName + " x" + std::to_string(quantity);
       else
         message += item.ItemName + " (添加失败)";

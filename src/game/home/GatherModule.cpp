@@ -92,7 +92,7 @@ void GatherModule::LogCurrentStoredItems() {
   auto items = store->GetAllItems();
   engine::Log::Info("采集后物品清单 - 共 " + std::to_string(items.size()) + " 种物品");
   for (const auto& [id, info] : items)
-    engine::Log::Info("  " + info.data.ItemName + " x" + std::to_string(info.quantity));
+    engine::Log::Info("  " + info->data.ItemName + " x" + std::to_string(info->quantity));
 }
 
 }  // namespace game
