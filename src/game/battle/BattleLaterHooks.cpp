@@ -1,0 +1,100 @@
+#include "game/battle/BattleManager.h"
+#include "game/battle/BattleTalentHooks.h"
+
+// The battle steps that come with the passives in battle, the battlefields, the talent fields,
+// the battle items, the potion panel and the talent families. Until they arrive each step does
+// nothing and gives the neutral answer, so that a battle runs through them unchanged.
+
+namespace game {
+
+// --- Player passives in battle and the turn-start step ---
+void BattleManager::ApplyBattleStartPassives() {}
+void BattleManager::ApplyTurnStartPassives() {}
+int BattleManager::ApplyDefensivePassives(int incomingDamage) { return incomingDamage; }
+void BattleManager::OnDealDamage(int) {}
+void BattleManager::ApplyVictoryPassives(int, int) {}
+bool BattleManager::CheckAndApplyMercy() { return false; }
+void BattleManager::RemoveDodgeBuff() {}
+
+// --- Enemy passives in battle ---
+void BattleManager::ApplyEnemyPassive(EnemyPassiveRuntime&, const std::string&, const std::vector<int>&) {}
+void BattleManager::ApplyEnemyPassivesOnBattleStart() {}
+void BattleManager::ApplyEnemyPassivesOnTurnStart() {}
+void BattleManager::ApplyEnemyPassiveOnDamageTaken(int) {}
+void BattleManager::ApplyEnemyPassiveOnDodge() {}
+
+// --- Battlefields and skill fields ---
+bool BattleManager::TrySetPlayerField(const SkillData&, float, int, const std::string&) { return false; }
+bool BattleManager::TrySetEnemyField(const SkillData&, float, int, const std::string&) { return false; }
+bool BattleManager::TrySetFieldInternal(const SkillData&, Combatant, float, int, const std::string&) {
+  return false;
+}
+void BattleManager::ProcessCurrentField() {}
+void BattleManager::CancelCurrentField() {}
+bool BattleManager::HasAnyUniqueField() const { return false; }
+void BattleManager::UpdateFieldUI() {}
+
+// --- Talent fields ---
+void BattleManager::ActivateRainField(playerattributes*) {}
+void BattleManager::CancelRainField() {}
+void BattleManager::ApplyRainFieldDebuff(EnemyData*) {}
+void BattleManager::ProcessRainField() {}
+void BattleManager::ActivateFlowerBurial() {}
+void BattleManager::ResetFlowerBurial() {}
+void BattleManager::IncreaseFlowerBurialStacks() {}
+void BattleManager::TryFlowerBurialInstantKill(Combatant, Combatant) {}
+void BattleManager::ActivateWebField(playerattributes*) {}
+void BattleManager::CancelWebField() {}
+void BattleManager::ProcessWebField() {}
+void BattleManager::ActivateLifeTreeField(playerattributes*) {}
+void BattleManager::CancelLifeTreeField() {}
+void BattleManager::CheckLifeTreePercentChange(EnemyData*) {}
+void BattleManager::ActivateSpiderNest(playerattributes*) {}
+void BattleManager::CancelSpiderNest() {}
+void BattleManager::AddSpiderNestSilk(EnemyData*) {}
+void BattleManager::ProcessSpiderNest() {}
+void BattleManager::ActivateTrollTotem(playerattributes*) {}
+void BattleManager::AddTrollTotemBuff(playerattributes*) {}
+void BattleManager::ProcessTrollTotem() {}
+void BattleManager::ResetPuppetSpiderData() {}
+void BattleManager::ActivatePuppetSuit(playerattributes*) {}
+void BattleManager::CheckPuppetSuitBreak(playerattributes*) {}
+void BattleManager::ApplyPuppetTrickDamageReduction(playerattributes*) {}
+int BattleManager::ReduceDamageByPuppet(int incomingDamage) { return incomingDamage; }
+void BattleManager::ActivatePuppetTheater(playerattributes*) {}
+bool BattleManager::ReducePuppetTheaterDurability() { return false; }
+void BattleManager::CancelPuppetTheater() {}
+void BattleManager::TriggerPuppetTheaterAttack(playerattributes*, EnemyData*, int) {}
+void BattleManager::ProcessPuppetRepair() {}
+
+// --- Battle items and the potion panel ---
+bool BattleManager::UsePotion(const ItemStorage::ItemData&) { return false; }
+void BattleManager::ApplyPotionEffect(const ItemStorage::ItemData&) {}
+void BattleManager::ApplyPendingMiscEffect() {}
+void BattleManager::ApplySingleMiscEffect(const ItemStorage::ItemData&) {}
+void BattleManager::ApplyMiscItemStartEffects() {}
+void BattleManager::ApplyMiscItemTurnEffects() {}
+void BattleManager::NotifyPotionPanelTurnStart() {}
+
+// --- Talent steps of the handler families ---
+void BattleTalentHooks::UpdateShadowArmamentTurnEnd(playerattributes*, BattleManager*) {}
+bool BattleTalentHooks::IsMoonlightFieldActive(const BattleManager*) { return false; }
+int BattleTalentHooks::GetMoonlightRemaining(const BattleManager*) { return 0; }
+void BattleTalentHooks::SetMoonlightRemaining(const BattleManager*, int) {}
+void BattleTalentHooks::UpdateScaleArmorCooldown(playerattributes*, BattleManager*) {}
+void BattleTalentHooks::OnScaleArmorConsumed(playerattributes*) {}
+void BattleTalentHooks::PerformSlimeFusion(playerattributes*, EnemyData*, BattleManager*) {}
+std::string BattleTalentHooks::GetAssimilationImmunity(const EnemyData*) { return {}; }
+bool BattleTalentHooks::TryImmuneFear(Combatant, BattleManager*) { return false; }
+const std::set<std::string>* BattleTalentHooks::GetResistanceImmunity(const playerattributes*) { return nullptr; }
+float BattleTalentHooks::ApplyMistCritBonus(playerattributes*, BattleManager*) { return 0; }
+void BattleTalentHooks::TryTriggerShadowWithin(playerattributes*, BattleManager*) {}
+void BattleTalentHooks::UpdateCrazyState(Combatant, BattleManager*) {}
+void BattleTalentHooks::OnTurnStartFallenLeaves(Combatant, BattleManager*) {}
+void BattleTalentHooks::ProcessRottenBindDamage(EnemyData*, BattleManager*) {}
+void BattleTalentHooks::OnRottenBindRemoved(EnemyData*, BattleManager*) {}
+void BattleTalentHooks::TryRottenWoodSubstitute(playerattributes*, EnemyData*, BattleManager*, int&, bool& modified) {
+  modified = false;
+}
+
+}  // namespace game

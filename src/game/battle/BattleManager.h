@@ -1,0 +1,379 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Prefab.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/backpack/ItemStorage.h"
+#include "game/battle/EnemyData.h"
+#include "game/battle/EnemyPassiveRuntime.h"
+#include "game/battle/FieldInfo.h"
+#include "game/passive/PlayerPassiveData.h"
+#include "game/player/playerattributes.h"
+#include "game/skill/Combatant.h"
+#include "game/skill/SkillData.h"
+#include "game/skill/Status.h"
+
+namespace game {
+
+// The battle controller: the one game component of "Battle Page". It owns everything that lasts
+// for one battle (both status lists, the turn and end flags, the battlefield, the counters for the
+// passive manager and the per-battle talent values), builds the fight from the enemy handed over
+// by BattleDataTransfer, the run's player record and the carried skills, and runs the round loop.
+// Every other battle step and every talent handler works through its fields and operations.
+// A new controller is built on every visit of the battle scene and ends with the scene.
+//
+// The operations are split over several source files by subject: BattleManager.cpp (set-up,
+// panels, log, input), BattleRound.cpp (round loop, player turn), BattleEnd.cpp (the exits),
+// BattleStatusSums.cpp, BattleStatusApply.cpp, BattleDamage.cpp, BattleHealth.cpp,
+// BattleRoundStatus.cpp, EnemyTurn.cpp, and BattleLaterHooks.cpp (passives, fields, items).
+class BattleManager : public engine::Component {
+ public:
+  using StatusList = std::vector<std::shared_ptr<Status>>;
+
+  BattleManager();
+  ~BattleManager() override;
+
+  // --- 1. Scene references (any may be missing; every use is skipped then) ---
+  engine::Ref<engine::Text> playerNameText, playerRaceText, playerLevelText, playerHpText, playerAtkText,
+      playerDefText, playerVitText, playerMnyText, playerSpdText, playerBuffText;
+  engine::Ref<engine::Slider> playerHpSlider, playerVitSlider, playerMnySlider;
+  engine::Ref<engine::Text> enemyNameText, enemyRaceText, enemyHpText, enemyAtkText, enemyDefText, enemyVitText,
+      enemyMnyText, enemySpdText, enemyBuffText;
+  engine::Ref<engine::Slider> enemyHpSlider, enemyVitSlider, enemyMnySlider;
+  engine::Ref<engine::Text> battleInfoText;
+  engine::Ref<engine::ScrollRect> battleInfoScrollView;
+  engine::Ref<engine::Text> roundNumberText;
+  engine::Ref<engine::GameObject> skillButtonContainer;
+  engine::Prefab skillButtonTemplate;
+  engine::Ref<engine::Button> escapeButton;
+  engine::Ref<engine::Text> fieldNameText;
+
+  // --- 2. Tuning values ---
+  float baseEscapeRate = 0.5f;
+  float maxDodgeRate = 0.7f;
+  float speedDodgeFactor = 0.002f;
+
+  // --- 3. The two sides ---
+  // Taken out of BattleDataTransfer when the controller is created; all enemy values change in
+  // place.
+  std::shared_ptr<EnemyData> currentEnemy;
+  // The run state's player record; every change outlives the battle.
+  playerattributes* player = nullptr;
+  // The carried skills of the skill inventory (the same objects), in their order.
+  std::vector<std::shared_ptr<SkillData>> playerSkills;
+  StatusList playerStatuses;
+  StatusList enemyStatuses;
+  // The passive manager's own list when there is one, else an empty list of this controller.
+  std::vector<PlayerPassiveData>* playerPassives = nullptr;
+  // The enemy's own runtime passives when it has any, else an empty list of this controller.
+  std::vector<EnemyPassiveRuntime>* enemyPassives = nullptr;
+  std::vector<int> sealedEnemyPassiveIndices;
+
+  // --- 4. Battlefield ---
+  std::unique_ptr<FieldInfo> currentField;
+  Combatant currentFieldCaster;
+
+  // --- 5. Flow state ---
+  int currentRound = 0;
+  bool isPlayerTurn = true;
+  bool isBattleEnd = false;
+  bool isWaitingForAction = false;
+  bool isSyncing = false;
+  bool firstRoundExecuted = false;
+  bool hasUsedPotionThisTurn = false;
+  bool isApplyingExtraStatus = false;
+
+  // --- 6. Start snapshots ---
+  int enemyInitialHp = 0;
+  int enemyInitialVit = 0;
+
+  // --- 7. Values reported to the passive manager ---
+  bool mercyTriggered = false;
+  bool enduranceTriggered = false;
+  int lastEnduranceOriginalDamage = 0;
+  int currentFreezeTurns = 0;
+  int currentParalyzeUnableCount = 0;
+  int currentEnemyUnableTurns = 0;
+  int currentLowMnyTurns = 0;
+  int currentLowHpTurns = 0;
+  float battleTotalDmgTaken = 0;
+  bool hasDealtHighDmg = false;
+  bool playerSpeedHigher = false;
+  bool enemyStatsAllAbove30Percent = false;
+  bool enemyPassiveCountMore = false;
+  bool startHpBelow40 = false;
+  bool usedLowResource = false;
+
+  // --- 8. Enemy-passive values ---
+  float playerConsumeMultiplier = 1;
+  bool enemyMercyTriggered = false;
+  float enemyDodgeAccum = 0;
+
+  // --- 9. Talent and item values kept for one battle ---
+  int mimicryBonusAtk = 0;
+  int mimicryBonusDef = 0;
+  int mimicryBonusSpd = 0;
+  std::map<const playerattributes*, int> scaleWrathStacks;
+  std::map<const playerattributes*, int> waterSpiritStoredDamage;
+  std::set<const EnemyData*> leafWhisperAttackedThisTurn;
+  std::set<const EnemyData*> warChargeTriggeredThisTurn;
+  bool _divineRamUsedThisTurn = false;
+  bool _hasUsedSacrificeSting = false;
+  bool _cocoonTriggered = false;
+  bool _soulFireUsed = false;
+  int cachedHpForMoment = -1;
+  int cachedVitForMoment = -1;
+  int cachedMnyForMoment = -1;
+  int momentRemainingTurns = 0;
+  int extraArmorBreakOnNextHit = 0;
+  int extraFreezeOnNextHit = 0;
+
+  // --- 10. Talent field state ---
+  bool isFlowerBurialActive = false;
+  int flowerBurialStacks = 0;
+  bool isRainFieldActive = false;
+  Combatant rainFieldCaster;
+  bool isWebFieldActive = false;
+  Combatant webFieldCaster;
+  int webFieldStacks = 0;
+  bool isTrollTotemActive = false;
+  int trollTotemRemaining = 0;
+  bool isSpiderNestActive = false;
+  int spiderNestRemainingTurns = 0;
+  std::map<EnemyData*, int> spiderNestSilkStacks;
+  int puppetDurability = 0;
+  int puppetBrokenCooldown = 0;
+  bool isPuppetSuitActive = false;
+  bool puppetSuitBroken = false;
+  bool isPuppetTheaterActive = false;
+  int puppetTheaterDurability = 0;
+  bool isLifeTreeActive = false;
+  Combatant lifeTreeCaster;
+  int lastEnemyHpPercentForLifeTree = -1;
+  int tempMaxHpBonus = 0;
+
+  // --- 11. Name constants ---
+  static constexpr std::string_view FLOWER_BURIAL_FIELD_NAME = "花葬";
+  static constexpr std::string_view RAIN_FIELD_NAME = "雨幕";
+  static constexpr std::string_view WEB_FIELD_NAME = "灵网";
+  static constexpr std::string_view SPIDER_NEST_FIELD_NAME = "蛛巢";
+  static constexpr std::string_view PUPPET_THEATER_NAME = "人偶剧场";
+  static constexpr std::string_view LIFE_TREE_FIELD_NAME = "生命树";
+
+  // --- 12. Stack-based status names (their bonuses or reductions count once per stack) ---
+  static const std::set<std::string, std::less<>> StackBasedPositiveStatus;
+  static const std::set<std::string, std::less<>> StackBasedNegativeStatus;
+
+  // ===== Queries and small operations (BattleManager.cpp) =====
+  StatusList& GetPlayerStatuses() { return playerStatuses; }
+  StatusList& GetEnemyStatuses() { return enemyStatuses; }
+  EnemyData* GetCurrentEnemy() const { return currentEnemy.get(); }
+  playerattributes* GetPlayer() const { return player; }
+  int GetCurrentRound() const { return currentRound; }
+  void SetBattleEnd(bool isEnd) { isBattleEnd = isEnd; }
+  bool HasUsedPotionThisTurn() const { return hasUsedPotionThisTurn; }
+  bool IsSpiderNestActive() const { return isSpiderNestActive; }
+  bool IsFlowerBurialActive() const { return isFlowerBurialActive; }
+  int GetScaleWrathStacks(const playerattributes* who) const;
+  void SetScaleWrathStacks(const playerattributes* who, int stacks);
+  int GetWaterSpiritStoredDamage(const playerattributes* who) const;
+  void SetWaterSpiritStoredDamage(const playerattributes* who, int value);
+  // The mimicry talent has already added these to the player record.
+  void SetMimicryBonus(int atk, int def, int spd);
+  // Takes the mimicry bonuses back off the player record, with the log line.
+  void ResetMimicryBonus();
+  // The same without the log line (victory and defeat).
+  void UndoMimicryBonusSilently();
+  bool CheckIsNight() const;
+  static bool IsNight();
+  static bool IsDay();
+  // One line of the battle log; also to the engine log.
+  void AddBattleInfo(const std::string& message);
+  void UpdatePlayerUI();
+  void UpdateEnemyUI();
+  void UpdateStatusUI(const StatusList& statuses, engine::Text* buffText);
+  void GenerateSkillButtons();
+  void OnSkillSelected(std::shared_ptr<SkillData> skill);
+  void OnEscapeButtonClick();
+  void DebugPrintPlayerStats();
+  void UpdateShadowArmamentAtEnd();
+  // The status list of a side: the player's for the player, the enemy's otherwise.
+  StatusList& StatusesOf(Combatant side);
+  // Removes every status of that name from the list; the number removed.
+  static int RemoveAllStatuses(StatusList& list, std::string_view name);
+  // The first status of that name, or null.
+  static std::shared_ptr<Status> FindStatus(const StatusList& list, std::string_view name);
+  static bool HasStatus(const StatusList& list, std::string_view name) { return FindStatus(list, name) != nullptr; }
+  // Whether the battle start refused the battle (no living enemy or no player).
+  bool IsBattleRefused() const { return battleRefused; }
+
+  // ===== Round loop and player turn (BattleRound.cpp) =====
+  engine::Routine BattleRound();
+  engine::Routine PlayerTurn();
+  engine::Routine ExecutePlayerAction(std::shared_ptr<SkillData> skill);
+
+  // ===== Battle end, rewards and escape (BattleEnd.cpp) =====
+  engine::Routine HandleBattleEnd();
+  engine::Routine TryEscape();
+  float CalculateEscapeRate() const;
+  // Waits 0.5 s, then loads "SampleScene" (after a mercy save inside a skill).
+  engine::Routine DelayedLoadScene();
+  // Waits 0.5 s, then loads "SampleScene" (after the split).
+  engine::Routine EscapeAfterSplit();
+  // Takes the pre-battle maximum-health bonus back off the player record (logged when there was one).
+  void RevertTempMaxHpBonus();
+
+  // ===== Combat values derived from statuses (BattleStatusSums.cpp) =====
+  float GetAttackBonus(const StatusList& list) const;
+  float GetDefenseBonus(const StatusList& list) const;
+  float GetSpeedBonus(const StatusList& list) const;
+  float GetSpeedReduction(const StatusList& list) const;
+  float GetEvasionBonus(const StatusList& list) const;
+  float GetCriticalBonus(const StatusList& list) const;
+  float GetCriticalDmgBonus(const StatusList& list) const;
+  float GetDamageTakenIncrease(const StatusList& list) const;
+  // (sum of hit-rate reductions, sum of hit-rate bonuses).
+  std::pair<float, float> GetHitModifiers(const StatusList& list) const;
+  int GetDefenseAfterStatus(int baseDef, const StatusList& list) const;
+  int GetSpeedAfterStatus(int baseSpd, const StatusList& list) const;
+  int GetPlayerAttack() const;
+  bool CheckUnableAct(const StatusList& list) const;
+
+  // ===== Status application (BattleStatusApply.cpp) =====
+  void AddStatusToTarget(Combatant target, std::shared_ptr<Status> status);
+  void AdjustFreezeByFrostResist(Status& freeze);
+  void AdjustParalyzeByLightningResist(Status& paralyze);
+  void AdjustEnemyStatusByResist(Status& status);
+  void RemoveStatusStacks(StatusList& statusList, const std::string& statusName, int stacksToRemove);
+  void ClearRandomDebuff(StatusList& statusList);
+  int CountSameStatuses() const;
+
+  // ===== Damage calculation (BattleDamage.cpp) =====
+  // The damage of one hit; 0 when dodged. Sets the two flags.
+  static int CalculateDamage(Combatant attacker, Combatant defender, const SkillData* skill,
+                             BattleManager* battleManager, bool& isCritical, bool& isDodged);
+  bool CalculateDodge(int attackerSpd, int defenderSpd, float evasionBonus, float attackerHitReduction,
+                      float attackerHitBonus) const;
+
+  // ===== Damage to the player, healing and death (BattleHealth.cpp) =====
+  int ApplyShieldDamage(int incomingDamage, StatusList& statuses, bool& shieldConsumed);
+  bool TryCounterOnPlayerBeforeDamage(int& damage, Combatant attacker);
+  // The only way damage reaches the player's health.
+  void DealDamageToPlayer(int damage, Combatant attacker = {});
+  void CheckAncientBlessingOnTakeDamage(int damage, Combatant attacker);
+  void HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer);
+  void ApplyThorns(Combatant defender, Combatant attacker, int damageTaken);
+  void ApplyOnHitEffects(Combatant attacker, Combatant defender, int damage);
+  void HandleEnemyDeath();
+  bool TrySplit();
+
+  // ===== Round status processing (BattleRoundStatus.cpp) =====
+  void ProcessStatusesAtStart();
+  void ProcessStatusEffect(StatusList& statuses, bool isPlayer);
+  void ProcessStatusesAtEnd();
+  float GetPassiveDamageReduction(int passiveID) const;
+  int GetEnemyDamageReductionForType(const std::string& damageType, int originalDamage) const;
+
+  // ===== Enemy turn (EnemyTurn.cpp) =====
+  engine::Routine EnemyTurn();
+
+  // ===== Player passives in battle and the turn-start step (BattleLaterHooks.cpp) =====
+  void ApplyBattleStartPassives();
+  void ApplyTurnStartPassives();
+  int ApplyDefensivePassives(int incomingDamage);
+  void OnDealDamage(int rawDamage);
+  void ApplyVictoryPassives(int baseExp, int baseSkillPoint);
+  bool CheckAndApplyMercy();
+  void RemoveDodgeBuff();
+
+  // ===== Enemy passives in battle (BattleLaterHooks.cpp) =====
+  void ApplyEnemyPassive(EnemyPassiveRuntime& passive, const std::string& triggerType,
+                         const std::vector<int>& args = {});
+  void ApplyEnemyPassivesOnBattleStart();
+  void ApplyEnemyPassivesOnTurnStart();
+  void ApplyEnemyPassiveOnDamageTaken(int damage);
+  void ApplyEnemyPassiveOnDodge();
+
+  // ===== Battlefields and skill fields (BattleLaterHooks.cpp) =====
+  bool TrySetPlayerField(const SkillData& skill, float value, int mnyCostPerTurn, const std::string& fieldType);
+  bool TrySetEnemyField(const SkillData& skill, float value, int mnyCostPerTurn, const std::string& fieldType);
+  bool TrySetFieldInternal(const SkillData& skill, Combatant caster, float value, int mnyCostPerTurn,
+                           const std::string& fieldType);
+  void ProcessCurrentField();
+  void CancelCurrentField();
+  bool HasAnyUniqueField() const;
+  void UpdateFieldUI();
+
+  // ===== Talent fields (BattleLaterHooks.cpp) =====
+  void ActivateRainField(playerattributes* who);
+  void CancelRainField();
+  void ApplyRainFieldDebuff(EnemyData* enemy);
+  // The rain's round-start heal.
+  void ProcessRainField();
+  void ActivateFlowerBurial();
+  void ResetFlowerBurial();
+  void IncreaseFlowerBurialStacks();
+  void TryFlowerBurialInstantKill(Combatant attacker, Combatant target);
+  void ActivateWebField(playerattributes* who);
+  void CancelWebField();
+  // The web's round-start growth.
+  void ProcessWebField();
+  void ActivateLifeTreeField(playerattributes* who);
+  void CancelLifeTreeField();
+  void CheckLifeTreePercentChange(EnemyData* enemy);
+  void ActivateSpiderNest(playerattributes* who);
+  void CancelSpiderNest();
+  void AddSpiderNestSilk(EnemyData* enemy);
+  void ProcessSpiderNest();
+  void ActivateTrollTotem(playerattributes* who);
+  void AddTrollTotemBuff(playerattributes* who);
+  // The troll totem's round-start step.
+  void ProcessTrollTotem();
+  void ResetPuppetSpiderData();
+  void ActivatePuppetSuit(playerattributes* who);
+  void CheckPuppetSuitBreak(playerattributes* who);
+  void ApplyPuppetTrickDamageReduction(playerattributes* who);
+  int ReduceDamageByPuppet(int incomingDamage);
+  void ActivatePuppetTheater(playerattributes* who);
+  bool ReducePuppetTheaterDurability();
+  void CancelPuppetTheater();
+  void TriggerPuppetTheaterAttack(playerattributes* who, EnemyData* enemy, int baseDamage);
+  // The broken puppet's per-round repair (part of the turn-start step).
+  void ProcessPuppetRepair();
+
+  // ===== Battle items (BattleLaterHooks.cpp) =====
+  bool UsePotion(const ItemStorage::ItemData& potionData);
+  void ApplyPotionEffect(const ItemStorage::ItemData& potion);
+  void ApplyPendingMiscEffect();
+  void ApplySingleMiscEffect(const ItemStorage::ItemData& effect);
+  void ApplyMiscItemStartEffects();
+  void ApplyMiscItemTurnEffects();
+  // The potion panel's turn start, when the scene has a potion panel.
+  void NotifyPotionPanelTurnStart();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  std::vector<PlayerPassiveData> ownPlayerPassives_;
+  std::vector<EnemyPassiveRuntime> ownEnemyPassives_;
+  bool battleRefused = false;
+};
+
+}  // namespace game
