@@ -42,8 +42,8 @@ ExplorationUi AddExplorationUi(engine::GameObject* canvas) {
   battle->AddListener(OnSharedBattleButton);
   escape->AddListener(OnSharedEscapeButton);
 
-  for (game::ExpeditionModule* module : {static_cast<game::ExpeditionModule*>(ui.exploration),
-                                         static_cast<game::ExpeditionModule*>(ui.gathering)}) {
+  for (game::ExpeditionModule* module :
+       {static_cast<game::ExpeditionModule*>(ui.exploration), static_cast<game::ExpeditionModule*>(ui.gathering)}) {
     module->battleButton = battle;
     module->escapeButton = escape;
     module->battleButtonsPanel = battlePanel;

@@ -33,14 +33,14 @@ TEST(EventResultGrammarTest, ItemGainsTable) {
   const Case cases[] = {
       {"你获得了[野莓×2]", {{"野莓", 2}, {"野莓×2", 1}}},  // the plain pass also reads the whole inside
       {"你获得了[野莓]", {{"野莓", 1}}},
-      {"你获得了[野莓]×2", {}},  // a quantity after the bracket grants nothing
+      {"你获得了[野莓]×2", {}},                 // a quantity after the bracket grants nothing
       {"[野莓]x2 与 [蘑菇]X2", {{"蘑菇", 1}}},  // only a lower-case x after the bracket blocks
       {"[野莓X3]", {{"野莓", 3}, {"野莓X3", 1}}},
       {"[野莓×2]，又见[野莓]", {{"野莓", 2}, {"野莓×2", 1}}},  // same name granted once
       {"[无]、[null]、[ 无 ]、[]", {}},
       {"[  蘑菇  ]", {{"蘑菇", 1}}},
       {"[\xE3\x80\x80蘑菇\xE3\x80\x80]", {{"蘑菇", 1}}},  // full-width spaces trim too
-      {"[[野莓] [草药", {{"野莓", 1}}},                  // unclosed brackets are ignored
+      {"[[野莓] [草药", {{"野莓", 1}}},                   // unclosed brackets are ignored
       {"]野莓[", {}},
       {"[×2]", {{"×2", 1}}},  // a quantity needs a name
       {"[野莓×]", {{"野莓×", 1}}},
@@ -70,7 +70,7 @@ TEST(EventResultGrammarTest, EnemyNameTable) {
       {"你刚伸出手，灌木丛猛地一分，灰背狼扑来！", "灰背狼"},
       {"灰背狼扑来", "灰背狼"},
       {"突然,雪狐扑来", "雪狐"},
-      {"扑来", nullptr},          // nothing before the words
+      {"扑来", nullptr},  // nothing before the words
       {"，扑来", nullptr},
       {"一只狼，扑来", nullptr},  // the comma stands right before the words
       {"扑来扑来", "扑来"},

@@ -9,7 +9,9 @@ using game::EventTableLoader;
 class EventTableLoaderTest : public testing_expedition::ExpeditionTest {};
 
 TEST_F(EventTableLoaderTest, GroupsBySubAreaAndFallsBackToTheDefaultEvent) {
-  engine::Resources::SetOverride("EventTable", "\xEF\xBB\xBF" R"([
+  engine::Resources::SetOverride("EventTable",
+                                 "\xEF\xBB\xBF"
+                                 R"([
     {"Environment": "溪谷密林", "EventNumber": 1, "Event": "甲", "Option1": "看", "Option1Result1": "r1",
      "Option1Result2": "", "Option2": "走", "Option2Result1": "", "Option2Result2": "r2", "Option2Result3": "r3"},
     {"Environment": "北境松林", "EventNumber": 2, "Event": "乙"},

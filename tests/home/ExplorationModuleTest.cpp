@@ -96,7 +96,8 @@ TEST_F(ExplorationModuleTest, CostMultiplierRoundsToEvenAndNeverBelowOne) {
     explore->Explore();
     EXPECT_EQ(player->playervit, 100 - c.paid) << c.multiplier << " x " << c.drawn;
     EXPECT_EQ(player->playerres, 50 - c.paid) << c.multiplier << " x " << c.drawn;
-    EXPECT_EQ(LastMessage(), "开始探索... (消耗体力:" + std::to_string(c.paid) + " 饥饿值:" + std::to_string(c.paid) + ")");
+    EXPECT_EQ(LastMessage(),
+              "开始探索... (消耗体力:" + std::to_string(c.paid) + " 饥饿值:" + std::to_string(c.paid) + ")");
   }
 }
 
@@ -160,12 +161,8 @@ TEST_F(ExplorationModuleTest, OutcomeDrawsAtTheShareEdges) {
     const char* expect;
   };
   const Case cases[] = {
-      {0.2499, "【事件】"},
-      {0.25, "你遇到了 灰背狼！"},
-      {0.4999, "你遇到了 灰背狼！"},
-      {0.5, "探索发现：野莓 x2"},
-      {0.9499, "探索发现：野莓 x2"},
-      {0.95, "探索结束，但一无所获..."},
+      {0.2499, "【事件】"},       {0.25, "你遇到了 灰背狼！"},   {0.4999, "你遇到了 灰背狼！"},
+      {0.5, "探索发现：野莓 x2"}, {0.9499, "探索发现：野莓 x2"}, {0.95, "探索结束，但一无所获..."},
   };
   for (const Case& c : cases) {
     game::sceneont::DestroyInstance();  // a fresh clock: no hunger drain within 20 minutes
@@ -216,7 +213,8 @@ TEST_F(ExplorationModuleTest, EventChoiceGrantsItemsAndClosesThePanel) {
   EXPECT_TRUE(Shown("EventOption1Button"));
   EXPECT_TRUE(Shown("EventOption2Button"));
   EXPECT_EQ(engine::SceneManager::Find("EventOption1Button")->GetComponent<engine::Button>()->Label(), "摘");
-  EXPECT_EQ(engine::SceneManager::Find("EventDescriptionText")->GetComponent<engine::Text>()->text(), "灌木丛里有浆果。");
+  EXPECT_EQ(engine::SceneManager::Find("EventDescriptionText")->GetComponent<engine::Text>()->text(),
+            "灌木丛里有浆果。");
   EXPECT_TRUE(LogHas("【事件】灌木丛里有浆果。"));
 
   explore->Explore();

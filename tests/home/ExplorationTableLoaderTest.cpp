@@ -16,7 +16,9 @@ class ExplorationTableLoaderTest : public testing_expedition::ExpeditionTest {
  protected:
   void SetUp() override {
     ExpeditionTest::SetUp();
-    engine::Resources::SetOverride("ExplorationTable", "\xEF\xBB\xBF" R"([
+    engine::Resources::SetOverride("ExplorationTable",
+                                   "\xEF\xBB\xBF"
+                                   R"([
       {"Environment": "溪谷密林", "Season": "夏", "AcquisitionMethod": "探索", "ObtainableItems": "[野莓, 蘑菇,无]"},
       {"Environment": "溪谷密林", "Season": "夏", "AcquisitionMethod": "探索", "ObtainableItems": "蘑菇,草药,不存在,null"},
       {"Environment": "溪谷密林", "Season": "夏", "AcquisitionMethod": "采集", "ObtainableItems": "无"},
@@ -85,8 +87,9 @@ TEST_F(ExplorationTableLoaderTest, MissingTableIsTriedAgain) {
   EXPECT_TRUE(loader->GetObtainableItems("溪谷密林", "夏", "探索").empty());
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "找不到 Resources/ExplorationTable.json 文件！"));
   EXPECT_FALSE(loader->IsLoaded());
-  engine::Resources::SetOverride("ExplorationTable",
-                                 R"([{"Environment": "甲", "Season": "夏", "AcquisitionMethod": "采集", "ObtainableItems": "野莓"}])");
+  engine::Resources::SetOverride(
+      "ExplorationTable",
+      R"([{"Environment": "甲", "Season": "夏", "AcquisitionMethod": "采集", "ObtainableItems": "野莓"}])");
   EXPECT_EQ(Names(loader->GetObtainableItems("甲", "夏", "采集")), (std::vector<std::string>{"野莓"}));
   EXPECT_TRUE(loader->IsLoaded());
   engine::Resources::SetRoot(root);

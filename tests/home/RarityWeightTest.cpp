@@ -22,8 +22,8 @@ class RarityWeightTest : public ::testing::Test {
 };
 
 TEST_F(RarityWeightTest, WeightsByRarity) {
-  const std::pair<int, float> cases[] = {{1, 0.05f}, {2, 0.2f}, {3, 0.5f}, {4, 0.7f}, {5, 0.9f}, {0, 0.2f}, {6, 0.2f},
-                                         {-1, 0.2f}};
+  const std::pair<int, float> cases[] = {{1, 0.05f}, {2, 0.2f}, {3, 0.5f}, {4, 0.7f},
+                                         {5, 0.9f},  {0, 0.2f}, {6, 0.2f}, {-1, 0.2f}};
   for (auto [rarity, weight] : cases) EXPECT_FLOAT_EQ(RarityWeightCalculator::GetWeightByRarity(rarity), weight);
   EXPECT_FLOAT_EQ(RarityWeightCalculator::CalculateTotalWeight({Make(1, 1), Make(2, 5)}), 0.95f);
   EXPECT_FLOAT_EQ(RarityWeightCalculator::CalculateTotalWeight({}), 0);
@@ -36,9 +36,8 @@ TEST_F(RarityWeightTest, ScriptedDrawsAtTheEdges) {
     int id;
   };
   const Case cases[] = {
-      {0.0, 1}, {0.049, 1}, {0.05, 2},  // the first sum must be greater than the draw
-      {0.9, 2}, {0.9499, 2},
-      {0.95, 1},  // a draw equal to the total takes the first item
+      {0.0, 1}, {0.049, 1},  {0.05, 2},  // the first sum must be greater than the draw
+      {0.9, 2}, {0.9499, 2}, {0.95, 1},  // a draw equal to the total takes the first item
   };
   for (const Case& c : cases) {
     engine::Random::Script({c.draw});

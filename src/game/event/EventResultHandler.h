@@ -22,9 +22,9 @@ class EventResultHandler : public single<EventResultHandler> {
     int quantity = 0;
   };
   struct EventResult {
-    std::string message;              // the result text, plus a note on items that did not fit
+    std::string message;                // the result text, plus a note on items that did not fit
     std::vector<ItemGain> itemsGained;  // after processing: only what went into the backpack
-    std::string enemyToFight;         // empty when no name was found
+    std::string enemyToFight;           // empty when no name was found
     bool shouldEnterBattle = false;
   };
 

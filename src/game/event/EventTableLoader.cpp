@@ -53,8 +53,8 @@ std::shared_ptr<const EventData> EventTableLoader::GetRandomEventByEnvironment(c
   }
   int index = engine::Random::Range(0, static_cast<int>(list.size()) - 1);
   const auto& picked = list[static_cast<size_t>(index)];
-  engine::Log::Info("随机选中事件: " + std::to_string(picked->EventNumber) + " - " + picked->Event + " (环境:" +
-                    environment + ")");
+  engine::Log::Info("随机选中事件: " + std::to_string(picked->EventNumber) + " - " + picked->Event +
+                    " (环境:" + environment + ")");
   return picked;
 }
 

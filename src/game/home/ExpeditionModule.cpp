@@ -265,8 +265,10 @@ bool ExpeditionModule::IsEventOrEncounterOpen() {
 bool ExpeditionModule::CanLeaveHome() {
   bool eventOpen = false, encounterOpen = false;
   for (auto* module : engine::SceneManager::FindObjectsOfType<ExpeditionModule>(true)) {
-    if (module->isInBattle) encounterOpen = true;
-    else if (module->HasOpenBusiness()) eventOpen = true;
+    if (module->isInBattle)
+      encounterOpen = true;
+    else if (module->HasOpenBusiness())
+      eventOpen = true;
   }
   if (encounterOpen) {
     Show("你正在战斗中，无法离开！");

@@ -216,7 +216,8 @@ void ExplorationModule::LogCurrentStoredItems() {
   auto items = store->GetAllItems();
   engine::Log::Info("探索后物品清单 - 共 " + std::to_string(items.size()) + " 种物品");
   for (const auto& [id, info] : items)
-    engine::Log::Info("  " + info->data.ItemName + " (ID:" + std::to_string(id) + ") x" + std::to_string(info->quantity));
+    engine::Log::Info("  " + info->data.ItemName + " (ID:" + std::to_string(id) + ") x" +
+                      std::to_string(info->quantity));
 }
 
 }  // namespace game

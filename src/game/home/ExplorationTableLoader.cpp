@@ -66,8 +66,8 @@ std::vector<std::string> ExplorationTableLoader::ParseItemList(const std::string
   size_t start = 0;
   while (true) {
     size_t comma = list.find(',', start);
-    std::string piece = text::Trim(std::string_view(list).substr(start, comma == std::string::npos ? std::string::npos
-                                                                                                  : comma - start));
+    std::string piece = text::Trim(
+        std::string_view(list).substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     if (!piece.empty() && piece != "无") names.push_back(std::move(piece));
     if (comma == std::string::npos) break;
     start = comma + 1;
@@ -81,8 +81,7 @@ std::vector<ExplorationTableLoader::ItemData> ExplorationTableLoader::GetObtaina
   std::vector<std::string> names;  // distinct, in order of first appearance
   bool matched = false;
   for (const auto& row : explorationTable) {
-    if (row.Environment != environment || row.Season != season || row.AcquisitionMethod != acquisitionMethod)
-      continue;
+    if (row.Environment != environment || row.Season != season || row.AcquisitionMethod != acquisitionMethod) continue;
     matched = true;
     for (auto& name : ParseItemList(row.ObtainableItems)) {
       if (name == "无" || name.empty() || name == "null") continue;

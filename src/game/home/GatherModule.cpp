@@ -33,7 +33,8 @@ void GatherModule::Gather() {
     engine::Log::Error("物品存储模块未找到！");
     return;
   }
-  auto [vitCost, resCost] = DrawActionCosts(minGatherVitCost, maxGatherVitCost, minGatherResCost, maxGatherResCost, false);
+  auto [vitCost, resCost] =
+      DrawActionCosts(minGatherVitCost, maxGatherVitCost, minGatherResCost, maxGatherResCost, false);
   if (!CheckPlayerResources(vitCost, resCost)) return;
   isGathering = true;
   ConsumePlayerResources(vitCost, resCost);

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "game/battle/EnemyDataManager.h"
+#include "game/event/EventResultHandler.h"
+#include "game/event/EventTableLoader.h"
+#include "game/home/ExpeditionModule.h"
+#include "game/home/ExplorationTableLoader.h"
+#include "game/home/TextScan.h"
+#include "game/json/JsonHelper.h"
+
+namespace {
+
+using game::ExplorationTableLoader;
+
+std::vector<std::string> SubAreas() {
+  std::vector<std::string> out;
+  auto text = engine::Resources::LoadText("WorldMap");
+  auto root = text ? engine::json::Parse(*text) : std::nullopt;
+  EXPECT_TRUE(root && root->is_array()) << "WorldMap does not read";
+  if (!root || !root->is_array()) return out;
+  for (const auto& region : *root) {
+    std::vector<std::string> names;
+    engine::json::Get(region, "SubAreas", names);
+    out.insert(out.end(), names.begin(), names.end());
+  }
+  return out;
+}
+
+// The item table's names, read the way the exploration table reads them.
+std::set<std::string> ItemNames() {
+  std::set<std::string> names;
+  auto text = engine::Resources::LoadText("Item");
+  auto rows = text ? game::JsonHelper::FromJson<game::ItemStorage::ItemData>(*text) : std::nullopt;
+  EXPECT_TRUE(rows) << "Item does not read";
+  if (rows)
+    for (const auto& row : *rows) names.insert(row.ItemName);
+  return names;
+}
+
+// The inside of a bracket without a trailing "×N" / "xN" / "XN", or the inside itself.
+std::string WithoutQuantity(const std::string& inner) {
+  size_t digits = inner.size();
+  while (digits > 0 && inner[digits - 1] >= '0' && inner[digits - 1] <= '9') --digits;
+  if (digits == inner.size()) return inner;
+  if (digits >= 1 && (inner[digits - 1] == 'x' || inner[digits - 1] == 'X')) return inner.substr(0, digits - 1);
+  if (digits >= 2 && inner.compare(digits - 2, 2, "\xC3\x97") == 0) return inner.substr(0, digits - 2);
+  return inner;
+}
+
+// The item names a result text really grants: the quantity form's whole inside, which the plain
+// pass also reads as a name (and then does not find), is left out.
+std::vector<std::string> GrantedNames(const std::string& text) {
+  game::EventResultHandler::EventResult result;
+  game::EventResultHandler::ParseItemGains(text, result);
+  std::set<std::string> all;
+  for (const auto& gain : result.itemsGained) all.insert(gain.itemName);
+  std::vector<std::string> names;
+  for (const auto& gain : result.itemsGained) {
+    std::string base = WithoutQuantity(gain.itemName);
+    bool echo = base != gain.itemName && all.count(game::text::Trim(base));
+    if (!echo) names.push_back(gain.itemName);
+  }
+  return names;
+}
+
+class ExplorationEventDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::Log::SetQuiet(true); }
+  void TearDown() override {
+    ExplorationTableLoader::DestroyInstance();
+    game::EventTableLoader::DestroyInstance();
+    game::EnemyDataManager::Reset();
+    engine::Engine::Shutdown();
+  }
+};
+
+TEST_F(ExplorationEventDataTest, EverySubAreaHasRowsForBothMethodsAndAllSeasons) {
+  auto subAreas = SubAreas();
+  ASSERT_FALSE(subAreas.empty());
+  std::set<std::string> known(subAreas.begin(), subAreas.end());
+  EXPECT_EQ(known.size(), subAreas.size()) << "sub-area names are unique";
+  EXPECT_TRUE(known.count("溪谷密林"));
+  EXPECT_TRUE(known.count("岛中心冻湖"));
+  EXPECT_TRUE(known.count("岛中心火山"));
+
+  auto items = ItemNames();
+  ExplorationTableLoader* loader = ExplorationTableLoader::Instance();
+  loader->LoadExplorationTable();
+  ASSERT_FALSE(loader->Table().empty()) << "ExplorationTable does not read";
+  std::map<std::string, int> rows;
+  for (const auto& row : loader->Table()) {
+    EXPECT_TRUE(known.count(row.Environment)) << "unknown sub-area " << row.Environment;
+    EXPECT_TRUE(row.AcquisitionMethod == "探索" || row.AcquisitionMethod == "采集") << row.AcquisitionMethod;
+    EXPECT_TRUE(row.Season == "春" || row.Season == "夏" || row.Season == "秋" || row.Season == "冬") << row.Season;
+    for (const auto& name : ExplorationTableLoader::ParseItemList(row.ObtainableItems))
+      EXPECT_TRUE(items.count(name)) << row.Environment << " " << row.Season << " " << row.AcquisitionMethod
+                                     << ": no item " << name;
+    rows[row.Environment + "/" + row.Season + "/" + row.AcquisitionMethod]++;
+  }
+  for (const auto& area : subAreas)
+    for (const char* season : {"春", "夏", "秋", "冬"})
+      for (const char* method : {"探索", "采集"}) {
+        std::string key = area + "/" + season + "/" + method;
+        EXPECT_TRUE(rows.count(key)) << "no row for " << key;
+        if (!game::ExpeditionModule::IsSpecialPlace(area))
+          EXPECT_FALSE(loader->GetObtainableItems(area, season, method).empty()) << "nothing to find in " << key;
+      }
+}
+
+TEST_F(ExplorationEventDataTest, EventsNameRealItemsAndEnemiesThatLiveThere) {
+  auto subAreas = SubAreas();
+  std::set<std::string> known(subAreas.begin(), subAreas.end());
+  auto items = ItemNames();
+  game::EnemyDataManager::LoadAllEnemies();
+  std::map<std::string, std::set<std::string>> enemiesByArea;
+  for (const auto& enemy : game::EnemyDataManager::GetAllEnemies())
+    enemiesByArea[enemy.Refreshlocation].insert(enemy.EnemyName);
+
+  game::EventTableLoader* loader = game::EventTableLoader::Instance();
+  loader->LoadEventTable();
+  ASSERT_FALSE(loader->AllEvents().empty()) << "EventTable does not read";
+  for (const auto& area : subAreas) {
+    if (game::ExpeditionModule::IsSpecialPlace(area)) continue;  // nothing is rolled there
+    EXPECT_TRUE(loader->EventsByEnvironment().count(area)) << "no events in " << area;
+    EXPECT_FALSE(enemiesByArea[area].empty()) << "no enemies in " << area;
+  }
+  std::set<std::pair<std::string, int>> numbers;
+  for (const auto& event : loader->AllEvents()) {
+    std::string where = event->Environment + " #" + std::to_string(event->EventNumber);
+    EXPECT_TRUE(known.count(event->Environment)) << "unknown sub-area in " << where;
+    EXPECT_TRUE(numbers.insert({event->Environment, event->EventNumber}).second) << "duplicate " << where;
+    EXPECT_FALSE(event->Event.empty()) << where;
+    EXPECT_FALSE(event->GetOption1Results().empty() && event->GetOption2Results().empty())
+        << where << " has no valid choice";
+    EXPECT_FALSE(event->Option1.empty() && !event->GetOption1Results().empty()) << where << " choice 1 has no label";
+    EXPECT_FALSE(event->Option2.empty() && !event->GetOption2Results().empty()) << where << " choice 2 has no label";
+    std::vector<std::string> results = event->GetOption1Results();
+    for (const auto& r : event->GetOption2Results()) results.push_back(r);
+    for (const auto& text : results) {
+      bool fight = text.find("进入战斗") != std::string::npos || text.find("扑来") != std::string::npos;
+      if (fight) {
+        auto name = game::EventResultHandler::ExtractEnemyName(text);
+        ASSERT_TRUE(name) << where << ": a fight without an enemy name: " << text;
+        // Unique enemies are met only by name, through the events of their lair.
+        EXPECT_TRUE(enemiesByArea[event->Environment].count(*name) || enemiesByArea["唯一"].count(*name))
+            << where << ": " << *name << " does not live in " << event->Environment << " (" << text << ")";
+      } else {
+        for (const auto& item : GrantedNames(text))
+          EXPECT_TRUE(items.count(item)) << where << ": no item " << item << " (" << text << ")";
+      }
+    }
+  }
+}
+
+}  // namespace
