@@ -111,8 +111,9 @@ TEST_F(ExplorationEventDataTest, EverySubAreaHasRowsForBothMethodsAndAllSeasons)
       for (const char* method : {"探索", "采集"}) {
         std::string key = area + "/" + season + "/" + method;
         EXPECT_TRUE(rows.count(key)) << "no row for " << key;
-        if (!game::ExpeditionModule::IsSpecialPlace(area))
+        if (!game::ExpeditionModule::IsSpecialPlace(area)) {
           EXPECT_FALSE(loader->GetObtainableItems(area, season, method).empty()) << "nothing to find in " << key;
+        }
       }
 }
 
