@@ -1,0 +1,340 @@
+#include "game/talent/TalentSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "engine/Log.h"
+#include "game/battle/EnemyData.h"
+#include "game/player/playerattributes.h"
+#include "game/skill/Status.h"
+#include "game/talent/TalentFamilies.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kBeforeDamageTalents = {"狡诈", "鳞片护甲", "硬化树皮", "厚蛇皮", "坚韧体魄"};
+
+const std::vector<TalentRef>* TalentListOf(Combatant owner) {
+  if (owner.player) return &owner.player->playerTalents;
+  if (owner.enemy) return &owner.enemy->EnemyTalents;
+  return nullptr;
+}
+
+bool ListHolds(const TalentSystem::StatusList& statuses, std::string_view name) {
+  return std::any_of(statuses.begin(), statuses.end(),
+                     [&](const std::shared_ptr<Status>& status) { return status && status->StatusName == name; });
+}
+
+}  // namespace
+
+// --- Registry ---
+
+void TalentSystem::EnsureRegistered() {
+  if (familiesRegistered_) return;
+  familiesRegistered_ = true;
+  RegisterFamilies(TalentFamilies::All());
+  engine::Log::Info("[天赋系统] 已注册所有天赋效果");
+}
+
+void TalentSystem::RegisterTalent(const std::string& talentName, TalentEffectHandler handler) {
+  if (!handler) return;
+  talentHandlers.try_emplace(talentName, std::move(handler));
+}
+
+void TalentSystem::RegisterFamilies(std::span<const TalentFamily> families) {
+  for (TalentFamily family : families) {
+    if (family) family();
+  }
+}
+
+void TalentSystem::ResetRegistry() {
+  talentHandlers.clear();
+  familiesRegistered_ = false;
+  followUps_ = FollowUpSteps{};
+}
+
+// --- Dispatch ---
+
+std::vector<std::string> TalentSystem::TalentNamesOf(Combatant owner) {
+  std::vector<std::string> names;
+  if (const std::vector<TalentRef>* list = TalentListOf(owner)) {
+    names.reserve(list->size());
+    for (const TalentRef& talent : *list) {
+      if (talent) names.push_back(talent->TalentName);
+    }
+  }
+  return names;
+}
+
+void TalentSystem::WalkTalents(Combatant owner, Combatant target, BattleManager* battleManager,
+                               const TalentEvent& event) {
+  for (const std::string& name : TalentNamesOf(owner)) {
+    TriggerTalent(owner, target, battleManager, name, TalentEvent(event));
+  }
+}
+
+bool TalentSystem::HasTalent(Combatant owner, std::string_view talentName) {
+  const std::vector<TalentRef>* list = TalentListOf(owner);
+  if (!list) return false;
+  return std::any_of(list->begin(), list->end(),
+                     [&](const TalentRef& talent) { return talent && talent->TalentName == talentName; });
+}
+
+void TalentSystem::TriggerTalent(Combatant owner, Combatant target, BattleManager* battleManager,
+                                 std::string_view talentName, const TalentEvent& extraData) {
+  if (owner.IsEmpty()) return;
+  auto it = talentHandlers.find(talentName);
+  if (it == talentHandlers.end()) return;
+  if (!HasTalent(owner, talentName)) return;
+  // A copy, so that the handler stays whole even if the table changes while it runs.
+  TalentEffectHandler handler = it->second;
+  handler(owner, target, battleManager, extraData);
+}
+
+void TalentSystem::TriggerBattleStartTalents(Combatant owner, BattleManager* battleManager) {
+  if (owner.IsEmpty()) return;
+  WalkTalents(owner, nullptr, battleManager, TalentEvent::Text(TalentEvent::kBattleStart));
+  if (battleManager) firstRoundFlag.Add(battleManager);
+}
+
+void TalentSystem::TriggerTurnStartTalents(Combatant owner, BattleManager* battleManager) {
+  WalkTalents(owner, nullptr, battleManager, TalentEvent::Text(TalentEvent::kTurnStart));
+}
+
+void TalentSystem::TriggerOnDamageDealt(Combatant attacker, Combatant target, BattleManager* battleManager,
+                                        int finalDamage) {
+  if (attacker.IsEmpty()) return;
+  WalkTalents(attacker, target, battleManager, TalentEvent::Tagged(finalDamage, TalentEvent::kDamageDealt));
+  if (auto chain = followUps_.damageDealtChain) chain(attacker, target, battleManager, finalDamage);
+}
+
+void TalentSystem::TriggerOnTakeDamage(Combatant defender, Combatant attacker, BattleManager* battleManager,
+                                       int damage) {
+  if (defender.IsEmpty()) return;
+  WalkTalents(defender, attacker, battleManager, TalentEvent::Tagged(damage, TalentEvent::kDamageTaken));
+  playerattributes* player = defender.player;
+  if (!player) return;
+  if (attacker.IsEnemy() && HasTalent(player, "枯荣转换")) {
+    if (auto step = followUps_.rotFulDamageTaken) step(player, damage, battleManager);
+  }
+  if (HasTalent(player, "枯荣复生")) {
+    if (auto step = followUps_.rotRestorationUpdate) step(player, battleManager);
+  }
+}
+
+void TalentSystem::TriggerOnHeal(Combatant target, int healAmount, BattleManager* battleManager) {
+  playerattributes* player = target.player;
+  if (!player) return;
+  for (const std::string& name : TalentNamesOf(player)) {
+    if (name != "枯荣转换") continue;
+    if (auto step = followUps_.rotFulHeal) step(player, healAmount, battleManager);
+  }
+  if (HasTalent(player, "枯荣复生")) {
+    if (auto step = followUps_.rotRestorationUpdate) step(player, battleManager);
+  }
+  WalkTalents(player, nullptr, battleManager, TalentEvent::Tagged(healAmount, TalentEvent::kHeal));
+}
+
+bool TalentSystem::IsBeforeDamageTalent(std::string_view talentName) {
+  return std::find(kBeforeDamageTalents.begin(), kBeforeDamageTalents.end(), talentName) != kBeforeDamageTalents.end();
+}
+
+int TalentSystem::TriggerBeforeTakeDamage(Combatant defender, Combatant attacker, BattleManager* battleManager,
+                                          int incomingDamage) {
+  if (defender.IsEmpty()) return incomingDamage;
+  // Shared with the setters, so that a setter outliving this call writes nowhere harmful.
+  auto working = std::make_shared<int>(incomingDamage);
+  for (const std::string& name : TalentNamesOf(defender)) {
+    if (!IsBeforeDamageTalent(name)) continue;
+    TriggerTalent(defender, attacker, battleManager, name,
+                  TalentEvent::BeforeDamage(incomingDamage, [working](int damage) { *working = damage; }));
+  }
+  return *working;
+}
+
+bool TalentSystem::TriggerOnLowHp(Combatant owner, BattleManager* battleManager, int currentHp, int maxHp) {
+  if (owner.IsEmpty()) return false;
+  auto chain = followUps_.lowHpChain;
+  return chain ? chain(owner, battleManager, currentHp, maxHp) : false;
+}
+
+void TalentSystem::TriggerBattleEndTalents(Combatant owner, BattleManager* battleManager, Combatant enemy) {
+  if (!owner.player) return;
+  for (const std::string& name : TalentNamesOf(owner)) {
+    if (name == "搜刮" || name == "吞噬") TriggerTalent(owner, enemy, battleManager, name);
+  }
+}
+
+void TalentSystem::CheckSeveredRegeneration(EnemyData* enemy, BattleManager* battleManager) {
+  if (!enemy) return;
+  TriggerTalent(enemy, nullptr, battleManager, "截肢再生");
+}
+
+// --- Battle moments and resets ---
+
+void TalentSystem::BeginBattle() {
+  TalentKey::NextBattle();
+  TalentTable::DropAllBattleEntries();
+}
+
+void TalentSystem::ResetAll() {
+  TalentKey::NextRun();
+  TalentTable::ClearAll();
+  _armyProcessing = false;
+  _vineWhipProcessing = false;
+  _inHeatBreath = false;
+  _inPoisonousSilk = false;
+  _inFlowerRiot = false;
+  _inPowerStrike = false;
+  _demonShadowExtraAttackProcessing = false;
+  _huntingProcessing = false;
+  _inElementalWolfShadow = false;
+  _rottenLeafProcessing = false;
+}
+
+bool TalentSystem::IsFirstRound(const BattleManager* battleManager) { return firstRoundFlag.Contains(battleManager); }
+
+bool TalentSystem::HasDevouringVictory(const playerattributes* player) { return devouringVictory.Contains(player); }
+
+void TalentSystem::ResetPlayerForNewBattle(playerattributes* player, StatusList* playerStatuses) {
+  if (!player) return;
+  shadowWithinCooldown.Remove(player);
+  revivalUsed.Remove(player);
+  perceptionEvasionAdded.Remove(player);
+  scaleArmorCooldown.Remove(player);
+  moltingHealUsed.Remove(player);
+  undyingSoulTriggered.Remove(player);
+  demonShadowTriggered.Remove(player);
+  _weaponBuffApplied.Remove(player);
+  _chaosBuffApplied.Remove(player);
+  snakeHairStacks.Remove(player);
+  sturdyBodyHitCount.Remove(player);
+  rotRestorationUsed.Remove(player);
+  rotRestorationBuff.Remove(player);
+  venomBonusStacks.Remove(player);
+  _rotFulStates.Remove(player);
+  fruitNurtureHitCount.Remove(player);
+  flowerShieldTurnCounter.Remove(player);
+  soaringUsedThisTurn.Remove(player);
+  rockSleepActive.Remove(player);
+  cocoonUsed.Remove(player);
+  desperateTriggered.Remove(player);
+  scatteredBoneUsed.Remove(player);
+  soulFireUsed.Remove(player);
+  regenerationUsed.Remove(player);
+  rotRestorationMaxLostPercent.Remove(player);
+  _mutatedScaleBladeBuffAdded.Remove(player);
+  _moltingPurifyUsed.Remove(player);
+  _chargedBurstUsed.Remove(player);
+  _inspiredBurstUsed.Remove(player);
+  absoluteDefenseCooldown.Remove(player);
+  _shadowArmamentRemainingTurns.Remove(player);
+  _shadowArmamentCooldown.Remove(player);
+  _shadowArmamentTriggeredThisTurn.Remove(player);
+
+  if (auto* swords = demonSwords.Find(player)) *swords = {};
+  if (int* stacks = trickeryStacks.Find(player)) *stacks = 0;
+  if (int* depth = roaringComboDepth.Find(player)) *depth = 0;
+  if (WeaponType* weapon = _currentWeapon.Find(player)) *weapon = WeaponType::无;
+  if (auto* durations = _statusDurations.Find(player)) durations->clear();
+  if (auto* immunities = _resistanceImmunity.Find(player)) immunities->clear();
+  ResetLifeStealAccumulated(player);
+
+  boundDamageRecord.Clear();
+  leafStormProcessed.Clear();
+  _shadowDevourCount.Clear();
+  assimilationImmunity.Clear();
+
+  if (playerStatuses) {
+    std::erase_if(*playerStatuses, [](const std::shared_ptr<Status>& status) {
+      return status && (status->StatusName == SHADOW_DEVOUR_BUFF || status->StatusName == "控影");
+    });
+  }
+}
+
+void TalentSystem::ResetQueenSpiderData() {
+  hintStacks.Clear();
+  eggStacks.Clear();
+}
+
+void TalentSystem::ResetLifeStealAccumulated(Combatant owner) {
+  if (int* stolen = lifeStealAccumulated.Find(owner)) *stolen = 0;
+}
+
+void TalentSystem::ClearRootEntangleData() { _rootEntangleReceivedDamageLastTurn.Clear(); }
+
+void TalentSystem::ClearDevouringCurseStacks() { devouringCurseStacks.Clear(); }
+
+void TalentSystem::SetFirstRound(const BattleManager* battleManager, bool isFirst) {
+  if (isFirst) {
+    firstRoundFlag.Add(battleManager);
+  } else {
+    firstRoundFlag.Remove(battleManager);
+  }
+}
+
+void TalentSystem::ClearBoundDamageRecord() { boundDamageRecord.Clear(); }
+
+void TalentSystem::ResetVenomBonusStacks(Combatant owner) {
+  if (owner.player) venomBonusStacks.Remove(owner);
+}
+
+void TalentSystem::ClearFirstRound(const BattleManager* battleManager) { firstRoundFlag.Remove(battleManager); }
+
+void TalentSystem::CleanupPerTurn(EnemyData* currentEnemy, const StatusList& playerStatuses,
+                                  const StatusList& enemyStatuses) {
+  if (currentEnemy) soaringUsedThisTurn.Remove(currentEnemy);
+  const bool playerAsleep = ListHolds(playerStatuses, "岩眠");
+  const bool enemyAsleep = ListHolds(enemyStatuses, "岩眠");
+  rockSleepActive.RemoveIf([&](const TalentKey& key) { return key.IsPlayer() ? !playerAsleep : !enemyAsleep; });
+  _chargedBurstUsed.Clear();
+  _inspiredBurstUsed.Clear();
+  if (currentEnemy) _deathlyStanceProcessedThisTurn.Remove(currentEnemy);
+}
+
+void TalentSystem::UpdateAbsoluteDefenseCooldown(const playerattributes* player) {
+  int* cooldown = absoluteDefenseCooldown.Find(player);
+  if (cooldown && *cooldown > 0) --*cooldown;
+}
+
+void TalentSystem::ResetLeafStormProcessed(const BattleManager* battleManager) {
+  leafStormProcessed.Remove(battleManager);
+}
+
+void TalentSystem::ClearSturdyBodyCount(Combatant unit) { sturdyBodyHitCount.Remove(unit); }
+
+void TalentSystem::ClearDevouringVictory(const playerattributes* player) { devouringVictory.Remove(player); }
+
+void TalentSystem::ClearLastTurnDamageForEnemy(const EnemyData* enemy) {
+  if (enemy) lastTurnDamageTaken.Remove(enemy);
+}
+
+void TalentSystem::CancelArmyOfShadow(const playerattributes* player) {
+  if (!player) return;
+  _armyOfShadowSoldiers.Remove(player);
+  _remainingSoldiers.Remove(player);
+  _armyOfShadowActive.Remove(player);
+}
+
+void TalentSystem::CancelShadowDomain(const playerattributes* player) {
+  if (!player) return;
+  _shadowDomainPollution.Remove(player);
+  _shadowDomainActive.Remove(player);
+  _shadowDomainTurnCount.Remove(player);
+}
+
+bool TalentSystem::IsArmyOfShadowActive(const playerattributes* player) {
+  return player && _armyOfShadowActive.Contains(player);
+}
+
+bool TalentSystem::IsShadowDomainActive(const playerattributes* player) {
+  return player && _shadowDomainActive.Contains(player);
+}
+
+void TalentSystem::ClearMoonlightField(const BattleManager* battleManager) {
+  _moonlightRemaining.Remove(battleManager);
+}
+
+}  // namespace game

@@ -1,0 +1,289 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/skill/Combatant.h"
+#include "game/talent/TalentEvent.h"
+#include "game/talent/TalentMap.h"
+#include "game/talent/TalentSet.h"
+
+namespace game {
+
+class BattleManager;
+class EnemyData;
+class Status;
+class playerattributes;
+
+// A talent's battle behaviour: called with the talent's holder, the other side when the event
+// has one (else nobody), the running battle controller and the event.
+using TalentEffectHandler =
+    std::function<void(Combatant owner, Combatant target, BattleManager* battleManager, const TalentEvent& extraData)>;
+
+// A talent family's registration: registers each talent name of the family with its handler.
+using TalentFamily = void (*)();
+
+// Makes the talents held by the player and by enemies react to battle events. A class of static
+// members only: the handler table by talent name (filled once per program, never saved), the
+// dispatchers the battle calls, and the talent tables that count, remember or fire once.
+// Tables about enemies and battle controllers end with their battle; tables about the player
+// last for the run, minus what the battle-start resets remove. ResetAll ends everything.
+class TalentSystem {
+ public:
+  TalentSystem() = delete;
+
+  using StatusList = std::vector<std::shared_ptr<Status>>;
+
+  // --- Registry ---
+
+  // Fills the handler table from every talent family, once; later calls do nothing. Safe to call
+  // before anything of a battle runs.
+  static void EnsureRegistered();
+  // The battle controller's name for EnsureRegistered.
+  static void Initialize() { EnsureRegistered(); }
+  // Adds the pair unless the name has a handler already (the first registration wins).
+  static void RegisterTalent(const std::string& talentName, TalentEffectHandler handler);
+  // Runs each family's registration in order (EnsureRegistered does this with the game's list).
+  static void RegisterFamilies(std::span<const TalentFamily> families);
+  // Forgets every handler and follow-up step, so that EnsureRegistered fills the table again
+  // (tests).
+  static void ResetRegistry();
+
+  // Fixed steps that two dispatchers run after their walk over the talent list. They belong to
+  // the talent families that own those talents, which fill them in when they register; a step
+  // left empty is skipped (a low-health check then reports that nothing fired).
+  struct FollowUpSteps {
+    // After the damage-dealt walk: the chain of extra strikes and hooks.
+    std::function<void(Combatant attacker, Combatant target, BattleManager* battleManager, int finalDamage)>
+        damageDealtChain;
+    // The low-health talents; true when a guarded one fired.
+    std::function<bool(Combatant owner, BattleManager* battleManager, int currentHp, int maxHp)> lowHpChain;
+    // "枯荣转换" counts a hit an enemy dealt to the player.
+    std::function<void(playerattributes* player, int damage, BattleManager* battleManager)> rotFulDamageTaken;
+    // "枯荣转换" counts a heal of the player (once for every such entry of the talent list).
+    std::function<void(playerattributes* player, int healAmount, BattleManager* battleManager)> rotFulHeal;
+    // "枯荣复生" recomputes its bonus.
+    std::function<void(playerattributes* player, BattleManager* battleManager)> rotRestorationUpdate;
+  };
+  static FollowUpSteps& FollowUps() { return followUps_; }
+
+  // --- Dispatch ---
+
+  // True when the owner's talent list holds a talent of that name.
+  static bool HasTalent(Combatant owner, std::string_view talentName);
+  // Calls the named talent's handler once, if the owner holds the talent and it has a handler.
+  static void TriggerTalent(Combatant owner, Combatant target, BattleManager* battleManager,
+                            std::string_view talentName, const TalentEvent& extraData = {});
+  // "BattleStart" to every talent of the owner in list order; then marks the battle's first round.
+  static void TriggerBattleStartTalents(Combatant owner, BattleManager* battleManager);
+  // "TurnStart" to every talent of the owner in list order.
+  static void TriggerTurnStartTalents(Combatant owner, BattleManager* battleManager);
+  // The damage-dealt event to every talent of the attacker, then the damage-dealt chain.
+  static void TriggerOnDamageDealt(Combatant attacker, Combatant target, BattleManager* battleManager, int finalDamage);
+  // The damage-taken event to every talent of the defender; for the player then the rot-flourish
+  // hit count (hit by an enemy) and the rot-restoration bonus.
+  static void TriggerOnTakeDamage(Combatant defender, Combatant attacker, BattleManager* battleManager, int damage);
+  // Player only: the rot-flourish heal counts and bonus, then the heal event to every talent.
+  static void TriggerOnHeal(Combatant target, int healAmount, BattleManager* battleManager);
+  // Offers the incoming damage to the defender's damage-changing talents, each with the damage as
+  // it came in; returns the value the last setter call gave, else the incoming damage.
+  static int TriggerBeforeTakeDamage(Combatant defender, Combatant attacker, BattleManager* battleManager,
+                                     int incomingDamage);
+  // The low-health chain; true when one of its guarded talents fired.
+  static bool TriggerOnLowHp(Combatant owner, BattleManager* battleManager, int currentHp, int maxHp);
+  // Player only: the battle-end talents "搜刮" and "吞噬", with the defeated enemy as target.
+  static void TriggerBattleEndTalents(Combatant owner, BattleManager* battleManager, Combatant enemy);
+  // Runs "截肢再生" for an enemy whose health changed outside the damage events.
+  static void CheckSeveredRegeneration(EnemyData* enemy, BattleManager* battleManager);
+
+  // The talents "狡诈", "鳞片护甲", "硬化树皮", "厚蛇皮" and "坚韧体魄", the only ones asked before damage.
+  static bool IsBeforeDamageTalent(std::string_view talentName);
+
+  // --- Battle moments and resets ---
+
+  // A battle begins: every entry about an enemy record or a battle controller of an earlier
+  // battle ends here, so a new enemy or controller never reads them, whatever its address. The
+  // battle controller calls it first in its start step.
+  static void BeginBattle();
+  // Ends all talent state of the run: every table emptied, every re-entry flag cleared, and no
+  // record of the ended run, nor a later one at its address, matches an old entry. New game, load
+  // and exit to the menu call it (the save game's teardown). The handler table stays.
+  static void ResetAll();
+
+  static bool IsFirstRound(const BattleManager* battleManager);
+  static bool HasDevouringVictory(const playerattributes* player);
+
+  // Battle start, before the battle-start events: removes the player's once-marks and per-battle
+  // counters and empties the enemy tables named there; then takes "影子吞噬·增益" and "控影" off
+  // the controller's player status list when one is given.
+  static void ResetPlayerForNewBattle(playerattributes* player, StatusList* playerStatuses);
+  static void ResetQueenSpiderData();
+  static void ResetLifeStealAccumulated(Combatant owner);
+  static void ClearRootEntangleData();
+  static void ClearDevouringCurseStacks();
+  static void SetFirstRound(const BattleManager* battleManager, bool isFirst);
+  static void ClearBoundDamageRecord();
+  static void ResetVenomBonusStacks(Combatant owner);
+  // Round end of round 1.
+  static void ClearFirstRound(const BattleManager* battleManager);
+  // Each round start, after the turn-start talents: clears the per-round marks. The status lists
+  // are the controller's; "岩眠" marks end for sides no longer holding "岩眠".
+  static void CleanupPerTurn(EnemyData* currentEnemy, const StatusList& playerStatuses,
+                             const StatusList& enemyStatuses);
+  // Each round end: one round less of "绝对防御" cooldown for the controller's player.
+  static void UpdateAbsoluteDefenseCooldown(const playerattributes* player);
+  // Each round end, last.
+  static void ResetLeafStormProcessed(const BattleManager* battleManager);
+  // The enemy died without a revival.
+  static void ClearSturdyBodyCount(Combatant unit);
+  // Victory, after the level rule.
+  static void ClearDevouringVictory(const playerattributes* player);
+  // Battle end (victory and defeat) and a successful escape.
+  static void ClearLastTurnDamageForEnemy(const EnemyData* enemy);
+  // The field in force was cancelled.
+  static void CancelArmyOfShadow(const playerattributes* player);
+  static void CancelShadowDomain(const playerattributes* player);
+  static bool IsArmyOfShadowActive(const playerattributes* player);
+  static bool IsShadowDomainActive(const playerattributes* player);
+  static void ClearMoonlightField(const BattleManager* battleManager);
+
+  // --- Talent records ---
+
+  // The switch state of "枯荣转换" for one player.
+  struct RotFulState {
+    bool IsRong = true;
+    int AttackCount = 0;
+    int HealCount = 0;
+  };
+
+  // One soldier of "影之军势".
+  struct ShadowSoldier {
+    std::string Name;
+    float DamageMultiplier = 0;
+    std::function<void(EnemyData* enemy, BattleManager* battleManager)> OnHitEffect;
+    bool IgnoreDefense = false;
+  };
+
+  // The weapon of "异形肢刃" for the current turn.
+  enum class WeaponType { 无 = 0, 触手 = 1, 镰刃 = 2, 骨钻 = 3 };
+
+  // --- Fixed values ---
+
+  static constexpr int maxComboDepth = 3;
+  static constexpr int MAX_SHADOW_DEVOUR = 10;
+  static constexpr std::string_view SHADOW_DEVOUR_BUFF = "影子吞噬·增益";
+  static constexpr std::string_view SHADOW_DEVOUR_DEBUFF = "影子吞噬·衰减";
+  static constexpr std::string_view SUN_INCARNATION_BUFF = "烈日化身增益";
+  static constexpr std::string_view WOLF_SOUL_BUFF = "不灭狼魂·魂";
+
+  // --- Talent tables ---
+  // Keyed by the player record.
+  static inline TalentMap<playerattributes, int> _shadowArmamentRemainingTurns;
+  static inline TalentMap<playerattributes, int> _shadowArmamentCooldown;
+  static inline TalentSet<playerattributes> _shadowArmamentTriggeredThisTurn;
+  static inline TalentMap<playerattributes, std::vector<ShadowSoldier>> _armyOfShadowSoldiers;
+  static inline TalentMap<playerattributes, int> _remainingSoldiers;
+  static inline TalentSet<playerattributes> _armyOfShadowActive;
+  static inline TalentMap<playerattributes, int> _shadowDomainPollution;
+  static inline TalentSet<playerattributes> _shadowDomainActive;
+  static inline TalentMap<playerattributes, int> _shadowDomainTurnCount;
+  static inline TalentMap<playerattributes, int> absoluteDefenseCooldown;
+  static inline TalentMap<playerattributes, float> rotRestorationMaxLostPercent;
+  static inline TalentMap<playerattributes, std::shared_ptr<Status>> rotRestorationBuff;
+  static inline TalentSet<playerattributes> devouringVictory;
+  static inline TalentMap<playerattributes, std::set<std::string>> _resistanceImmunity;
+  static inline TalentMap<playerattributes, WeaponType> _currentWeapon;
+  static inline TalentSet<playerattributes> _weaponBuffApplied;
+  static inline TalentSet<playerattributes> _chaosBuffApplied;
+  static inline TalentMap<playerattributes, std::map<std::string, int>> _statusDurations;
+  static inline TalentMap<playerattributes, RotFulState> _rotFulStates;
+  static inline TalentMap<playerattributes, int> scaleArmorCooldown;
+  static inline TalentMap<playerattributes, int> snakeHairStacks;
+  static inline TalentMap<playerattributes, int> roaringComboDepth;
+  static inline TalentMap<playerattributes, int> shadowWithinCooldown;
+  static inline TalentSet<playerattributes> revivalUsed;
+  static inline TalentMap<playerattributes, bool> _mutatedScaleBladeBuffAdded;
+  static inline TalentSet<playerattributes> _moltingPurifyUsed;
+
+  // Keyed by an enemy record.
+  static inline TalentMap<EnemyData, bool> _rootEntangleReceivedDamageLastTurn;
+  static inline TalentMap<EnemyData, std::string> assimilationImmunity;
+  static inline TalentSet<EnemyData> _deathlyStanceProcessedThisTurn;
+  static inline TalentMap<EnemyData, int> _shadowDevourCount;
+  static inline TalentMap<EnemyData, int> lastTurnDamageTaken;
+  static inline TalentMap<EnemyData, int> devouringCurseStacks;
+  static inline TalentMap<EnemyData, int> _woodCurseAccumulated;
+  static inline TalentMap<EnemyData, int> hintStacks;
+  static inline TalentMap<EnemyData, int> eggStacks;
+  static inline TalentMap<EnemyData, int> _witheringCounter;
+  static inline TalentMap<EnemyData, int> boundDamageRecord;
+  static inline TalentMap<EnemyData, int> _severedRegenerationRemaining;
+
+  // Keyed by the battle controller.
+  static inline TalentSet<BattleManager> firstRoundFlag;
+  static inline TalentMap<BattleManager, int> _moonlightRemaining;
+  static inline TalentSet<BattleManager> leafStormProcessed;
+
+  // Keyed by either side (the player record or an enemy record holding the talent).
+  static inline TalentSet<Combatant> regenerationUsed;
+  static inline TalentMap<Combatant, int> venomBonusStacks;
+  static inline TalentMap<Combatant, int> lifeStealAccumulated;
+  static inline TalentSet<Combatant> _chargedBurstUsed;
+  static inline TalentSet<Combatant> _inspiredBurstUsed;
+  static inline TalentSet<Combatant> rotRestorationUsed;
+  static inline TalentMap<Combatant, int> sturdyBodyHitCount;
+  static inline TalentSet<Combatant> moltingHealUsed;
+  static inline TalentMap<Combatant, std::vector<std::string>> demonSwords;
+  static inline TalentMap<Combatant, int> trickeryStacks;
+  static inline TalentSet<Combatant> undyingUsed;
+  static inline TalentMap<Combatant, int> fruitNurtureHitCount;
+  static inline TalentMap<Combatant, int> flowerShieldTurnCounter;
+  static inline TalentSet<Combatant> undyingSoulTriggered;
+  static inline TalentSet<Combatant> demonShadowTriggered;
+  static inline TalentSet<Combatant> cocoonUsed;
+  static inline TalentSet<Combatant> soaringUsedThisTurn;
+  static inline TalentSet<Combatant> desperateTriggered;
+  static inline TalentSet<Combatant> rockSleepActive;
+  static inline TalentMap<Combatant, int> fruitStacks;
+  static inline TalentSet<Combatant> scatteredBoneUsed;
+  static inline TalentSet<Combatant> soulFireUsed;
+  static inline TalentSet<Combatant> perceptionEvasionAdded;
+  static inline TalentSet<Combatant> _sleepUsed;
+  // The owner's handler is running (set and removed by the handler itself).
+  static inline TalentSet<Combatant> _shadowControlProcessing;
+  static inline TalentSet<Combatant> _wildStrikeProcessing;
+  static inline TalentSet<Combatant> _wolfSoulTriggering;
+  static inline TalentSet<Combatant> _stormWingsProcessing;
+
+  // Re-entry flags: set while a handler's extra strike runs, so that the events it raises do not
+  // start it again.
+  static inline bool _armyProcessing = false;
+  static inline bool _vineWhipProcessing = false;
+  static inline bool _inHeatBreath = false;
+  static inline bool _inPoisonousSilk = false;
+  static inline bool _inFlowerRiot = false;
+  static inline bool _inPowerStrike = false;
+  static inline bool _demonShadowExtraAttackProcessing = false;
+  static inline bool _huntingProcessing = false;
+  static inline bool _inElementalWolfShadow = false;
+  static inline bool _rottenLeafProcessing = false;
+
+ private:
+  // The talent list of a player or enemy owner, copied, so that the walk is not disturbed by
+  // changes to the list. Empty for nobody.
+  static std::vector<std::string> TalentNamesOf(Combatant owner);
+  // Sends the event, copied afresh for each talent, to every talent of the owner in list order.
+  static void WalkTalents(Combatant owner, Combatant target, BattleManager* battleManager, const TalentEvent& event);
+
+  static inline std::map<std::string, TalentEffectHandler, std::less<>> talentHandlers;
+  static inline bool familiesRegistered_ = false;
+  static inline FollowUpSteps followUps_;
+};
+
+}  // namespace game

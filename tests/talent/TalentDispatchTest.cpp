@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "game/battle/EnemyData.h"
+#include "game/player/playerattributes.h"
+#include "game/talent/TalentSystem.h"
+
+namespace {
+
+using game::BattleManager;
+using game::Combatant;
+using game::EnemyData;
+using game::playerattributes;
+using game::TalentEvent;
+using game::TalentSystem;
+
+// What one handler call saw.
+struct Call {
+  std::string handler;
+  Combatant owner;
+  Combatant target;
+  BattleManager* battle = nullptr;
+  std::string form;  // "null", "boxed", the text of a text event or the tag of a tagged one, "before"
+  int amount = 0;
+};
+
+std::string FormOf(const TalentEvent& event) {
+  if (event.IsNull()) return "null";
+  if (event.IsBoxed()) return "boxed";
+  if (event.IsBeforeDamage()) return "before";
+  return std::string(event.Tag());
+}
+
+void Give(playerattributes& player, const std::string& name) {
+  player.playerTalents.push_back(std::make_shared<game::TalentData>(game::TalentData{0, "", name, "", ""}));
+}
+void Give(EnemyData& enemy, const std::string& name) {
+  enemy.EnemyTalents.push_back(std::make_shared<game::TalentData>(game::TalentData{0, "", name, "", ""}));
+}
+
+class TalentDispatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TalentSystem::ResetRegistry();
+    TalentSystem::ResetAll();
+  }
+  void TearDown() override {
+    TalentSystem::ResetRegistry();
+    TalentSystem::ResetAll();
+  }
+
+  // A handler that records its calls under `label`.
+  game::TalentEffectHandler Recorder(const std::string& label) {
+    return [this, label](Combatant owner, Combatant target, BattleManager* battle, const TalentEvent& event) {
+      calls.push_back({label, owner, target, battle, FormOf(event), event.Amount()});
+    };
+  }
+  // Registers a recording handler under the talent's own name.
+  void Record(const std::string& name) { TalentSystem::RegisterTalent(name, Recorder(name)); }
+
+  std::vector<std::string> Handlers() const {
+    std::vector<std::string> names;
+    for (const Call& call : calls) names.push_back(call.handler);
+    return names;
+  }
+
+  std::vector<Call> calls;
+  playerattributes player;
+  EnemyData enemy;
+  // Stands in for the running controller: dispatchers only pass it on or use it as a key.
+  alignas(std::max_align_t) unsigned char battleStorage[16] = {};
+  BattleManager* battle = reinterpret_cast<BattleManager*>(battleStorage);
+};
+
+TEST_F(TalentDispatchTest, FirstRegistrationOfANameWins) {
+  TalentSystem::RegisterTalent("毒牙", Recorder("first"));
+  TalentSystem::RegisterTalent("毒牙", Recorder("second"));
+  Give(player, "毒牙");
+  TalentSystem::TriggerTalent(&player, &enemy, battle, "毒牙");
+  EXPECT_EQ(Handlers(), std::vector<std::string>{"first"});
+}
+
+// Two families as the game's list would hold them: plain registration functions.
+std::vector<std::string> familyCalls;
+game::TalentEffectHandler MarkFamily(std::string label) {
+  return [label](Combatant, Combatant, BattleManager*, const TalentEvent&) { familyCalls.push_back(label); };
+}
+void EarlierFamily() { TalentSystem::RegisterTalent("敏捷", MarkFamily("earlier")); }
+void LaterFamily() {
+  TalentSystem::RegisterTalent("敏捷", MarkFamily("later"));
+  TalentSystem::RegisterTalent("分裂", MarkFamily("later"));
+}
+
+TEST_F(TalentDispatchTest, FamiliesRegisterInListOrderAndTheEarlierFamilyKeepsASharedName) {
+  familyCalls.clear();
+  const game::TalentFamily families[] = {&EarlierFamily, &LaterFamily};
+  TalentSystem::RegisterFamilies(families);
+  Give(player, "敏捷");
+  Give(player, "分裂");
+  TalentSystem::TriggerTurnStartTalents(&player, battle);
+  EXPECT_EQ(familyCalls, (std::vector<std::string>{"earlier", "later"}));
+}
+
+TEST_F(TalentDispatchTest, EnsureRegisteredFillsOnceAndLogs) {
+  engine::LogCapture log;
+  TalentSystem::EnsureRegistered();
+  TalentSystem::Initialize();
+  TalentSystem::EnsureRegistered();
+  size_t lines = 0;
+  for (const auto& entry : log.entries()) lines += entry.message == "[天赋系统] 已注册所有天赋效果";
+  EXPECT_EQ(lines, 1u);
+  // A hand registration made after the fill still counts (first wins only by name).
+  Record("测试");
+  Give(player, "测试");
+  TalentSystem::TriggerTalent(&player, nullptr, battle, "测试");
+  EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(TalentDispatchTest, DirectCallNeedsAnOwnerHoldingARegisteredTalent) {
+  Record("甲");
+  Give(player, "甲");
+  Give(enemy, "乙");  // held but without a handler
+  TalentSystem::TriggerTalent(nullptr, &enemy, battle, "甲");
+  TalentSystem::TriggerTalent(&enemy, &player, battle, "甲");  // not held
+  TalentSystem::TriggerTalent(&enemy, &player, battle, "乙");
+  EXPECT_TRUE(calls.empty());
+
+  TalentSystem::TriggerTalent(&player, &enemy, battle, "甲", TalentEvent::Boxed(17));
+  TalentSystem::TriggerTalent(&player, nullptr, battle, "甲");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].owner, Combatant(&player));
+  EXPECT_EQ(calls[0].target, Combatant(&enemy));
+  EXPECT_EQ(calls[0].battle, battle);
+  EXPECT_EQ(calls[0].form, "boxed");
+  EXPECT_EQ(calls[0].amount, 17);
+  EXPECT_EQ(calls[1].form, "null");
+  EXPECT_TRUE(calls[1].target.IsEmpty());
+}
+
+TEST_F(TalentDispatchTest, EventsBeforeRegistrationHaveNoEffect) {
+  Give(player, "甲");
+  TalentSystem::TriggerBattleStartTalents(&player, battle);
+  Record("甲");
+  TalentSystem::TriggerBattleStartTalents(&player, battle);
+  EXPECT_EQ(calls.size(), 1u);
+}
+
+// Each list event reaches every entry of the owner's list in order, a name standing twice
+// twice, with its own payload form and target.
+struct ListEventCase {
+  const char* name;
+  std::function<void(playerattributes&, EnemyData&, BattleManager*)> raise;
+  std::string form;
+  int amount;
+  bool targetIsEnemy;
+};
+
+TEST_F(TalentDispatchTest, ListEventsReachEveryEntryInOrderWithTheirPayload) {
+  const std::vector<ListEventCase> cases = {
+      {"battle start", [](auto& p, auto&, auto* b) { TalentSystem::TriggerBattleStartTalents(&p, b); }, "BattleStart",
+       0, false},
+      {"turn start", [](auto& p, auto&, auto* b) { TalentSystem::TriggerTurnStartTalents(&p, b); }, "TurnStart", 0,
+       false},
+      {"damage dealt", [](auto& p, auto& e, auto* b) { TalentSystem::TriggerOnDamageDealt(&p, &e, b, 23); },
+       "DamageDealt", 23, true},
+      {"damage taken", [](auto& p, auto& e, auto* b) { TalentSystem::TriggerOnTakeDamage(&p, &e, b, 9); },
+       "DamageTaken", 9, true},
+      {"heal", [](auto& p, auto&, auto* b) { TalentSystem::TriggerOnHeal(&p, 0, b); }, "Heal", 0, false},
+  };
+  Record("甲");
+  Record("乙");
+  Give(player, "甲");
+  Give(player, "乙");
+  Give(player, "未注册");
+  Give(player, "甲");
+  for (const ListEventCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    calls.clear();
+    c.raise(player, enemy, battle);
+    EXPECT_EQ(Handlers(), (std::vector<std::string>{"甲", "乙", "甲"}));
+    for (const Call& call : calls) {
+      EXPECT_EQ(call.owner, Combatant(&player));
+      EXPECT_EQ(call.target, c.targetIsEnemy ? Combatant(&enemy) : Combatant());
+      EXPECT_EQ(call.battle, battle);
+      EXPECT_EQ(call.form, c.form);
+      EXPECT_EQ(call.amount, c.amount);
+    }
+  }
+}
+
+TEST_F(TalentDispatchTest, EnemySideEventsAndPlayerOnlyDispatchers) {
+  Record("甲");
+  Record("搜刮");
+  Record("吞噬");
+  Give(enemy, "甲");
+  Give(enemy, "搜刮");
+  TalentSystem::TriggerOnTakeDamage(&enemy, &player, battle, 5);
+  TalentSystem::TriggerOnDamageDealt(&enemy, &player, battle, 6);
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].owner, Combatant(&enemy));
+  EXPECT_EQ(calls[0].target, Combatant(&player));
+  EXPECT_EQ(calls[2].form, "DamageDealt");
+
+  calls.clear();
+  TalentSystem::TriggerOnHeal(&enemy, 10, battle);
+  TalentSystem::TriggerBattleEndTalents(&enemy, battle, &enemy);
+  EXPECT_TRUE(calls.empty()) << "heal and battle end are for the player only";
+
+  Give(player, "甲");
+  Give(player, "吞噬");
+  Give(player, "搜刮");
+  TalentSystem::TriggerBattleEndTalents(&player, battle, &enemy);
+  EXPECT_EQ(Handlers(), (std::vector<std::string>{"吞噬", "搜刮"}));
+  for (const Call& call : calls) {
+    EXPECT_EQ(call.target, Combatant(&enemy));
+    EXPECT_EQ(call.form, "null");
+  }
+}
+
+TEST_F(TalentDispatchTest, NobodyReceivesNothingAndGetsNoFirstRoundMark) {
+  Record("甲");
+  TalentSystem::TriggerBattleStartTalents(nullptr, battle);
+  EXPECT_FALSE(TalentSystem::IsFirstRound(battle));
+  EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(nullptr, &enemy, battle, 40), 40);
+  EXPECT_FALSE(TalentSystem::TriggerOnLowHp(nullptr, battle, 1, 100));
+  TalentSystem::TriggerOnDamageDealt(nullptr, &enemy, battle, 3);
+  EXPECT_FALSE(TalentSystem::HasTalent(nullptr, "甲"));
+  EXPECT_TRUE(calls.empty());
+
+  TalentSystem::TriggerBattleStartTalents(&player, battle);
+  EXPECT_TRUE(TalentSystem::IsFirstRound(battle)) << "a talentless owner still marks the first round";
+}
+
+TEST_F(TalentDispatchTest, BeforeDamageAsksOnlyTheFiveAndTheLastSetterWins) {
+  std::vector<int> offered;
+  auto setTo = [&](int value) {
+    return [&offered, value](Combatant, Combatant, BattleManager*, const TalentEvent& event) {
+      ASSERT_TRUE(event.IsBeforeDamage());
+      offered.push_back(event.Amount());
+      if (value >= 0) event.SetDamage(value);
+    };
+  };
+  TalentSystem::RegisterTalent("狡诈", setTo(0));
+  TalentSystem::RegisterTalent("鳞片护甲", setTo(70));
+  TalentSystem::RegisterTalent("硬化树皮", setTo(-1));  // offered, sets nothing
+  TalentSystem::RegisterTalent("厚蛇皮", setTo(55));
+  TalentSystem::RegisterTalent("坚韧体魄", setTo(30));
+  TalentSystem::RegisterTalent("其他", setTo(1));
+
+  Give(player, "其他");
+  EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(&player, &enemy, battle, 80), 80) << "none of the five";
+  EXPECT_TRUE(offered.empty());
+
+  Give(player, "厚蛇皮");
+  Give(player, "鳞片护甲");
+  Give(player, "硬化树皮");
+  EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(&player, &enemy, battle, 80), 70)
+      << "the later of two setters in the list wins; one that sets nothing changes nothing";
+  EXPECT_EQ(offered, (std::vector<int>{80, 80, 80})) << "each sees the damage as it came in";
+
+  Give(enemy, "坚韧体魄");
+  Give(enemy, "狡诈");
+  EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(&enemy, &player, battle, 12), 0);
+}
+
+TEST_F(TalentDispatchTest, FollowUpStepsRunAfterTheirWalkInOrder) {
+  std::vector<std::string> order;
+  auto note = [&](std::string what) {
+    return [&order, what](Combatant, Combatant, BattleManager*, const TalentEvent&) { order.push_back(what); };
+  };
+  TalentSystem::RegisterTalent("枯荣转换", note("walk 枯荣转换"));
+  TalentSystem::RegisterTalent("枯荣复生", note("walk 枯荣复生"));
+  auto& steps = TalentSystem::FollowUps();
+  steps.rotFulDamageTaken = [&](playerattributes*, int damage, BattleManager*) {
+    order.push_back("count hit " + std::to_string(damage));
+  };
+  steps.rotFulHeal = [&](playerattributes*, int amount, BattleManager*) {
+    order.push_back("count heal " + std::to_string(amount));
+  };
+  steps.rotRestorationUpdate = [&](playerattributes*, BattleManager*) { order.push_back("update"); };
+  steps.damageDealtChain = [&](Combatant, Combatant, BattleManager*, int damage) {
+    order.push_back("chain " + std::to_string(damage));
+  };
+  Give(player, "枯荣转换");
+  Give(player, "枯荣复生");
+  Give(player, "枯荣转换");
+
+  TalentSystem::TriggerOnTakeDamage(&player, &enemy, battle, 8);
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"walk 枯荣转换", "walk 枯荣复生", "walk 枯荣转换", "count hit 8", "update"}));
+  order.clear();
+  TalentSystem::TriggerOnTakeDamage(&player, nullptr, battle, 8);
+  EXPECT_EQ(order.back(), "update") << "only an enemy's hit is counted";
+  EXPECT_EQ(std::count(order.begin(), order.end(), "count hit 8"), 0);
+
+  order.clear();
+  TalentSystem::TriggerOnHeal(&player, 0, battle);
+  EXPECT_EQ(order, (std::vector<std::string>{"count heal 0", "count heal 0", "update", "walk 枯荣转换", "walk 枯荣复生",
+                                             "walk 枯荣转换"}));
+
+  order.clear();
+  TalentSystem::TriggerOnDamageDealt(&player, &enemy, battle, 4);
+  EXPECT_EQ(order.back(), "chain 4");
+  EXPECT_EQ(order.size(), 4u);
+}
+
+TEST_F(TalentDispatchTest, LowHealthReportsTheChainsResult) {
+  EXPECT_FALSE(TalentSystem::TriggerOnLowHp(&player, battle, 1, 100)) << "no chain yet";
+  TalentSystem::FollowUps().lowHpChain = [](Combatant owner, BattleManager*, int hp, int maxHp) {
+    return owner.IsEnemy() && hp * 10 < maxHp;
+  };
+  EXPECT_TRUE(TalentSystem::TriggerOnLowHp(&enemy, battle, 9, 100));
+  EXPECT_FALSE(TalentSystem::TriggerOnLowHp(&enemy, battle, 10, 100));
+  TalentSystem::ResetRegistry();
+  EXPECT_FALSE(TalentSystem::TriggerOnLowHp(&enemy, battle, 9, 100)) << "a registry reset forgets the steps";
+}
+
+TEST_F(TalentDispatchTest, SeveredRegenerationRunsForAnEnemyHoldingIt) {
+  Record("截肢再生");
+  TalentSystem::CheckSeveredRegeneration(&enemy, battle);
+  TalentSystem::CheckSeveredRegeneration(nullptr, battle);
+  EXPECT_TRUE(calls.empty());
+  Give(enemy, "截肢再生");
+  TalentSystem::CheckSeveredRegeneration(&enemy, battle);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].owner, Combatant(&enemy));
+  EXPECT_TRUE(calls[0].target.IsEmpty());
+  EXPECT_EQ(calls[0].form, "null");
+}
+
+TEST(TalentEventTest, FormsAreRecognisedOnlyAsThemselves) {
+  TalentEvent battleStart = TalentEvent::Text("BattleStart");
+  EXPECT_TRUE(battleStart.IsBattleStart());
+  EXPECT_FALSE(battleStart.IsTurnStart());
+  EXPECT_FALSE(TalentEvent::Text("battlestart").IsBattleStart()) << "compared exactly";
+  TalentEvent heal = TalentEvent::Tagged(5, "Heal");
+  EXPECT_TRUE(heal.IsHeal());
+  EXPECT_FALSE(heal.IsText("Heal")) << "a tagged event is not a text event";
+  EXPECT_FALSE(TalentEvent::Text("Heal").IsHeal());
+  EXPECT_EQ(TalentEvent().Amount(), 0);
+  EXPECT_TRUE(TalentEvent().IsNull());
+  TalentEvent().SetDamage(3);  // no setter: nothing happens
+  heal.SetDamage(3);
+}
+
+}  // namespace
