@@ -1,6 +1,7 @@
 #include "scenes/ExplorationUi.h"
 
 #include "engine/Ref.h"
+#include "engine/Scene.h"
 #include "engine/ui/Ui.h"
 #include "game/home/ExplorationModule.h"
 #include "game/home/GatherModule.h"
@@ -28,15 +29,15 @@ ExplorationUi AddExplorationUi(engine::GameObject* canvas) {
   ui.gathering = engine::ui::Node(canvas, "GatherModule", {0, 0, 0, 0})->AddComponent<game::GatherModule>();
 
   // Event panel: the event text above its two choices, in the middle of the screen.
-  engine::GameObject* eventPanel = engine::ui::Panel(canvas, "EventPanel", {460, 250, 1000, 480});
+  engine::GameObject* eventPanel = engine::ui::Panel(canvas, "EventPanel", {648, 300, 1208, 470});
   engine::Text* description =
-      engine::ui::Label(eventPanel, "EventDescriptionText", {40, 30, 920, 280}, "", 34, engine::HAlign::Left);
-  engine::GameObject* eventButtons = engine::ui::Node(eventPanel, "EventButtonsPanel", {40, 340, 920, 110});
-  engine::Button* option1 = engine::ui::MakeButton(eventButtons, "EventOption1Button", {0, 0, 440, 110}, "选项一");
-  engine::Button* option2 = engine::ui::MakeButton(eventButtons, "EventOption2Button", {480, 0, 440, 110}, "选项二");
+      engine::ui::Label(eventPanel, "EventDescriptionText", {40, 30, 1128, 270}, "", 34, engine::HAlign::Left);
+  engine::GameObject* eventButtons = engine::ui::Node(eventPanel, "EventButtonsPanel", {40, 330, 1128, 110});
+  engine::Button* option1 = engine::ui::MakeButton(eventButtons, "EventOption1Button", {0, 0, 544, 110}, "选项一");
+  engine::Button* option2 = engine::ui::MakeButton(eventButtons, "EventOption2Button", {584, 0, 544, 110}, "选项二");
 
   // Encounter: fight or try to get away.
-  engine::GameObject* battlePanel = engine::ui::Panel(canvas, "BattleButtonsPanel", {610, 760, 700, 150});
+  engine::GameObject* battlePanel = engine::ui::Panel(canvas, "BattleButtonsPanel", {902, 640, 700, 150});
   engine::Button* battle = engine::ui::MakeButton(battlePanel, "BattleButton", {30, 25, 300, 100}, "战斗");
   engine::Button* escape = engine::ui::MakeButton(battlePanel, "EscapeButton", {370, 25, 300, 100}, "逃跑");
   battle->AddListener(OnSharedBattleButton);
@@ -58,8 +59,11 @@ ExplorationUi AddExplorationUi(engine::GameObject* canvas) {
   eventPanel->SetActive(false);
   battlePanel->SetActive(false);
 
-  if (auto* button = canvas->FindDescendant("ExploreButton")) BindExploreButton(button, ui);
-  if (auto* button = canvas->FindDescendant("GatherButton")) BindGatherButton(button, ui);
+  auto find = [canvas](const char* name) {
+    return canvas ? canvas->FindDescendant(name) : engine::SceneManager::Find(name, true);
+  };
+  if (auto* button = find("ExploreButton")) BindExploreButton(button, ui);
+  if (auto* button = find("GatherButton")) BindGatherButton(button, ui);
   return ui;
 }
 

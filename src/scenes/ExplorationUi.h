@@ -15,12 +15,14 @@ struct ExplorationUi {
   game::GatherModule* gathering = nullptr;
 };
 
-// Adds to the home scene's canvas the exploration and gathering components, the event panel
+// Adds to the home scene's canvas (null: as root objects of the scene being built) the exploration and gathering
+// components, the event panel
 // ("EventPanel" with "EventDescriptionText", "EventButtonsPanel", "EventOption1Button",
 // "EventOption2Button") and the encounter buttons ("BattleButtonsPanel" with "BattleButton" and
-// "EscapeButton"), all hidden until needed. Buttons named "ExploreButton" and "GatherButton"
-// that already exist under the canvas are wired to the two actions; others can be wired with
-// BindExploreButton / BindGatherButton.
+// "EscapeButton"), all hidden until needed, laid over the home page's message log. Buttons named
+// "ExploreButton" and "GatherButton" that already exist (under the canvas, or in the scene for a
+// null canvas) are wired to the two actions; others can be wired with BindExploreButton /
+// BindGatherButton. Buttons that leave the home page ask ExpeditionModule::CanLeaveHome() first.
 ExplorationUi AddExplorationUi(engine::GameObject* canvas);
 void BindExploreButton(engine::GameObject* button, const ExplorationUi& ui);
 void BindGatherButton(engine::GameObject* button, const ExplorationUi& ui);
