@@ -55,9 +55,10 @@ class TalentSystem {
   // (tests).
   static void ResetRegistry();
 
-  // Fixed steps that two dispatchers run after their walk over the talent list. They belong to
-  // the talent families that own those talents, which fill them in when they register; a step
-  // left empty is skipped (a low-health check then reports that nothing fired).
+  // Fixed steps the dispatchers run beside their walk over the talent list (after it, except
+  // the heal counts, which come first). They belong to the talent families that own those
+  // talents, which fill them in when they register; a step left empty is skipped (a low-health
+  // check then reports that nothing fired).
   struct FollowUpSteps {
     // After the damage-dealt walk: the chain of extra strikes and hooks.
     std::function<void(Combatant attacker, Combatant target, BattleManager* battleManager, int finalDamage)>
