@@ -223,7 +223,7 @@ engine::Routine ExpeditionModule::DelayedLoadBattleScene() {
   battleLoadPending = true;  // the buttons take no second fight or escape while the load waits
   co_await engine::WaitForSeconds{1.0};
   if (currentEnemy) BattleDataTransfer::CurrentEnemy = currentEnemy;
-  engine::SceneManager::LoadScene(kBattlePage);
+  if (!engine::SceneManager::LoadScene(kBattlePage)) battleLoadPending = false;  // the encounter stays open
 }
 
 void ExpeditionModule::OnEscapeButtonClick() {
