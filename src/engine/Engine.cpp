@@ -21,6 +21,11 @@ void Engine::Frame(float dt) {
   Input::EndFrame();
 }
 
+void Engine::EndDispatch() {
+  if (dispatchDepth_ > 0) --dispatchDepth_;
+  if (dispatchDepth_ == 0 && !inFrame_) SceneManager::ApplyPendingLoad();
+}
+
 void Engine::Shutdown() {
   SceneManager::UnloadAll();
   Lifecycle::Reset();

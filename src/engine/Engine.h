@@ -23,7 +23,25 @@ class Engine {
   // Frees every scene and routine and resets time, for tests and shutdown.
   static void Shutdown();
 
+  // Callbacks that reach the game outside a frame (a tap handed over by the front end, an event
+  // raised by a test, a component added at the top level) run inside a dispatch: a scene load
+  // requested there waits until the outermost dispatch ends, so the object whose callback asked
+  // for it is not freed while that callback still runs. Events, AddComponent, SetActive,
+  // SetEnabled and StartRoutine open one themselves.
+  static void BeginDispatch() { ++dispatchDepth_; }
+  static void EndDispatch();
+  // True while a scene load has to wait: inside a frame or a dispatch.
+  static bool Deferring() { return inFrame_ || dispatchDepth_ > 0; }
+  class Dispatch {
+   public:
+    Dispatch() { BeginDispatch(); }
+    ~Dispatch() { EndDispatch(); }
+    Dispatch(const Dispatch&) = delete;
+    Dispatch& operator=(const Dispatch&) = delete;
+  };
+
  private:
+  static inline int dispatchDepth_ = 0;
   static inline bool inFrame_ = false;
   static inline bool dirty_ = true;
 };

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ class Event {
   size_t Count() const { return subs_.size(); }
 
   void Invoke(Args... args) {
+    Engine::Dispatch dispatch;
     std::erase_if(subs_, [](const Sub& s) { return s.hasOwner && !Object::Resolve(s.owner); });
     std::vector<Sub> snapshot = subs_;  // callbacks may subscribe or unsubscribe
     for (auto& sub : snapshot) {

@@ -55,6 +55,7 @@ void Lifecycle::Reset() {
 
 void Lifecycle::EnsureAwake(Component* c) {
   if (!c || c->IsDestroyed() || c->awoken_ || !c->owner_->activeInHierarchy()) return;
+  Engine::Dispatch dispatch;
   AwakeAndEnable(c);
 }
 
@@ -86,6 +87,7 @@ void Lifecycle::Disable(Component* c) {
 }
 
 void Lifecycle::Attached(Component* c) {
+  Engine::Dispatch dispatch;
   if (building) {
     pendingAwake.emplace_back(c);
     return;
@@ -96,6 +98,7 @@ void Lifecycle::Attached(Component* c) {
 void Lifecycle::ActivationChanged(GameObject* object, bool was) {
   bool now = object->activeInHierarchy();
   if (was == now || object->IsDestroyed()) return;
+  Engine::Dispatch dispatch;
   std::vector<Ref<Component>> affected;
   Walk(object, [&](GameObject* o) {
     for (auto& c : o->components_) affected.emplace_back(c.get());
@@ -116,6 +119,7 @@ void Lifecycle::ActivationChanged(GameObject* object, bool was) {
 
 void Lifecycle::EnabledChanged(Component* c) {
   if (!c->awoken_ || !c->owner_ || !c->owner_->activeInHierarchy()) return;
+  Engine::Dispatch dispatch;
   if (c->enabled_) AwakeAndEnable(c);
   else Disable(c);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -155,6 +156,7 @@ RoutineHandle Routines::Start(const Object* owner, Routine routine) {
   state.handle = h;
   state.owner = owner->id();
   Table().emplace(id, state);
+  Engine::Dispatch dispatch;
   Resume(id);
   return {id};
 }

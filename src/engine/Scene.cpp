@@ -83,9 +83,10 @@ bool SceneManager::LoadScene(const std::string& name) {
   }
   pendingLoad = name;
   hasPendingLoad = true;
-  // Inside a frame, or while another load is under way (a request from a builder, an OnDestroy or
-  // a scene-loaded handler), the load waits for the end of that frame or load.
-  if (Engine::InFrame() || loading) return true;
+  // Inside a frame or a dispatch, or while another load is under way (a request from a builder,
+  // an OnDestroy or a scene-loaded handler), the load waits for the end of that frame, dispatch or
+  // load.
+  if (Engine::Deferring() || loading) return true;
   ApplyPendingLoad();
   return true;
 }
@@ -93,6 +94,7 @@ bool SceneManager::LoadScene(const std::string& name) {
 bool SceneManager::LoadPending() { return hasPendingLoad; }
 
 void SceneManager::ApplyPendingLoad() {
+  if (loading) return;  // the load under way applies it when it is done
   for (int chained = 0; hasPendingLoad; ++chained) {
     hasPendingLoad = false;
     if (chained == kMaxChainedLoads) {

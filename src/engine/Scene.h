@@ -39,8 +39,9 @@ class SceneManager {
   static bool Has(std::string_view name);
   static std::vector<std::string> Names();
 
-  // Loads a scene. Requested during a frame, it takes effect at the end of that frame; otherwise at
-  // once. Returns false (and logs) for an unknown name.
+  // Loads a scene. Requested during a frame, it takes effect at the end of that frame; requested
+  // from a callback outside a frame (see Engine::Dispatch) or during another load, when that ends;
+  // otherwise at once. Returns false (and logs) for an unknown name or while shutting down.
   static bool LoadScene(const std::string& name);
   static bool LoadPending();
   static Scene* ActiveScene();

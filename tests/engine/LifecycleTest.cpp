@@ -262,6 +262,35 @@ TEST_F(LifecycleTest, LoadsRequestedWhileBuildingOrFromSceneLoadedFollowInOrder)
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "keep requesting"));
 }
 
+TEST_F(LifecycleTest, LoadsRequestedFromCallbacksOutsideAFrameWaitForTheCallbackToEnd) {
+  // A tap handled outside a frame: the first listener loads the next scene, the ones after it
+  // still run on a live button, and the load happens once the tap is over.
+  engine::Event<> onClick;
+  SceneManager::Register("Menu", [] { GameObject::Create("menu")->AddComponent<Recorder>(); });
+  SceneManager::Register("Game", [] { GameObject::Create("game"); });
+  SceneManager::LoadScene("Menu");
+  auto* menu = SceneManager::FindObjectOfType<Recorder>();
+  onClick.Subscribe(menu, [] { SceneManager::LoadScene("Game"); });
+  onClick.Subscribe(menu, [menu] { Calls().push_back("second listener on " + menu->name()); });
+  Calls().clear();
+  onClick.Invoke();
+  EXPECT_EQ(Calls(), (Strings{"second listener on menu", "menu.OnDisable", "menu.OnDestroy"}));
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Game");
+
+  // The same for a creation callback run by AddComponent at the top level.
+  Calls().clear();
+  GameObject* host = GameObject::Create("host");
+  host->AddComponent<Recorder>();
+  struct Loader : engine::Component {
+    void Awake() override { SceneManager::LoadScene("Menu"); }
+    void OnEnable() override { Calls().push_back(std::string("enabled while still in ") + SceneManager::ActiveSceneName()); }
+  };
+  host->AddComponent<Loader>();
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu");
+  EXPECT_EQ(Calls(), (Strings{"host.Awake", "host.OnEnable", "enabled while still in Game", "host.OnDisable",
+                              "host.OnDestroy", "menu.Awake", "menu.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, ShutdownLeavesNoObjectsEvenWhenOnDestroyMakesNewOnes) {
   SceneManager::Register("S", [] {});
   SceneManager::LoadScene("S");
