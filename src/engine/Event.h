@@ -41,7 +41,7 @@ class Event {
     std::vector<Sub> snapshot = subs_;  // callbacks may subscribe or unsubscribe
     for (auto& sub : snapshot) {
       if (sub.hasOwner && !Object::Resolve(sub.owner)) continue;
-      if (!Contains(sub.token)) continue;
+      if (!sub.callback || !Contains(sub.token)) continue;
       sub.callback(args...);
     }
   }

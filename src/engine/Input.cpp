@@ -12,8 +12,14 @@ std::array<bool, static_cast<size_t>(Key::Count)>& Down() {
 }
 }  // namespace
 
-bool Input::GetKeyDown(Key key) { return Down()[static_cast<size_t>(key)]; }
-void Input::Press(Key key) { Down()[static_cast<size_t>(key)] = true; }
+namespace {
+bool Valid(Key key) { return key > Key::None && key < Key::Count; }
+}  // namespace
+
+bool Input::GetKeyDown(Key key) { return Valid(key) && Down()[static_cast<size_t>(key)]; }
+void Input::Press(Key key) {
+  if (Valid(key)) Down()[static_cast<size_t>(key)] = true;
+}
 void Input::EndFrame() { Down().fill(false); }
 
 std::optional<Key> Input::Parse(std::string_view name) {

@@ -34,13 +34,6 @@ std::vector<Ref<Component>> SnapshotComponents() {
   return out;
 }
 
-Object* ResolveFlagged(ObjectId id, const std::vector<Object*>& flagged) {
-  for (Object* o : flagged)
-    if (o->id() == id) return o;
-  return nullptr;
-}
-
-std::vector<Object*> flaggedObjects;  // raw pointers of flagged, not yet freed objects
 
 }  // namespace
 
@@ -50,7 +43,6 @@ void Lifecycle::Reset() {
   building = false;
   pendingAwake.clear();
   destroyQueue.clear();
-  flaggedObjects.clear();
 }
 
 void Lifecycle::EnsureAwake(Component* c) {
@@ -128,13 +120,7 @@ void Lifecycle::FlagForDestruction(GameObject* object) {
   if (object->IsDestroyed()) return;
   Walk(object, [](GameObject* o) {
     o->MarkDestroyed();
-    flaggedObjects.push_back(o);
-    for (auto& c : o->components_) {
-      if (!c->IsDestroyed()) {
-        c->MarkDestroyed();
-        flaggedObjects.push_back(c.get());
-      }
-    }
+    for (auto& c : o->components_) c->MarkDestroyed();
   });
   destroyQueue.push_back(object->id());
   Engine::MarkDirty();
@@ -143,7 +129,6 @@ void Lifecycle::FlagForDestruction(GameObject* object) {
 void Lifecycle::FlagForDestruction(Component* c) {
   if (c->IsDestroyed()) return;
   c->MarkDestroyed();
-  flaggedObjects.push_back(c);
   destroyQueue.push_back(c->id());
   Engine::MarkDirty();
 }
@@ -168,12 +153,6 @@ void Lifecycle::DestroyNow(GameObject* object) {
     if (it == list.end()) return false;
     std::unique_ptr<GameObject> doomed = std::move(*it);
     list.erase(it);
-    std::vector<Object*> freed;
-    Walk(doomed.get(), [&](GameObject* o) {
-      freed.push_back(o);
-      for (auto& c : o->components_) freed.push_back(c.get());
-    });
-    std::erase_if(flaggedObjects, [&](Object* f) { return std::find(freed.begin(), freed.end(), f) != freed.end(); });
     doomed.reset();
     return true;
   };
@@ -186,8 +165,9 @@ void Lifecycle::FlushDestroyed() {
     std::vector<ObjectId> queue;
     queue.swap(destroyQueue);
     for (ObjectId id : queue) {
-      Object* o = ResolveFlagged(id, flaggedObjects);
-      if (!o) continue;  // already freed with an ancestor
+      // Freed objects' ids no longer resolve: whatever went with an ancestor is skipped.
+      Object* o = Object::ResolveFlagged(id);
+      if (!o) continue;
       if (auto* go = dynamic_cast<GameObject*>(o)) {
         DestroyNow(go);
       } else if (auto* c = dynamic_cast<Component*>(o)) {
@@ -198,7 +178,6 @@ void Lifecycle::FlushDestroyed() {
         if (c->awoken_) c->OnDestroy();
         Routines::StopAllOf(c->id());
         auto& list = c->owner_->components_;
-        std::erase(flaggedObjects, static_cast<Object*>(c));
         auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
         if (it != list.end()) list.erase(it);
       }

@@ -58,6 +58,14 @@ Object* Object::Resolve(ObjectId id) {
   return slot.object;
 }
 
+Object* Object::ResolveFlagged(ObjectId id) {
+  auto& slots = Slots();
+  if (id.IsNull() || id.index >= slots.size()) return nullptr;
+  const Slot& slot = slots[id.index];
+  if (slot.generation != id.generation || slot.object == nullptr || !slot.object->destroyed_) return nullptr;
+  return slot.object;
+}
+
 size_t Object::LiveCount() {
   size_t n = 0;
   for (const Slot& slot : Slots())

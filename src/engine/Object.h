@@ -36,6 +36,8 @@ class Object {
  protected:
   friend class Lifecycle;
   void MarkDestroyed() { destroyed_ = true; }
+  // The object with this id if it still exists and is flagged for destruction (the flush).
+  static Object* ResolveFlagged(ObjectId id);
 
  private:
   ObjectId id_;

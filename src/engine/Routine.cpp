@@ -126,11 +126,16 @@ bool Routine::await_suspend(Handle awaiting) {
   return true;
 }
 
+namespace {
+// A negative or NaN wait is no wait (one frame), never an endless one.
+double WaitLength(double seconds) { return seconds > 0 ? seconds : 0; }
+}  // namespace
+
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
-  h.promise().wait = {RoutineWait::Kind::ScaledTime, Time::time() + seconds, {}, 0};
+  h.promise().wait = {RoutineWait::Kind::ScaledTime, Time::time() + WaitLength(seconds), {}, 0};
 }
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-  h.promise().wait = {RoutineWait::Kind::RealTime, Time::unscaledTime() + seconds, {}, 0};
+  h.promise().wait = {RoutineWait::Kind::RealTime, Time::unscaledTime() + WaitLength(seconds), {}, 0};
 }
 void NextFrame::await_suspend(Routine::Handle h) const { h.promise().wait = {RoutineWait::Kind::NextFrame, 0, {}, 0}; }
 void WaitUntil::await_suspend(Routine::Handle h) const {

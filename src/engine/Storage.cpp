@@ -1,5 +1,6 @@
 #include "engine/Storage.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -85,6 +86,12 @@ bool Storage::WriteAtomic(std::string_view name, std::string_view content, std::
     SetError(error, std::string("cannot replace ") + target + ": " + std::strerror(errno));
     std::remove(temp.c_str());
     return false;
+  }
+  // Make the rename itself durable.
+  int dir = ::open(Root().c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
   }
   return true;
 }

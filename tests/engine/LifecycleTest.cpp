@@ -339,6 +339,7 @@ TEST_F(LifecycleTest, SubscribersMayUnsubscribeAndSubscribeDuringInvoke) {
     event.Subscribe([&] { heard.push_back("added"); });
   });
   later = event.Subscribe([&] { heard.push_back("later"); });
+  event.Subscribe(nullptr);  // an empty callback is skipped, never called
   event.Invoke();
   EXPECT_EQ(heard, (Strings{"self", "remover"})) << "removed ones are skipped, added ones wait";
   heard.clear();

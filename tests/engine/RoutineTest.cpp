@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,13 @@ TEST_F(RoutineTest, RunsAtOnceToTheFirstWaitThenInScaledTime) {
   Engine::Frame(0.2f);
   EXPECT_EQ(runner->steps, (Strings{"begin", "end"}));
   EXPECT_FALSE(runner->IsRunning(h));
+}
+
+TEST_F(RoutineTest, ANegativeOrNaNWaitLastsOneFrame) {
+  runner->StartRoutine(runner->Seconds(-1));
+  runner->StartRoutine(runner->Seconds(std::nan("")));
+  Engine::Frame(0.01f);
+  EXPECT_EQ(runner->steps, (Strings{"begin", "begin", "end", "end"}));
 }
 
 TEST_F(RoutineTest, RealtimeWaitsIgnoreTheTimeScale) {

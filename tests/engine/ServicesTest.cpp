@@ -57,6 +57,10 @@ TEST_F(ServicesTest, KeysReadDownForTheFrameTheyWerePressedIn) {
   Engine::Frame(0.1f);
   EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
   EXPECT_FALSE(Input::GetKeyDown(Key::Q));
+  Input::Press(Key::Count);  // not a key: ignored
+  Input::Press(Key::None);
+  EXPECT_FALSE(Input::GetKeyDown(Key::Count));
+  EXPECT_FALSE(Input::GetKeyDown(Key::None));
 
   struct Case {
     const char* name;
