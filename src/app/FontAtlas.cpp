@@ -1,8 +1,14 @@
 #include "app/FontAtlas.h"
 
+#include <cstdint>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <imgui_freetype.h>
+#include <imgui_internal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/headless/TextWrap.h"
 #include "engine/Log.h"
@@ -46,14 +52,42 @@ void AddRanges(const ImWchar* ranges, std::set<ImWchar>& out) {
     for (unsigned c = ranges[0]; c <= ranges[1]; ++c) out.insert(static_cast<ImWchar>(c));
 }
 
-void ToRanges(const std::set<ImWchar>& chars, ImVector<ImWchar>& ranges) {
+ImVector<ImWchar> ToRanges(const std::set<ImWchar>& chars) {
   ImFontGlyphRangesBuilder builder;
   for (ImWchar c : chars) builder.AddChar(c);
-  ranges.clear();
+  ImVector<ImWchar> ranges;
   builder.BuildRanges(&ranges);
+  return ranges;
 }
 
 }  // namespace
+
+std::shared_ptr<const FontAtlas::FontData> FontAtlas::MapFile(const std::string& path) {
+  // Mapped, not read: the font collection is large and a build touches little of it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  void* data = MAP_FAILED;
+  if (::fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size < INT32_MAX)
+    data = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (data == MAP_FAILED) return nullptr;
+  size_t size = static_cast<size_t>(info.st_size);
+  return std::shared_ptr<const FontData>(new FontData{static_cast<const char*>(data), size}, [](const FontData* f) {
+    ::munmap(const_cast<char*>(f->data), f->size);
+    delete f;
+  });
+}
+
+FontAtlas::FontAtlas() : current_(std::make_unique<Atlas>()) {}
+
+FontAtlas::~FontAtlas() {
+  if (building_.valid()) building_.wait();
+}
+
+void FontAtlas::AddFirstScreenText(const std::string& text, bool large) {
+  AddUtf8(text, large ? wanted_.large : wanted_.base);
+}
 
 bool FontAtlas::Load() {
   for (const FontFile& f : kFonts) {
@@ -64,48 +98,90 @@ bool FontAtlas::Load() {
       break;
     }
   }
-  ImGuiIO& io = ImGui::GetIO();
+  if (!path_.empty()) {
+    file_ = MapFile(path_);
+    if (!file_) path_.clear();
+  }
   if (path_.empty()) {
     engine::Log::Error("no Chinese font found (install fonts-noto-cjk); Chinese text will not show");
-    base_ = large_ = io.Fonts->AddFontDefault();
+    current_->Clear();
+    base_ = large_ = current_->AddFontDefault();
+    current_->Build();
     return false;
   }
-  static const ImWchar kExtra[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x2190, 0x21FF, 0x2460, 0x24FF, 0x25A0, 0x26FF,
-                                   0x3000, 0x30FF, 0xFF00, 0xFFEF, 0};
-  AddRanges(io.Fonts->GetGlyphRangesChineseSimplifiedCommon(), baseChars_);
-  AddRanges(kExtra, baseChars_);
-  AddUtf8(kCodeGlyphs, baseChars_);
-  for (const std::string& name : engine::Resources::List())
-    if (auto text = engine::Resources::LoadText(name)) AddUtf8(*text, baseChars_);
-  for (unsigned c = 0x20; c < 0x7F; ++c) largeChars_.insert(static_cast<ImWchar>(c));
-  return Build();
+  for (ImWchar c = 0x20; c < 0x7F; ++c) {
+    wanted_.base.insert(c);
+    wanted_.large.insert(c);
+  }
+  // The first screen at once, from its own characters ...
+  Adopt(Build(file_, faceIndex_, wanted_, true));
+  pending_ = true;  // the rest starts at the first Poll, once the first picture is out
+  return base_ != nullptr;
 }
 
-void FontAtlas::AddLargeText(const std::string& text) { AddUtf8(text, largeChars_); }
-
-bool FontAtlas::Build() {
-  ImGuiIO& io = ImGui::GetIO();
-  io.Fonts->Clear();
-  io.Fonts->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
-  io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-  ToRanges(baseChars_, baseRanges_);
-  ToRanges(largeChars_, largeRanges_);
+std::unique_ptr<FontAtlas::Atlas> FontAtlas::Build(std::shared_ptr<const FontData> file, int face,
+                                                   const Sets& sets, bool quick) {
+  auto atlas = std::make_unique<Atlas>();
+  atlas->file = std::move(file);
+  // stb_truetype opens the font at no cost, FreeType draws finer glyphs but parses the whole
+  // font first: the first screen's few characters take the quick way, the full atlas the fine one.
+  atlas->FontBuilderIO = quick ? ImFontAtlasGetBuilderForStbTruetype() : ImGuiFreeType::GetBuilderForFreeType();
+  atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+  atlas->baseRanges = ToRanges(sets.base);
+  atlas->largeRanges = ToRanges(sets.large);
   ImFontConfig config;
-  config.FontNo = faceIndex_;
+  config.FontNo = face;
   config.OversampleH = config.OversampleV = 1;
   config.PixelSnapH = true;
-  base_ = io.Fonts->AddFontFromFileTTF(path_.c_str(), kBasePixels, &config, baseRanges_.Data);
-  large_ = io.Fonts->AddFontFromFileTTF(path_.c_str(), kLargePixels, &config, largeRanges_.Data);
-  if (!base_ || !large_ || !io.Fonts->Build()) {
+  config.FontDataOwnedByAtlas = false;
+  void* data = const_cast<char*>(atlas->file->data);
+  int size = static_cast<int>(atlas->file->size);
+  ImFont* base = atlas->AddFontFromMemoryTTF(data, size, kBasePixels, &config, atlas->baseRanges.Data);
+  ImFont* large = atlas->AddFontFromMemoryTTF(data, size, kLargePixels, &config, atlas->largeRanges.Data);
+  if (!base || !large || !atlas->Build()) return nullptr;
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  atlas->GetTexDataAsRGBA32(&pixels, &w, &h);  // the upload's conversion, done here too
+  return atlas;
+}
+
+void FontAtlas::Adopt(std::unique_ptr<Atlas> built) {
+  if (!built) {
     engine::Log::Error("cannot build the font atlas from " + path_);
-    io.Fonts->Clear();
-    base_ = large_ = io.Fonts->AddFontDefault();
-    io.Fonts->Build();
-    return false;
+    if (base_) return;  // keep what works
+    current_->Clear();
+    base_ = large_ = current_->AddFontDefault();
+    current_->Build();
+    return;
   }
+  // The ImGui context borrows the atlas: point it at the new one before the old one goes.
+  if (ImGui::GetCurrentContext()) ImGui::GetIO().Fonts = built.get();
+  current_ = std::move(built);
+  base_ = current_->Fonts[0];
+  large_ = current_->Fonts[1];
   float em = base_->GetCharAdvance(static_cast<ImWchar>(U'中'));
   emRatio_ = em > 0 ? base_->FontSize / em : 1;
-  return true;
+}
+
+void FontAtlas::CollectEverything() {
+  if (collected_ || path_.empty()) return;
+  collected_ = true;
+  // The resources, the code's texts and the common set, for the full atlas.
+  static const ImWchar kExtra[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x2190, 0x21FF, 0x2460, 0x24FF, 0x25A0, 0x26FF,
+                                   0x3000, 0x30FF, 0xFF00, 0xFFEF, 0};
+  AddRanges(current_->GetGlyphRangesChineseSimplifiedCommon(), wanted_.base);
+  AddRanges(kExtra, wanted_.base);
+  AddUtf8(kCodeGlyphs, wanted_.base);
+  for (const std::string& name : engine::Resources::List())
+    if (auto text = engine::Resources::LoadText(name)) AddUtf8(*text, wanted_.base);
+  pending_ = true;
+}
+
+void FontAtlas::StartBuild() {
+  CollectEverything();
+  if (building_.valid() || !pending_ || path_.empty()) return;
+  pending_ = false;
+  building_ = std::async(std::launch::async, &FontAtlas::Build, file_, faceIndex_, wanted_, false);
 }
 
 float FontAtlas::baseAdvance(char32_t c) const {
@@ -114,17 +190,24 @@ float FontAtlas::baseAdvance(char32_t c) const {
 
 void FontAtlas::NoteMissing(ImWchar c, bool large) {
   if (path_.empty() || c < 0x20) return;
-  std::set<ImWchar>& chars = large ? largeChars_ : baseChars_;
-  if (chars.count(c)) return;  // asked for already: the font has no such glyph
-  chars.insert(c);
+  std::set<ImWchar>& chars = large ? wanted_.large : wanted_.base;
+  if (!chars.insert(c).second) return;  // asked for already: on its way, or not in the font
   pending_ = true;
 }
 
-bool FontAtlas::RebuildIfNeeded() {
-  if (!pending_) return false;
-  pending_ = false;
-  Build();
-  return true;
+bool FontAtlas::Poll() {
+  bool changed = false;
+  if (building_.valid() && building_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    Adopt(building_.get());
+    changed = true;
+  }
+  StartBuild();
+  return changed;
+}
+
+void FontAtlas::Finish() {
+  StartBuild();
+  if (building_.valid()) building_.wait();
 }
 
 }  // namespace app

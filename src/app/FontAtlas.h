@@ -1,41 +1,81 @@
 #pragma once
 
+#include <future>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <imgui.h>
 
 namespace app {
 
-// The game's Chinese font in Dear ImGui's atlas: a base size holding every character the
-// resources and the code's texts use plus the common simplified set, and a large size for titles
-// holding the characters met in large texts. Characters first met on screen are added by a
-// rebuild before the next frame. Lives as long as the window.
+// The game's Chinese font in Dear ImGui atlases: a base size holding every character the
+// resources and the code's texts use plus the common simplified set, and a large size for titles.
+// Start-up builds a small atlas of the first screen's characters only, so the window shows at
+// once; the full atlas is built on a worker thread and swapped in between frames. Characters
+// first met on screen are added by another such build. Lives as long as the window and outlives
+// the ImGui context, which borrows the current atlas.
 class FontAtlas {
  public:
-  // Finds the font and builds the atlas; false (and the built-in font) when no font was found.
+  FontAtlas();
+  ~FontAtlas();
+  FontAtlas(const FontAtlas&) = delete;
+  FontAtlas& operator=(const FontAtlas&) = delete;
+
+  // The atlas to hand to ImGui::CreateContext.
+  ImFontAtlas* atlas() const { return current_.get(); }
+  // Adds the characters of a text the first screen shows (before Load).
+  void AddFirstScreenText(const std::string& text, bool large);
+  // Finds the font and builds the small atlas (the full one starts at the first Poll); false
+  // (and the built-in font) when no font was found.
   bool Load();
-  // Adds the characters of text to the large size (before the first build).
-  void AddLargeText(const std::string& text);
   ImFont* base() const { return base_; }
   ImFont* large() const { return large_; }
   // Font pixel size per em, so a text's size can be given in em as a layout expects.
   float emRatio() const { return emRatio_; }
   float baseAdvance(char32_t c) const;
+  // A character the screen needs and the atlas lacks; it goes into the next build.
   void NoteMissing(ImWchar c, bool large);
-  // Rebuilds when characters were found missing; the caller then re-creates the font texture.
-  bool RebuildIfNeeded();
+  // Between frames: swaps in a finished build and starts the next one when characters are
+  // waiting. True when the atlas changed (the caller re-creates the font texture).
+  bool Poll();
+  // Whether every character noted so far is in the current atlas.
+  bool Complete() const { return !building_.valid() && !pending_; }
+  // Starts the waiting build if any and waits for it (screenshots).
+  void Finish();
   const std::string& path() const { return path_; }
 
  private:
-  bool Build();
+  struct FontData {
+    const char* data;
+    size_t size;
+  };
+  static std::shared_ptr<const FontData> MapFile(const std::string& path);
+  // An atlas with the glyph ranges its fonts were built from.
+  struct Atlas : ImFontAtlas {
+    ImVector<ImWchar> baseRanges;
+    ImVector<ImWchar> largeRanges;
+    std::shared_ptr<const FontData> file;  // the font file, read once for every build
+  };
+  struct Sets {
+    std::set<ImWchar> base;
+    std::set<ImWchar> large;
+  };
+  static std::unique_ptr<Atlas> Build(std::shared_ptr<const FontData> file, int face, const Sets& sets,
+                                      bool quick);
+  void Adopt(std::unique_ptr<Atlas> built);
+  void StartBuild();
+  void CollectEverything();
+
   std::string path_;
   int faceIndex_ = 0;
-  std::set<ImWchar> baseChars_;
-  std::set<ImWchar> largeChars_;
-  bool pending_ = false;
-  ImVector<ImWchar> baseRanges_;
-  ImVector<ImWchar> largeRanges_;
+  std::shared_ptr<const FontData> file_;
+  Sets wanted_;       // every character asked for so far
+  bool pending_ = false;    // wanted_ grew since the running (or last) build started
+  bool collected_ = false;  // wanted_ holds the full set
+  std::future<std::unique_ptr<Atlas>> building_;
+  std::unique_ptr<Atlas> current_;
   ImFont* base_ = nullptr;
   ImFont* large_ = nullptr;
   float emRatio_ = 1;

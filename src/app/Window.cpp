@@ -14,6 +14,7 @@
 
 #include "app/FontAtlas.h"
 #include "app/Renderer.h"
+#include "app/SdlWindow.h"
 #include "app/headless/EventSystem.h"
 #include "app/headless/Pointer.h"
 #include "engine/Application.h"
@@ -65,88 +66,49 @@ std::optional<engine::Key> KeyOf(SDL_Keycode key) {
   }
 }
 
-// Collects the texts of the loaded scenes that are drawn large, so the first picture needs no
-// atlas rebuild.
-void CollectLargeTexts(FontAtlas& fonts) {
-  for (engine::GameObject* root : engine::SceneManager::AllRoots())
-    for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(true))
-      if (text->fontSize >= 48) fonts.AddLargeText(text->text());
+// Hands the characters of the loaded scenes' texts to the font, so the first picture is drawn
+// from a small atlas built at once.
+void CollectFirstScreenTexts(FontAtlas& fonts) {
+  for (engine::GameObject* root : engine::SceneManager::AllRoots()) {
+    for (engine::Text* text : root->GetComponentsInChildren<engine::Text>(true)) {
+      fonts.AddFirstScreenText(text->text(), false);
+      if (text->fontSize >= 34) fonts.AddFirstScreenText(text->text(), true);
+    }
+    for (engine::InputField* field : root->GetComponentsInChildren<engine::InputField>(true)) {
+      fonts.AddFirstScreenText(field->placeholder, false);
+      fonts.AddFirstScreenText(field->text(), false);
+    }
+  }
 }
-
-// The window, its GL context and the Dear ImGui context, torn down in reverse order.
-class Window {
- public:
-  ~Window() {
-    if (imguiGl_) ImGui_ImplOpenGL3_Shutdown();
-    if (imguiSdl_) ImGui_ImplSDL2_Shutdown();
-    if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
-    if (gl_) SDL_GL_DeleteContext(gl_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
-  }
-
-  bool Open() {
-    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-      std::cerr << "cannot start SDL: " << SDL_GetError() << '\n';
-      return false;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window_ = SDL_CreateWindow("异界求生", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-      std::cerr << "cannot open the window: " << SDL_GetError() << '\n';
-      return false;
-    }
-    gl_ = SDL_GL_CreateContext(window_);
-    if (!gl_) {
-      std::cerr << "cannot create an OpenGL 3.2 context: " << SDL_GetError() << '\n';
-      return false;
-    }
-    SDL_GL_MakeCurrent(window_, gl_);
-    SDL_GL_SetSwapInterval(1);
-    SDL_SetWindowMinimumSize(window_, 320, 180);
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGui::GetIO().IniFilename = nullptr;  // nothing of ImGui's is saved
-    ImGui::GetIO().LogFilename = nullptr;
-    imguiSdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
-    imguiGl_ = ImGui_ImplOpenGL3_Init("#version 150");
-    if (!imguiSdl_ || !imguiGl_) {
-      std::cerr << "cannot start Dear ImGui\n";
-      return false;
-    }
-    SDL_StopTextInput();
-    return true;
-  }
-
-  SDL_Window* window() const { return window_; }
-
- private:
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext gl_ = nullptr;
-  bool imguiSdl_ = false;
-  bool imguiGl_ = false;
-};
 
 }  // namespace
 
-int RunWindow(const CommandLine& line) {
-  Window window;
-  if (!window.Open()) return 1;
-  if (line.seed) engine::Random::Seed(*line.seed);
-
-  // Boot the game first, so the title's large texts are known when the atlas is built.
+void BootFirstScreen(FontAtlas& fonts) {
+  // The game first, so the first screen's characters are known when the atlas is built.
   scenes::RegisterAll();
   engine::SceneManager::LoadScene(scenes::FirstScene());
   engine::Engine::Frame(0);
-  FontAtlas fonts;
-  CollectLargeTexts(fonts);
+  CollectFirstScreenTexts(fonts);
   fonts.Load();
+}
+
+void DrawFrame(SdlWindow& window, Renderer& renderer, const engine::GameObject* hovered,
+               const engine::GameObject* pressed) {
+  renderer.Prepare();
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  renderer.Draw(ImGui::GetBackgroundDrawList(), hovered, pressed);
+  ImGui::Render();
+  window.Render();
+}
+
+int RunWindow(const CommandLine& line) {
+  FontAtlas fonts;  // outlives the ImGui context, which borrows its atlas
+  SdlWindow window;
+  if (!window.Open(fonts.atlas())) return 1;
+  if (line.seed) engine::Random::Seed(*line.seed);
+  BootFirstScreen(fonts);
   Renderer renderer(fonts);
   PointerInput pointer;
 
@@ -156,6 +118,12 @@ int RunWindow(const CommandLine& line) {
     renderer.SetWindowSize(w, h);
   };
   resize();
+  // The first picture goes out before the full font atlas starts on its worker.
+  if (line.screenshot.empty()) {
+    DrawFrame(window, renderer, nullptr, nullptr);
+    engine::Engine::TakeDirty();
+    window.Present();
+  }
 
   Uint64 frequency = SDL_GetPerformanceFrequency();
   auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(frequency); };
@@ -284,7 +252,8 @@ int RunWindow(const CommandLine& line) {
     }
 
     bool shotDue = !line.screenshot.empty() && !shotTaken && t - start >= line.after;
-    if (fonts.RebuildIfNeeded()) {
+    if (shotDue) fonts.Finish();  // the picture shows the full atlas
+    if (fonts.Poll()) {
       ImGui_ImplOpenGL3_DestroyFontsTexture();
       ImGui_ImplOpenGL3_CreateFontsTexture();
       redraw = true;
@@ -296,37 +265,26 @@ int RunWindow(const CommandLine& line) {
     redraw = false;
     quietFrames = 0;
 
-    renderer.Prepare();
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    renderer.Draw(ImGui::GetBackgroundDrawList(), hovered.get(), mouseDown ? pressedLook.get() : nullptr);
-    ImGui::Render();
+    DrawFrame(window, renderer, hovered.get(), mouseDown ? pressedLook.get() : nullptr);
     int fw = 0, fh = 0;
-    SDL_GL_GetDrawableSize(window.window(), &fw, &fh);
-    glViewport(0, 0, fw, fh);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    window.DrawableSize(fw, fh);
     // Laying out marks the scene changed; that change is drawn already.
     engine::Engine::TakeDirty();
-    // A character met for the first time is drawn after the rebuild.
-    if (fonts.RebuildIfNeeded()) {
-      ImGui_ImplOpenGL3_DestroyFontsTexture();
-      ImGui_ImplOpenGL3_CreateFontsTexture();
+    // A character met for the first time shows once the atlas holding it is in.
+    if (!fonts.Complete()) {
       redraw = true;
-      if (shotDue) continue;  // the picture is taken once every character shows
+      if (shotDue) continue;
     }
     if (shotDue) {
       shotTaken = true;
       bool ok = WritePng(line.screenshot, fw, fh);
       if (!ok) std::cerr << "cannot write " << line.screenshot << '\n';
-      SDL_GL_SwapWindow(window.window());
+      window.Present();
       EventSystem::ClearQueue();
       engine::Engine::Shutdown();
       return ok ? 0 : 1;
     }
-    SDL_GL_SwapWindow(window.window());
+    window.Present();
   }
   EventSystem::ClearQueue();
   engine::Engine::Shutdown();

@@ -2,10 +2,24 @@
 
 #include "app/headless/CommandLine.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace app {
 
-// The windowed program: opens the window on the first scene and runs until the player quits.
-// Returns the exit code.
+class FontAtlas;
+class Renderer;
+class SdlWindow;
+
+// The windowed program: opens the window on the first scene and runs until the player quits
+// (or, with a screenshot asked for, until the picture is written). Returns the exit code.
 int RunWindow(const CommandLine& line);
+
+// Registers the scenes, loads the first one and builds the font for what it shows.
+void BootFirstScreen(FontAtlas& fonts);
+// Lays out and draws the loaded scenes into the window's back buffer.
+void DrawFrame(SdlWindow& window, Renderer& renderer, const engine::GameObject* hovered,
+               const engine::GameObject* pressed);
 
 }  // namespace app
