@@ -1,6 +1,7 @@
 #include "engine/Lifecycle.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
@@ -8,6 +9,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 
 namespace engine {
 namespace {
@@ -22,18 +24,27 @@ void Walk(GameObject* object, F&& f) {
   for (size_t i = 0; i < object->childCount(); ++i) Walk(object->GetChild(i), f);
 }
 
-// Every live component of the loaded scenes, kept scene first, as weak handles.
-std::vector<Ref<Component>> SnapshotComponents() {
-  std::vector<Ref<Component>> out;
-  out.reserve(256);
-  for (GameObject* root : SceneManager::AllRoots())
-    Walk(root, [&](GameObject* o) {
-      if (o->IsDestroyed() || !o->activeSelf()) return;
-      for (auto& c : o->components()) out.emplace_back(c.get());
-    });
-  return out;
+// The live components under an active, unflagged object, depth first; inactive subtrees are
+// skipped whole.
+void CollectActive(GameObject* object, std::vector<Ref<Component>>& out) {
+  if (object->IsDestroyed() || !object->activeSelf()) return;
+  for (auto& c : object->components()) out.emplace_back(c.get());
+  for (size_t i = 0; i < object->childCount(); ++i) CollectActive(object->GetChild(i), out);
 }
 
+// Every live component of the loaded scenes, kept scene first, as weak handles. The Start and
+// Update passes of one frame share one snapshot (what Start creates waits for the next frame
+// either way), and its storage is reused from frame to frame.
+std::vector<Ref<Component>> snapshot;
+uint64_t snapshotFrame = UINT64_MAX;
+
+const std::vector<Ref<Component>>& SnapshotComponents(bool reuse) {
+  if (reuse && snapshotFrame == Time::frameCount()) return snapshot;
+  snapshot.clear();
+  for (GameObject* root : SceneManager::AllRoots()) CollectActive(root, snapshot);
+  snapshotFrame = Time::frameCount();
+  return snapshot;
+}
 
 }  // namespace
 
@@ -42,6 +53,8 @@ bool Lifecycle::Building() { return building; }
 void Lifecycle::Reset() {
   building = false;
   pendingAwake.clear();
+  snapshot.clear();
+  snapshotFrame = UINT64_MAX;
   destroyQueue.clear();
 }
 
@@ -186,7 +199,7 @@ void Lifecycle::FlushDestroyed() {
 }
 
 void Lifecycle::StartPass() {
-  for (auto& ref : SnapshotComponents()) {
+  for (auto& ref : SnapshotComponents(false)) {
     Component* c = ref.get();
     if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
@@ -195,7 +208,7 @@ void Lifecycle::StartPass() {
 }
 
 void Lifecycle::UpdatePass() {
-  for (auto& ref : SnapshotComponents()) {
+  for (auto& ref : SnapshotComponents(true)) {
     Component* c = ref.get();
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     c->Update();

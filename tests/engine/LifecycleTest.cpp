@@ -73,6 +73,19 @@ TEST_F(LifecycleTest, CallbacksRunInOrderAndDestroyWaitsForTheEndOfTheFrame) {
   EXPECT_EQ(engine::Object::LiveCount(), 0u);
 }
 
+TEST_F(LifecycleTest, ObjectsMadeDuringAFrameStartInTheNextOne) {
+  auto* spawner = GameObject::Create("spawner")->AddComponent<Recorder>();
+  spawner->onUpdate = [](Recorder& self) {
+    if (self.updates == 1) GameObject::Create("spawned")->AddComponent<Recorder>();
+  };
+  Engine::Frame(0.1f);
+  Engine::Frame(0.1f);
+  EXPECT_EQ(Calls(), (Strings{"spawner.Awake", "spawner.OnEnable", "spawner.Start", "spawner.Update",
+                              "spawned.Awake", "spawned.OnEnable", "spawned.Start", "spawner.Update",
+                              "spawned.Update"}))
+      << "the Start pass comes before the Update pass, each in creation order";
+}
+
 TEST_F(LifecycleTest, InactiveObjectsWaitForActivationAndStartOnlyOnce) {
   GameObject* parent = GameObject::Create("p");
   parent->SetActive(false);
