@@ -92,6 +92,10 @@ void Lifecycle::Disable(Component* c) {
 }
 
 void Lifecycle::Attached(Component* c) {
+  if (c->owner_->IsDestroyed()) {
+    c->MarkDestroyed();  // added to an object on its way out: it goes with it, unawoken
+    return;
+  }
   Engine::Dispatch dispatch;
   if (building) {
     pendingAwake.emplace_back(c);

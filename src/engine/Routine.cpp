@@ -80,7 +80,9 @@ void ResumeWaitersOf(uint64_t finished) {
   std::vector<uint64_t> waiters;
   for (auto& [id, state] : Table()) {
     const RoutineWait& wait = state.handle.promise().wait;
-    if (!state.executing && wait.kind == RoutineWait::Kind::Routine && wait.routine == finished)
+    // A waiter whose owner is gone or inactive is left for the scheduler to drop.
+    if (!state.executing && !state.stopRequested && wait.kind == RoutineWait::Kind::Routine &&
+        wait.routine == finished && OwnerAlive(state.owner))
       waiters.push_back(id);
   }
   for (uint64_t id : waiters) Resume(id);

@@ -219,6 +219,16 @@ TEST_F(LifecycleTest, AComponentMayDestroyItsOwnObjectInsideUpdate) {
                               "first.OnDisable", "first.OnDestroy", "second.Update"}));
 }
 
+TEST_F(LifecycleTest, AComponentAddedToAnObjectBeingDestroyedGoesWithIt) {
+  GameObject* doomed = GameObject::Create("doomed");
+  Destroy(doomed);
+  engine::Ref<Recorder> late(doomed->AddComponent<Recorder>());
+  EXPECT_FALSE(late);
+  EXPECT_TRUE(Calls().empty()) << "it is never awoken";
+  Engine::Frame(0.1f);
+  EXPECT_EQ(engine::Object::LiveCount(), 0u);
+}
+
 TEST_F(LifecycleTest, DestroyInsideOnDestroyIsFlushedInTheSameFrame) {
   GameObject* other = GameObject::Create("other");
   other->AddComponent<Recorder>();

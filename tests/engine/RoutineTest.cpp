@@ -64,6 +64,7 @@ class Runner : public engine::Component {
   engine::Routine AwaitHandle(RoutineHandle other) {
     co_await other;
     steps.push_back("other ended");
+    testsupport::Calls().push_back(name() + " saw the other end");
   }
   engine::Routine StopsItself() {
     steps.push_back("before stop");
@@ -203,6 +204,18 @@ TEST_F(RoutineTest, AllStopWhenTheOwnerIsDestroyedEvenFromInsideARoutine) {
   Engine::Frame(0.1f);
   EXPECT_EQ(engine::Routines::Count(), 0u);
   EXPECT_EQ(engine::Object::LiveCount(), 0u);
+}
+
+TEST_F(RoutineTest, AWatcherOnAnObjectBeingDestroyedIsNotWokenWhenTheRoutineEnds) {
+  auto* watcher = GameObject::Create("watcher")->AddComponent<Runner>();
+  RoutineHandle work = runner->StartRoutine(runner->Inner("work"));
+  watcher->StartRoutine(watcher->AwaitHandle(work));
+  engine::Destroy(watcher->gameObject());
+  testsupport::Calls().clear();
+  Engine::Frame(0.1f);
+  EXPECT_TRUE(testsupport::Calls().empty());
+  EXPECT_EQ(runner->steps, (Strings{"work in", "work out"}));
+  EXPECT_EQ(engine::Routines::Count(), 0u);
 }
 
 TEST_F(RoutineTest, AwaitingANestedRoutineAfterDestroyingTheOwnerDoesNotGoOn) {
