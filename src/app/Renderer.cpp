@@ -122,7 +122,9 @@ void Renderer::DrawObject(ImDrawList* list, const engine::GameObject* object, fl
   engine::Rect rect = engine::WorldRectOf(object);
   ImVec2 p0 = ToScreen(rect.x, rect.y);
   ImVec2 p1 = ToScreen(rect.x + rect.w, rect.y + rect.h);
-  bool visible = p1.x > clip.x && p1.y > clip.y && p0.x < clip.z && p0.y < clip.w;
+  float reach = p1.y;  // a text may run below its rectangle (a log that grows with its lines)
+  if (auto* text = object->GetComponent<engine::Text>()) reach = std::max(reach, ToScreen(0, rect.y + text->preferredHeight).y);
+  bool visible = p1.x > clip.x && reach > clip.y && p0.x < clip.z && p0.y < clip.w;
 
   if (visible) {
     auto* button = object->GetComponent<engine::Button>();
