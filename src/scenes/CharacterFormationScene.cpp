@@ -1,9 +1,27 @@
+#include "engine/Ref.h"
 #include "engine/ui/Ui.h"
+#include "game/core/CharacterFormationBootstrapper.h"
 #include "scenes/SceneBuilders.h"
 
 namespace scenes {
 
-// An empty page until its screen is built.
-void BuildCharacterFormationScene() { engine::ui::Background("Background"); }
+// Naming the new character: the run state rolls it when the scene comes up, the player types a
+// name and confirms, and the home scene opens.
+void BuildCharacterFormationScene() {
+  using namespace engine;
+  GameObject* background = ui::Background("Background", Color::Rgb(0x14171C));
+  ui::Label(background, "Title", {360, 180, 1200, 140}, "角色创建", 80, HAlign::Center);
+  ui::Label(background, "NamePrompt", {560, 400, 800, 60}, "为你的角色取一个名字", 34, HAlign::Center)->color =
+      Color::Rgb(0xB8BDC6);
+  InputField* input = ui::Input(background, "NameInput", {610, 480, 700, 90}, "请输入角色名");
+  input->characterLimit = 12;
+  auto* bootstrapper =
+      GameObject::Create("CharacterFormation", background)->AddComponent<game::CharacterFormationBootstrapper>();
+  bootstrapper->nameInput = Ref<InputField>(input);
+  Ref<game::CharacterFormationBootstrapper> bootRef(bootstrapper);
+  ui::MakeButton(background, "ConfirmNameButton", {760, 620, 400, 100}, "确认", 40)->AddListener([bootRef] {
+    if (bootRef) bootRef->OnConfirmNameButtonClick();
+  });
+}
 
 }  // namespace scenes

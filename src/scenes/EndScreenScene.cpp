@@ -1,9 +1,20 @@
+#include "engine/Ref.h"
 #include "engine/ui/Ui.h"
+#include "game/core/EndScreenUI.h"
 #include "scenes/SceneBuilders.h"
 
 namespace scenes {
 
-// An empty page until its screen is built.
-void BuildEndScreenScene() { engine::ui::Background("Background"); }
+// After a defeat: the run is over, and the button leads back to the start menu.
+void BuildEndScreenScene() {
+  using namespace engine;
+  GameObject* background = ui::Background("Background", Color::Rgb(0x14171C));
+  ui::Label(background, "Title", {360, 260, 1200, 160}, "你倒下了", 100, HAlign::Center);
+  ui::Label(background, "EndText", {460, 460, 1000, 60}, "这段旅程到此结束", 34, HAlign::Center)->color =
+      Color::Rgb(0xB8BDC6);
+  Button* back = ui::MakeButton(background, "BackToMenuButton", {760, 620, 400, 100}, "返回主菜单", 40);
+  auto* ui = GameObject::Create("EndScreen", background)->AddComponent<game::EndScreenUI>();
+  ui->backToMenuButton = Ref<Button>(back);
+}
 
 }  // namespace scenes

@@ -1,20 +1,41 @@
-#include "engine/Application.h"
-#include "engine/Scene.h"
+#include "engine/Ref.h"
 #include "engine/ui/Ui.h"
+#include "game/archive/GameSaveManager.h"
+#include "game/archive/GameUIButtons.h"
+#include "game/core/Resolution.h"
+#include "game/core/quit.h"
+#include "game/core/start.h"
 #include "scenes/SceneBuilders.h"
 
 namespace scenes {
 
-// The title screen: the game's name and the start and quit buttons.
+// The title screen: the game's name, start, new game, load and quit, and a line that tells the
+// player why a load did not work.
 void BuildStartInterfaceScene() {
   using namespace engine;
   GameObject* background = ui::Background("Background", Color::Rgb(0x14171C));
-  ui::Label(background, "Title", {360, 260, 1200, 180}, "异界求生", 120, HAlign::Center);
-  ui::MakeButton(background, "StartButton", {760, 580, 400, 100}, "开始游戏", 40)->AddListener([] {
-    SceneManager::LoadScene("DifficultySelection");
+  ui::Label(background, "Title", {360, 200, 1200, 180}, "异界求生", 120, HAlign::Center);
+  GameObject* menu = GameObject::Create("StartMenu", background);
+  Ref<game::start> starter(menu->AddComponent<game::start>());
+  Ref<game::quit> quitter(menu->AddComponent<game::quit>());
+  Ref<game::GameUIButtons> buttons(menu->AddComponent<game::GameUIButtons>());
+  Text* message = ui::Label(background, "MessageText", {360, 950, 1200, 60}, "", 30, HAlign::Center);
+  message->color = Color::Rgb(0xE8C872);
+  Ref<Text> messageRef(message);
+
+  ui::MakeButton(background, "StartButton", {760, 460, 400, 100}, "开始游戏", 40)->AddListener([starter] {
+    if (starter) starter->Startgame();
   });
-  ui::MakeButton(background, "QuitButton", {760, 720, 400, 100}, "退出游戏", 40)->AddListener([] {
-    Application::Quit();
+  ui::MakeButton(background, "NewGameButton", {760, 580, 400, 100}, "新游戏", 40)->AddListener([buttons] {
+    if (buttons) buttons->OnNewGameClick();
+  });
+  ui::MakeButton(background, "LoadGameButton", {760, 700, 400, 100}, "读取存档", 40)->AddListener([buttons, messageRef] {
+    if (!buttons) return;
+    buttons->OnLoadGameClick();
+    if (messageRef) messageRef->SetText(game::GameSaveManager::Instance()->LastMessage());
+  });
+  ui::MakeButton(background, "QuitButton", {760, 820, 400, 100}, "退出游戏", 40)->AddListener([quitter] {
+    if (quitter) quitter->quitgame();
   });
 }
 

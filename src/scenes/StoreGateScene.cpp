@@ -1,22 +1,25 @@
-#include "engine/Component.h"
-#include "engine/Scene.h"
+#include "engine/Ref.h"
 #include "engine/ui/Ui.h"
+#include "game/core/Resolution.h"
+#include "game/core/StoreGateManager.h"
 #include "scenes/SceneBuilders.h"
 
 namespace scenes {
-namespace {
 
-// Stands where the store login gate goes: for now it passes straight on to the title screen.
-class PassToTitle : public engine::Component {
- protected:
-  void Start() override { engine::SceneManager::LoadScene("Start interface"); }
-};
-
-}  // namespace
-
+// The first scene: the store login gate in front of the title screen. It also carries the camera
+// that keeps the picture at 16:9 for the whole run.
 void BuildStoreGateScene() {
-  engine::GameObject* background = engine::ui::Background("Background");
-  engine::GameObject::Create("StoreGate", background)->AddComponent<PassToTitle>();
+  using namespace engine;
+  GameObject::Create("Main Camera")->AddComponent<game::Resolution>();
+  GameObject* background = ui::Background("Background", Color::Rgb(0x14171C));
+  ui::Label(background, "Title", {360, 260, 1200, 180}, "异界求生", 120, HAlign::Center);
+  ui::Label(background, "GateHint", {460, 500, 1000, 60}, "请登录账号后进入游戏", 34, HAlign::Center)->color =
+      Color::Rgb(0xB8BDC6);
+  auto* gate = GameObject::Create("StoreGate", background)->AddComponent<game::StoreGateManager>();
+  Ref<game::StoreGateManager> gateRef(gate);
+  ui::MakeButton(background, "LoginButton", {760, 620, 400, 100}, "登录", 40)->AddListener([gateRef] {
+    if (gateRef) gateRef->OnTapLoginButtonClick();
+  });
 }
 
 }  // namespace scenes

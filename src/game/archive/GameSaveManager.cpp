@@ -1,0 +1,254 @@
+#include "game/archive/GameSaveManager.h"
+
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Lifecycle.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Storage.h"
+#include "engine/ui/RectTransform.h"
+#include "game/archive/SaveData.h"
+#include "game/backpack/BattlePreparationManager.h"
+#include "game/backpack/ItemStorage.h"
+#include "game/battle/EnemyData.h"
+#include "game/battle/EnemyDataManager.h"
+#include "game/core/Resolution.h"
+#include "game/core/difficulty.h"
+#include "game/core/running.h"
+#include "game/home/Information.h"
+#include "game/home/sceneont.h"
+#include "game/passive/PassiveManager.h"
+#include "game/personal/TitleManager.h"
+#include "game/skill/SkillEffectFactory.h"
+#include "game/skill/SkillManager.h"
+#include "game/skill/StatusManager.h"
+#include "game/talent/TalentDataManager.h"
+#include "game/talent/TalentSystem.h"
+
+// Parts of the run that other areas add as they are built.
+#if __has_include("game/backpack/CraftingManager.h")
+#include "game/backpack/CraftingManager.h"
+#define GAME_HAS_CRAFTING 1
+#endif
+#if __has_include("game/backpack/InitialItemGiver.h")
+#include "game/backpack/InitialItemGiver.h"
+#define GAME_HAS_INITIAL_ITEMS 1
+#endif
+#if __has_include("game/event/EventTableLoader.h") && __has_include("game/event/EventResultHandler.h") && \
+    __has_include("game/home/ExplorationTableLoader.h")
+#include "game/event/EventResultHandler.h"
+#include "game/event/EventTableLoader.h"
+#include "game/home/ExplorationTableLoader.h"
+#define GAME_HAS_EVENTS 1
+#endif
+#if __has_include("game/battle/BattleDataTransfer.h")
+#include "game/battle/BattleDataTransfer.h"
+#define GAME_HAS_BATTLE_SLOT 1
+#endif
+
+namespace game {
+namespace {
+
+// The input system of the front ends lives in the kept scene under this name; it is no part of
+// a run.
+constexpr const char* kInputSystemName = "EventSystem";
+
+// Destroys the live instance of a persistent type (unless it is the manager's own object) and
+// forgets its registration, so that the next access makes a fresh one.
+template <class T, class Forget>
+void TearDown(const engine::GameObject* keep, Forget forget, T* registered) {
+  T* live = registered ? registered : engine::SceneManager::FindObjectOfType<T>(true);
+  if (live && live->gameObject() != keep) {
+    engine::GameObject* object = live->gameObject();
+    std::string name = object->name;
+    engine::Destroy(object);
+    engine::Log::Info("销毁跨场景物体: " + name);
+    forget();
+    engine::Log::Info("重置 " + TypeName<T>() + " 的 _instance 字段");
+  } else {
+    forget();
+  }
+}
+
+template <class T>
+void TearDownSingle(const engine::GameObject* keep) {
+  TearDown<T>(keep, [] { single<T>::DestroyInstance(); }, single<T>::Existing());
+}
+
+// Load: makes a fresh instance of a type that has none.
+template <class T>
+void Recreate() {
+  if (single<T>::Existing()) return;
+  single<T>::Instance();
+  engine::Log::Info("强制重新创建单例: " + TypeName<T>());
+}
+
+void RecreatePassiveManager() {
+  if (PassiveManager::Instance()) return;
+  engine::GameObject* object = engine::GameObject::Create("PassiveManager");
+  PassiveManager* manager = object->AddComponent<PassiveManager>();
+  engine::Lifecycle::EnsureAwake(manager);
+  engine::Log::Info("强制重新创建单例: PassiveManager");
+}
+
+bool IsKeptRoot(const engine::GameObject* object, const engine::GameObject* manager) {
+  return object == manager || object->GetComponent<Resolution>() || object->GetComponent<engine::RectTransform>() ||
+         object->name == kInputSystemName;
+}
+
+}  // namespace
+
+GameSaveManager* GameSaveManager::Instance() {
+  if (GameSaveManager* current = _instance.get()) return current;
+  engine::GameObject* object = engine::GameObject::Create("GameSaveManager");
+  GameSaveManager* manager = object->AddComponent<GameSaveManager>();
+  engine::Lifecycle::EnsureAwake(manager);
+  return _instance.get() ? _instance.get() : manager;
+}
+
+void GameSaveManager::Awake() {
+  GameSaveManager* current = _instance.get();
+  if (current && current != this) {
+    engine::Destroy(gameObject());
+    return;
+  }
+  _instance = this;
+  engine::DontDestroyOnLoad(gameObject());
+}
+
+std::string GameSaveManager::SavePath() { return engine::Storage::PathOf(SAVE_FILE_NAME); }
+
+bool GameSaveManager::HasSaveFile() const { return engine::Storage::Exists(SAVE_FILE_NAME); }
+
+void GameSaveManager::Tell(const std::string& message) {
+  lastMessage_ = message;
+  if (Information* log = single<Information>::Existing()) log->ShowInformation(message);
+}
+
+bool GameSaveManager::SaveGame() {
+  SaveData data;
+  data.CaptureFromGame();
+  const std::string text = data.Serialize();
+  // The previous save stays as the backup; the new one replaces the file in one step, so a
+  // failed write leaves the old file whole.
+  if (engine::Storage::Exists(SAVE_FILE_NAME)) {
+    std::string backupError;
+    if (!engine::Storage::Copy(SAVE_FILE_NAME, BACKUP_FILE_NAME, &backupError))
+      engine::Log::Warning("存档备份失败: " + backupError);
+  }
+  std::string error;
+  if (!engine::Storage::WriteAtomic(SAVE_FILE_NAME, text, &error)) {
+    engine::Log::Error("游戏保存失败: " + error);
+    Tell("保存失败！存档未能写入，之前的存档保持不变。");
+    return false;
+  }
+  engine::Log::Info("游戏已保存至: " + SavePath());
+  Tell("游戏已保存！");
+  return true;
+}
+
+bool GameSaveManager::LoadGame() {
+  if (!HasSaveFile()) {
+    engine::Log::Warning("存档文件不存在！");
+    Tell("没有找到存档。");
+    return false;
+  }
+  std::optional<std::string> text = engine::Storage::Read(SAVE_FILE_NAME);
+  std::string error = "无法读取文件";
+  std::optional<SaveData> data = text ? SaveData::Parse(*text, error) : std::nullopt;
+  if (!data) {
+    // Nothing has been touched yet: the run and the file stay as they are.
+    engine::Log::Error("存档解析失败！" + error);
+    Tell("存档已损坏，无法读取（" + error + "）。当前进度未改变。");
+    return false;
+  }
+
+  ClearAllPersistentObjects();
+  Recreate<running>();
+  Recreate<ItemStorage>();
+  Recreate<SkillManager>();
+  RecreatePassiveManager();
+  Recreate<TitleManager>();
+  Recreate<sceneont>();
+  Recreate<Information>();
+  Recreate<difficulty>();
+#ifdef GAME_HAS_CRAFTING
+  Recreate<CraftingManager>();
+#endif
+#ifdef GAME_HAS_EVENTS
+  Recreate<EventTableLoader>();
+  Recreate<ExplorationTableLoader>();
+  Recreate<EventResultHandler>();
+#endif
+
+  int skipped = data->RestoreToGame();
+  engine::Log::Info("存档加载成功！");
+  lastMessage_ = "存档加载成功！";
+  if (skipped > 0) {
+    Tell("存档中有 " + std::to_string(skipped) + " 项内容已不存在，已跳过。");
+  }
+  return true;
+}
+
+void GameSaveManager::ResetPerRunTables() {
+  TalentSystem::ResetAll();
+  BattlePreparationManager::ClearPendingEffects();
+#ifdef GAME_HAS_INITIAL_ITEMS
+  InitialItemGiver::ResetGiveFlag();
+#endif
+#ifdef GAME_HAS_BATTLE_SLOT
+  BattleDataTransfer::CurrentEnemy.reset();
+#endif
+  // The catalogues are read again on their next use.
+  TalentDataManager::Reset();
+  StatusManager::Reset();
+  SkillEffectFactory::Reset();
+  EnemyDataManager::Reset();
+  EnemyData::ResetPassiveConfigCache();
+}
+
+void GameSaveManager::ClearAllPersistentObjects() {
+  const engine::GameObject* self = gameObject();
+  TearDownSingle<ItemStorage>(self);
+  TearDownSingle<SkillManager>(self);
+  TearDown<PassiveManager>(self, [] { PassiveManager::DestroyInstance(); }, PassiveManager::Instance());
+  TearDownSingle<TitleManager>(self);
+  TearDownSingle<sceneont>(self);
+  TearDownSingle<running>(self);
+  TearDownSingle<Information>(self);
+#ifdef GAME_HAS_CRAFTING
+  TearDownSingle<CraftingManager>(self);
+#endif
+#ifdef GAME_HAS_EVENTS
+  TearDownSingle<EventTableLoader>(self);
+  TearDownSingle<ExplorationTableLoader>(self);
+  TearDownSingle<EventResultHandler>(self);
+#endif
+  // A second save manager (never this one) goes too.
+  for (GameSaveManager* other : engine::SceneManager::FindObjectsOfType<GameSaveManager>(true)) {
+    if (other == this) continue;
+    engine::Log::Info("销毁跨场景物体: " + other->gameObject()->name);
+    engine::Destroy(other->gameObject());
+  }
+  TearDownSingle<difficulty>(self);
+
+  // Whatever else was kept across scene loads belongs to the ended run.
+  std::vector<engine::GameObject*> kept;
+  for (const auto& root : engine::SceneManager::KeptScene()->roots()) kept.push_back(root.get());
+  for (engine::GameObject* root : kept) {
+    if (root->IsDestroyed() || !root->activeSelf() || IsKeptRoot(root, self)) continue;
+    engine::Log::Info("清理多余跨场景物体: " + root->name);
+    engine::Destroy(root);
+  }
+  ResetPerRunTables();
+}
+
+void GameSaveManager::ExitToStartMenu() {
+  difficulty::ResetDifficulty();
+  ClearAllPersistentObjects();
+  if (Information* log = single<Information>::Existing()) log->ClearMessages();
+  engine::SceneManager::LoadScene("Start interface");
+}
+
+}  // namespace game

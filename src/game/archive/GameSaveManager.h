@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+namespace game {
+
+// The one save slot and the run's teardown. Saving writes the whole run to "gamesave.json" in
+// the private folder (atomically, the previous save kept as "gamesave.bak.json"); loading checks
+// the whole file before it touches anything, then tears the run down and fills fresh objects from
+// it. The teardown (new game, load, exit to menu) destroys every persistent object of the run and
+// empties every per-run table. Made on first use, it survives scene loads and the teardown.
+class GameSaveManager : public engine::Component {
+ public:
+  static constexpr const char* SAVE_FILE_NAME = "gamesave.json";
+  static constexpr const char* BACKUP_FILE_NAME = "gamesave.bak.json";
+
+  static GameSaveManager* Instance();
+  static std::string SavePath();
+
+  // True when the file was written; the player reads the outcome in the message log.
+  bool SaveGame();
+  // True when the file was read and restored. A missing or broken file changes nothing: neither
+  // the run nor the file.
+  bool LoadGame();
+  void ClearAllPersistentObjects();
+  void ExitToStartMenu();
+  bool HasSaveFile() const;
+
+  // What the last save or load told the player ("游戏已保存！", "存档已损坏……").
+  const std::string& LastMessage() const { return lastMessage_; }
+
+ protected:
+  void Awake() override;
+
+ private:
+  // Shows a line in the run's message log when there is a run.
+  void Tell(const std::string& message);
+  static void ResetPerRunTables();
+  static inline engine::Ref<GameSaveManager> _instance;
+  std::string lastMessage_;
+};
+
+}  // namespace game

@@ -1,0 +1,299 @@
+#include "game/archive/SaveData.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/Log.h"
+#include "game/archive/SaveFields.h"
+#include "game/backpack/ItemStorage.h"
+#include "game/core/running.h"
+#include "game/home/Information.h"
+#include "game/home/sceneont.h"
+#include "game/passive/PassiveManager.h"
+#include "game/personal/TitleManager.h"
+#include "game/skill/SkillManager.h"
+
+namespace game {
+namespace {
+
+using engine::json::Json;
+using OrderedJson = SaveFields::OrderedJson;
+
+template <class Self, class V>
+void VisitTime(Self& s, V& v) {
+  v("Year", s.Year);
+  v("SeasonDay", s.SeasonDay);
+  v("Season", s.Season);
+  v("Hour", s.Hour);
+  v("Min", s.Min);
+  v("Weather", s.Weather);
+  v("SunMoon", s.SunMoon);
+  v("Visibility", s.Visibility);
+  v("Location", s.Location);
+  v("Environment", s.Environment);
+}
+
+template <class R>
+OrderedJson Write(const R& record) {
+  SaveFields::Writer writer;
+  R::Visit(record, writer);
+  return std::move(writer.out);
+}
+
+template <class R>
+bool ReadRecord(const Json& json, const std::string& path, R& out, std::string& error) {
+  if (!json.is_object()) {
+    error = path + " 不是对象";
+    return false;
+  }
+  SaveFields::Reader reader(json, path, error);
+  R::Visit(out, reader);
+  if (!error.empty()) error += " 的类型不对";
+  return error.empty();
+}
+
+template <class R>
+bool ReadArray(const Json& json, const std::string& path, std::vector<R>& out, std::string& error) {
+  if (!json.is_array()) {
+    error = path + " 不是数组";
+    return false;
+  }
+  out.clear();
+  for (size_t i = 0; i < json.size(); ++i) {
+    R record;
+    if (!ReadRecord(json[i], path + "[" + std::to_string(i) + "]", record, error)) return false;
+    out.push_back(std::move(record));
+  }
+  return true;
+}
+
+// A member of the root: null when absent or null.
+const Json* Member(const Json& root, const char* key) {
+  const Json* member = engine::json::Field(root, key);
+  return member && !member->is_null() ? member : nullptr;
+}
+
+bool ReadSkills(const Json& json, SkillSaveData& out, std::string& error) {
+  if (!ReadRecord(json, "skillData", out, error)) return false;
+  const Json* levels = engine::json::Field(json, "skillLevels");
+  if (!levels || levels->is_null()) return true;
+  if (!levels->is_object()) {
+    error = "skillData.skillLevels 不是对象";
+    return false;
+  }
+  for (auto it = levels->begin(); it != levels->end(); ++it) {
+    int level = 0;
+    if (!engine::json::Read(&it.value(), level)) {
+      error = "skillData.skillLevels." + it.key() + " 的类型不对";
+      return false;
+    }
+    const std::string& key = it.key();
+    char* end = nullptr;
+    errno = 0;
+    long id = std::strtol(key.c_str(), &end, 10);
+    if (key.empty() || *end != '\0' || errno != 0 || id < INT_MIN || id > INT_MAX) {
+      engine::Log::Warning("存档技能等级的键 " + key + " 不是技能ID，跳过");
+      continue;
+    }
+    out.skillLevels[static_cast<int>(id)] = level;
+  }
+  return true;
+}
+
+// Appends copies of the skill table rows of these ids, with their saved levels.
+int RestoreSkillList(SkillManager& skills, const std::vector<int>& ids, const std::map<int, int>& levels,
+                     std::vector<std::shared_ptr<SkillData>>& list) {
+  int skipped = 0;
+  for (int id : ids) {
+    const SkillData* row = skills.GetSkillById(id);
+    if (!row) {
+      engine::Log::Warning("技能ID " + std::to_string(id) + " 不存在于技能表中，跳过");
+      ++skipped;
+      continue;
+    }
+    auto copy = std::make_shared<SkillData>(*row);
+    if (auto level = levels.find(id); level != levels.end()) copy->Level = level->second;
+    list.push_back(std::move(copy));
+  }
+  return skipped;
+}
+
+}  // namespace
+
+std::string SaveData::Serialize() const {
+  OrderedJson root = OrderedJson::object();
+  root["playerData"] = Write(playerData);
+  root["inventoryItems"] = OrderedJson::array();
+  for (const ItemSaveData& item : inventoryItems) root["inventoryItems"].push_back(Write(item));
+  OrderedJson skills = Write(skillData);
+  OrderedJson levels = OrderedJson::object();
+  // The levels in list order: carried skills first, then the others.
+  for (const auto* list : {&skillData.equippedSkillIDs, &skillData.unEquippedSkillIDs})
+    for (int id : *list)
+      if (auto level = skillData.skillLevels.find(id); level != skillData.skillLevels.end())
+        levels[std::to_string(id)] = level->second;
+  skills["skillLevels"] = std::move(levels);
+  root["skillData"] = std::move(skills);
+  if (passivesData) {
+    root["passivesData"] = OrderedJson::array();
+    for (const PlayerPassiveSaveData& passive : *passivesData) root["passivesData"].push_back(Write(passive));
+  } else {
+    root["passivesData"] = nullptr;
+  }
+  root["titleData"] = titleData ? Write(*titleData) : OrderedJson(nullptr);
+  SaveFields::Writer time;
+  VisitTime(timeData, time);
+  root["timeData"] = std::move(time.out);
+  root["informationMessages"] = informationMessages ? OrderedJson(*informationMessages) : OrderedJson(nullptr);
+  // Broken UTF-8 in a text (a name from an old save, say) is replaced rather than failing the save.
+  return root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::optional<SaveData> SaveData::Parse(std::string_view text, std::string& error) {
+  std::string parseError;
+  std::optional<Json> root = engine::json::Parse(engine::json::StripBom(text), &parseError);
+  if (!root) {
+    error = "不是有效的JSON";
+    return std::nullopt;
+  }
+  if (!root->is_object()) {
+    error = "根不是对象";
+    return std::nullopt;
+  }
+  SaveData data;
+  for (const char* required : {"playerData", "inventoryItems", "skillData", "timeData"}) {
+    if (!Member(*root, required)) {
+      error = std::string("缺少 ") + required;
+      return std::nullopt;
+    }
+  }
+  if (!ReadRecord(*Member(*root, "playerData"), "playerData", data.playerData, error)) return std::nullopt;
+  if (!ReadArray(*Member(*root, "inventoryItems"), "inventoryItems", data.inventoryItems, error)) return std::nullopt;
+  if (!ReadSkills(*Member(*root, "skillData"), data.skillData, error)) return std::nullopt;
+  if (const Json* passives = Member(*root, "passivesData")) {
+    data.passivesData.emplace();
+    if (!ReadArray(*passives, "passivesData", *data.passivesData, error)) return std::nullopt;
+  }
+  if (const Json* titles = Member(*root, "titleData")) {
+    data.titleData.emplace();
+    if (!ReadRecord(*titles, "titleData", *data.titleData, error)) return std::nullopt;
+  }
+  const Json& time = *Member(*root, "timeData");
+  if (!time.is_object()) {
+    error = "timeData 不是对象";
+    return std::nullopt;
+  }
+  SaveFields::Reader timeReader(time, "timeData", error);
+  VisitTime(data.timeData, timeReader);
+  if (!error.empty()) {
+    error += " 的类型不对";
+    return std::nullopt;
+  }
+  if (const Json* messages = Member(*root, "informationMessages")) {
+    std::string log;
+    if (!engine::json::Read(messages, log)) {
+      error = "informationMessages 的类型不对";
+      return std::nullopt;
+    }
+    data.informationMessages = std::move(log);
+  }
+  return data;
+}
+
+void SaveData::CaptureFromGame() {
+  running* run = single<running>::Instance();
+  if (run->player) playerData.FillFromPlayer(*run->player);
+
+  inventoryItems.clear();
+  for (const auto& [id, info] : single<ItemStorage>::Instance()->GetAllItems())
+    if (info) inventoryItems.emplace_back(id, info->quantity);
+
+  SkillManager* skills = single<SkillManager>::Instance();
+  skillData = {};
+  skillData.skillPoints = skills->SkillPoints;
+  for (const auto& skill : skills->EquippedSkills)
+    if (skill) skillData.equippedSkillIDs.push_back(skill->ID);
+  for (const auto& skill : skills->UnEquippedSkills)
+    if (skill) skillData.unEquippedSkillIDs.push_back(skill->ID);
+  for (const auto* list : {&skills->EquippedSkills, &skills->UnEquippedSkills})
+    for (const auto& skill : *list)
+      if (skill) skillData.skillLevels[skill->ID] = skill->Level;
+
+  passivesData.emplace();
+  if (PassiveManager* passives = PassiveManager::Instance())
+    for (const PlayerPassiveData& passive : passives->PlayerPassives) passivesData->emplace_back(passive);
+
+  TitleManager* titles = single<TitleManager>::Instance();
+  titleData.emplace();
+  titleData->unlockedTitleIDs = titles->GetUnlockedTitleIDs();
+  const TitleData* worn = titles->GetEquippedTitle();
+  titleData->equippedTitleID = worn ? worn->ID : 0;
+
+  timeData = single<sceneont>::Instance()->GetTimeData();
+  informationMessages = single<Information>::Instance()->GetAllMessages();
+}
+
+int SaveData::RestoreToGame() const {
+  int skipped = 0;
+
+  running* run = single<running>::Instance();
+  if (run->player) {
+    size_t before = playerData.talentIDs.size();
+    playerData.RestoreToPlayer(*run->player);
+    skipped += static_cast<int>(before - run->player->playerTalents.size());
+  }
+
+  ItemStorage* storage = single<ItemStorage>::Instance();
+  const int savedCount = static_cast<int>(inventoryItems.size());
+  engine::Log::Info("开始恢复物品，共 " + std::to_string(savedCount) + " 种");
+  storage->ClearObtainedItems();
+  int restored = 0;
+  for (const ItemSaveData& item : inventoryItems) {
+    std::optional<ItemStorage::ItemData> record = storage->GetItemDataById(item.itemId);
+    if (!record) {
+      storage->LoadAllItemDataToCache();
+      record = storage->GetItemDataById(item.itemId);
+    }
+    const std::string idText = std::to_string(item.itemId), countText = std::to_string(item.quantity);
+    if (!record) {
+      engine::Log::Warning("物品ID " + idText + " 不存在于Item.json中，跳过");
+      ++skipped;
+      continue;
+    }
+    if (storage->AddItem(record, item.quantity) > 0) {
+      ++restored;
+      engine::Log::Info("恢复物品成功: ID=" + idText + ", 数量=" + countText);
+    } else {
+      engine::Log::Warning("恢复物品失败: ID=" + idText + ", 数量=" + countText + "（可能背包容量不足或超过单物品上限）");
+    }
+  }
+  engine::Log::Info("物品恢复完成，成功 " + std::to_string(restored) + "/" + std::to_string(savedCount) + " 种");
+  engine::Log::Info("当前背包总物品数: " + std::to_string(storage->GetTotalItemCount()) +
+                    ", 种类: " + std::to_string(storage->GetItemTypesCount()));
+
+  SkillManager* skills = single<SkillManager>::Instance();
+  skills->EquippedSkills.clear();
+  skills->UnEquippedSkills.clear();
+  skipped += RestoreSkillList(*skills, skillData.equippedSkillIDs, skillData.skillLevels, skills->EquippedSkills);
+  skipped += RestoreSkillList(*skills, skillData.unEquippedSkillIDs, skillData.skillLevels, skills->UnEquippedSkills);
+  skills->SkillPoints = skillData.skillPoints;
+
+  if (passivesData) {
+    if (PassiveManager* passives = PassiveManager::Instance()) {
+      passives->PlayerPassives.clear();
+      for (const PlayerPassiveSaveData& passive : *passivesData) passives->PlayerPassives.push_back(passive.ToPassive());
+    } else {
+      engine::Log::Warning("PassiveManager 未就绪，被动未恢复");
+    }
+  }
+
+  if (titleData) single<TitleManager>::Instance()->SetTitleData(titleData->unlockedTitleIDs, titleData->equippedTitleID);
+  single<sceneont>::Instance()->RestoreTimeData(timeData);
+  if (informationMessages && !informationMessages->empty())
+    single<Information>::Instance()->RestoreMessages(*informationMessages);
+  return skipped;
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+#include "game/archive/ItemSaveData.h"
+#include "game/archive/PlayerPassiveSaveData.h"
+#include "game/archive/PlayerSaveData.h"
+#include "game/archive/SkillSaveData.h"
+#include "game/archive/TitleSaveData.h"
+#include "game/home/TimeSaveData.h"
+
+namespace game {
+
+// The whole saved run, as the root of the save file: player, backpack, skills, passives, titles,
+// clock and message log. Read in two steps: Parse checks the whole text first and fills a record
+// without touching the game, and only a record that passed is restored into the game.
+class SaveData {
+ public:
+  PlayerSaveData playerData;
+  std::vector<ItemSaveData> inventoryItems;
+  SkillSaveData skillData;
+  // Optional parts: a member that is null or missing is skipped when restoring.
+  std::optional<std::vector<PlayerPassiveSaveData>> passivesData;
+  std::optional<TitleSaveData> titleData;
+  TimeSaveData timeData;
+  std::optional<std::string> informationMessages;
+
+  // Takes the current run from the persistent objects (making those that are absent, except the
+  // passive manager).
+  void CaptureFromGame();
+  // Puts the record into the (fresh) persistent objects. Saved ids that no longer exist are
+  // skipped with a warning. Returns how many saved entries were skipped that way.
+  int RestoreToGame() const;
+
+  // Indented text: two spaces a level, members in record order, text unescaped.
+  std::string Serialize() const;
+  // Checks and reads a whole save text. The members playerData, inventoryItems, skillData and
+  // timeData must be there; every member present must have its type. On failure returns nothing
+  // and puts a short reason into error.
+  static std::optional<SaveData> Parse(std::string_view text, std::string& error);
+};
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#include "game/archive/SaveFields.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/Format.h"
+
+namespace game {
+
+double SaveFields::FloatValue(float value) {
+  if (!std::isfinite(value)) return static_cast<double>(value);  // written as null
+  return std::strtod(engine::FloatToString(value).c_str(), nullptr);
+}
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#include "game/core/CharacterFormationBootstrapper.h"
+
+#include "game/core/running.h"
+
+namespace game {
+
+void CharacterFormationBootstrapper::Awake() { single<running>::Instance(); }
+
+void CharacterFormationBootstrapper::OnConfirmNameButtonClick() {
+  engine::InputField* field = nameInput.get();
+  single<running>::Instance()->InputName(field ? field->text() : std::string());
+}
+
+}  // namespace game

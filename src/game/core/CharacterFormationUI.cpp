@@ -1,0 +1,9 @@
+#include "game/core/CharacterFormationUI.h"
+
+#include "game/core/running.h"
+
+namespace game {
+
+void CharacterFormationUI::OnConfirmNameButtonClick() { single<running>::Instance()->InputName(); }
+
+}  // namespace game

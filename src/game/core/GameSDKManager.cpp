@@ -1,0 +1,91 @@
+#include "game/core/GameSDKManager.h"
+
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Storage.h"
+#include "game/core/OfflineStoreService.h"
+
+namespace game {
+
+std::unique_ptr<GameSDKManager>& GameSDKManager::lazy() {
+  static std::unique_ptr<GameSDKManager> instance;
+  return instance;
+}
+
+GameSDKManager& GameSDKManager::Instance() {
+  auto& instance = lazy();
+  if (!instance) instance.reset(new GameSDKManager());
+  return *instance;
+}
+
+void GameSDKManager::UseStore(std::unique_ptr<StoreService> store) {
+  Reset();
+  Instance().store_ = std::move(store);
+}
+
+void GameSDKManager::Reset() { lazy().reset(); }
+
+StoreService& GameSDKManager::Store() {
+  if (!store_) store_ = std::make_unique<OfflineStoreService>();
+  return *store_;
+}
+
+void GameSDKManager::ReadSettings(int& offlineCode) {
+  auto text = engine::Storage::Read(kSettingsFile);
+  if (!text) {
+    engine::Log::Warning("未找到商店设置文件 " + std::string(kSettingsFile) + "，以空的客户端设置初始化");
+    return;
+  }
+  auto json = engine::json::Parse(engine::json::StripBom(*text));
+  if (!json || !json->is_object()) {
+    engine::Log::Warning("商店设置文件无法读取，以空的客户端设置初始化");
+    return;
+  }
+  // The values themselves never reach the log.
+  if (!engine::json::Get(*json, "clientId", clientId)) engine::Log::Warning("商店设置缺少 clientId");
+  if (!engine::json::Get(*json, "clientToken", clientToken)) engine::Log::Warning("商店设置缺少 clientToken");
+  engine::json::Get(*json, "offlineComplianceCode", offlineCode);
+}
+
+void GameSDKManager::InitSDK() {
+  int offlineCode = OfflineStoreService::kPassed;
+  clientId.clear();
+  clientToken.clear();
+  ReadSettings(offlineCode);
+  if (!store_) store_ = std::make_unique<OfflineStoreService>(offlineCode);
+  StoreOptions options;
+  options.clientId = clientId;
+  options.clientToken = clientToken;
+  options.accountSwitching = false;
+  options.useAgeRange = true;
+  store_->Initialize(options);
+  store_->RegisterComplianceCallback([this](int code, const std::string& message) { ComplianceCallback(code, message); });
+}
+
+void GameSDKManager::StartCheckCompliance(const std::string& userIdentifier) {
+  hasCheckedCompliance_ = false;
+  Store().StartCompliance(userIdentifier);
+}
+
+void GameSDKManager::ComplianceCallback(int code, const std::string&) {
+  switch (code) {
+    case 500:
+      hasCheckedCompliance_ = true;
+      engine::SceneManager::LoadScene("Start interface");
+      break;
+    case 1000:
+    case 1001:
+    case 9002:
+      Store().Logout();
+      break;
+    case 1100:
+    case 1200:
+      break;
+    default:
+      engine::Log::Info("其他可选回调");
+      break;
+  }
+}
+
+}  // namespace game

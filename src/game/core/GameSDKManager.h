@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/core/StoreService.h"
+
+namespace game {
+
+// The game's side of the store: sets the store up with the game's client identifier and token
+// (settings read from a file in the private folder, never shown or logged), receives the
+// compliance results and acts on their codes. One per application run, made on first use.
+class GameSDKManager {
+ public:
+  static constexpr const char* kSettingsFile = "store_settings.json";
+
+  static GameSDKManager& Instance();
+  // Puts another store layer in place of the offline one (tests) and starts the run's state
+  // afresh; null gives the offline store again.
+  static void UseStore(std::unique_ptr<StoreService> store);
+  // Forgets the instance (tests): the next Instance() starts a new run's state.
+  static void Reset();
+
+  void InitSDK();
+  // Starts the store's check for this account; its result arrives in ComplianceCallback.
+  void StartCheckCompliance(const std::string& userIdentifier);
+  void ComplianceCallback(int code, const std::string& message);
+
+  bool hasCheckedCompliance() const { return hasCheckedCompliance_; }
+  StoreService& Store();
+
+ private:
+  GameSDKManager() = default;
+  static std::unique_ptr<GameSDKManager>& lazy();
+  void ReadSettings(int& offlineCode);
+
+  std::string clientId;
+  std::string clientToken;
+  bool hasCheckedCompliance_ = false;
+  std::unique_ptr<StoreService> store_;
+};
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#include "game/core/OfflineStoreService.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Storage.h"
+
+namespace game {
+namespace {
+
+// A fresh account identifier. It comes from the system's entropy, not from the game's random
+// source, so that logging in never shifts the game's draws.
+std::string NewUnionId() {
+  std::random_device device;
+  std::string id = "offline-";
+  for (int i = 0; i < 4; ++i) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(device()));
+    id += part;
+  }
+  return id;
+}
+
+}  // namespace
+
+void OfflineStoreService::Initialize(const StoreOptions&) { initialized_ = true; }
+
+StoreCallPtr OfflineStoreService::GetCurrentAccount() {
+  auto call = std::make_shared<StoreCall>();
+  if (!initialized_) {
+    call->Fail("store not initialised");
+    return call;
+  }
+  if (!engine::Storage::Exists(kAccountFile)) {
+    call->Succeed(std::nullopt);
+    return call;
+  }
+  auto text = engine::Storage::Read(kAccountFile);
+  auto json = text ? engine::json::Parse(*text) : std::nullopt;
+  StoreAccount account;
+  if (!json || !json->is_object() || !engine::json::Get(*json, "unionId", account.unionId) || account.unionId.empty()) {
+    call->Fail("the account file on this device is unreadable");
+    return call;
+  }
+  call->Succeed(std::move(account));
+  return call;
+}
+
+StoreCallPtr OfflineStoreService::LoginWithScopes(const std::vector<std::string>& scopes) {
+  auto call = std::make_shared<StoreCall>();
+  if (!initialized_) {
+    call->Fail("store not initialised");
+    return call;
+  }
+  if (std::find(scopes.begin(), scopes.end(), "public_profile") == scopes.end()) {
+    call->Fail("the scope public_profile was not asked for");
+    return call;
+  }
+  StoreAccount account{NewUnionId()};
+  engine::json::Json file = {{"unionId", account.unionId}};
+  std::string error;
+  if (!engine::Storage::WriteAtomic(kAccountFile, file.dump(2), &error)) {
+    call->Fail("cannot keep the account on this device: " + error);
+    return call;
+  }
+  call->Succeed(std::move(account));
+  return call;
+}
+
+void OfflineStoreService::Logout() { engine::Storage::Remove(kAccountFile); }
+
+void OfflineStoreService::StartCompliance(const std::string&) {
+  if (!initialized_ || !handler_) return;
+  // Copied first: the handler may replace itself while it runs.
+  ComplianceHandler handler = handler_;
+  handler(complianceCode_, complianceCode_ == kPassed ? "passed" : "offline check");
+}
+
+}  // namespace game

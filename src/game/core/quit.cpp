@@ -1,0 +1,9 @@
+#include "game/core/quit.h"
+
+#include "engine/Application.h"
+
+namespace game {
+
+void quit::quitgame() { engine::Application::Quit(); }
+
+}  // namespace game

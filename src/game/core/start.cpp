@@ -1,0 +1,9 @@
+#include "game/core/start.h"
+
+#include "engine/Scene.h"
+
+namespace game {
+
+void start::Startgame() { engine::SceneManager::LoadScene("DifficultySelection"); }
+
+}  // namespace game
