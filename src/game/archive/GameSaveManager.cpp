@@ -155,8 +155,10 @@ bool GameSaveManager::LoadGame() {
     return false;
   }
   std::optional<std::string> text = engine::Storage::Read(SAVE_FILE_NAME);
-  std::string error = "无法读取文件";
-  std::optional<SaveData> data = text ? SaveData::Parse(*text, error) : std::nullopt;
+  std::string error;
+  std::optional<SaveData> data;
+  if (text) data = SaveData::Parse(*text, error);
+  else error = "无法读取文件";
   if (!data) {
     // Nothing has been touched yet: the run and the file stay as they are.
     engine::Log::Error("存档解析失败！" + error);

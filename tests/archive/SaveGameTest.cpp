@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/Storage.h"
+#include "game/StateFixture.h"
+#include "game/archive/GameSaveManager.h"
+#include "game/archive/SaveData.h"
+#include "game/backpack/BattlePreparationManager.h"
+#include "game/core/difficulty.h"
+#include "game/passive/PassiveManager.h"
+#include "game/talent/TalentSystem.h"
+#include "scenes/Scenes.h"
+#include "support/RunReset.h"
+
+namespace {
+
+using engine::LogLevel;
+using game::GameSaveManager;
+using Json = nlohmann::json;
+
+class SaveGameTest : public testing_state::StateTest {
+ protected:
+  void SetUp() override {
+    StateTest::SetUp();
+    testsupport::ResetShellAndRun();
+    scenes::RegisterAll();
+    engine::SceneManager::Register("Test", [] {});
+    engine::SceneManager::LoadScene("Test");
+  }
+  void TearDown() override {
+    game::PassiveManager::DestroyInstance();
+    StateTest::TearDown();
+    testsupport::ResetShellAndRun();
+  }
+
+  static game::playerattributes& Player() { return *game::running::Instance()->player; }
+  static GameSaveManager& Manager() { return *GameSaveManager::Instance(); }
+  static void Frame() { engine::Engine::Frame(0.01f); }
+
+  // A run with something in every saved record.
+  static void MakeRun(const std::string& name = "阿明") {
+    game::playerattributes& p = Player();
+    p.playername = name;
+    p.playerhp = 33;
+    p.playercri = 0.05f;
+    p.playerdmg = 1.5f;
+    p.sameOriginFusionValue = 0.3f;
+    p.isHungerLocked = true;
+    p.hungerLockRemainingMinutes = 500;
+    p.gatherCostMultiplier = 0.5f;
+    p.TotalVitConsumed = 7;
+    p.evolveCount = 2;
+    p.playerTalents = {game::TalentDataManager::GetTalentById(40002), game::TalentDataManager::GetTalentById(40001)};
+
+    game::ItemStorage* items = game::ItemStorage::Instance();
+    items->AddItem(items->GetItemDataById(90003), 5);
+    items->AddItem(items->GetItemDataById(90001), 2);
+
+    game::SkillManager* skills = game::SkillManager::Instance();
+    skills->GainNewSkill(10002);
+    skills->GainNewSkill(10003);
+    skills->EquippedSkills.back()->Level = 3;
+    skills->UnEquipSkill(skills->EquippedSkills.front().get());
+    skills->SkillPoints = 9;
+
+    if (!game::PassiveManager::Instance())
+      engine::GameObject::Create("PassiveManager")->AddComponent<game::PassiveManager>();
+    game::PassiveManager* passives = game::PassiveManager::Instance();
+    passives->AddPlayerPassive(50001);
+    passives->AddPlayerPassive(50003);
+    passives->PlayerPassives.back().CurrentProficiency = 4;
+
+    game::TitleManager* titles = game::TitleManager::Instance();
+    titles->UnlockTitle(1);
+    titles->UnlockTitle(2);
+    titles->EquipTitle(2);
+
+    game::sceneont* clock = game::sceneont::Instance();
+    clock->AddMinutes(125);
+    clock->Environment = "岛中心冻湖";
+    game::Information::Instance()->ShowInformation("第一行");
+    game::Information::Instance()->ShowInformation("第二行");
+  }
+
+  // The whole run as a save would write it.
+  static std::string Capture() {
+    game::SaveData data;
+    data.CaptureFromGame();
+    return data.Serialize();
+  }
+
+  // Changes every saved record.
+  static void ChangeRun() {
+    game::playerattributes& p = Player();
+    p.playername = "别人";
+    p.playerhp = 1;
+    p.playerTalents.clear();
+    p.hasEcdysisTriggered = true;
+    game::ItemStorage::Instance()->ClearObtainedItems();
+    game::SkillManager::Instance()->SkillPoints = 0;
+    game::SkillManager::Instance()->UnEquippedSkills.clear();
+    game::PassiveManager::Instance()->PlayerPassives.clear();
+    game::TitleManager::Instance()->SetTitleData({1}, 1);
+    game::sceneont::Instance()->AddMinutes(3000);
+    game::Information::Instance()->ShowInformation("之后的事");
+  }
+
+  static std::string FileText(const char* name = GameSaveManager::SAVE_FILE_NAME) {
+    return engine::Storage::Read(name).value_or("<none>");
+  }
+};
+
+TEST_F(SaveGameTest, ALoadBringsBackEverySavedRecordIntoFreshObjects) {
+  MakeRun();
+  const std::string before = Capture();
+  engine::Ref<game::running> oldRun(game::running::Instance());
+  ASSERT_TRUE(Manager().SaveGame());
+  EXPECT_EQ(Manager().LastMessage(), "游戏已保存！");
+
+  ChangeRun();
+  ASSERT_NE(Capture(), before);
+  engine::LogCapture log;
+  ASSERT_TRUE(Manager().LoadGame()) << Manager().LastMessage();
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "存档加载成功！"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "强制重新创建单例: running"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "物品恢复完成，成功 2/2 种"));
+  Frame();
+  EXPECT_FALSE(oldRun);  // the old run's objects are gone
+  EXPECT_EQ(Capture(), before);
+  EXPECT_FALSE(Player().hasEcdysisTriggered);  // not saved: the fresh player's value
+  EXPECT_EQ(Player().playerTalents.size(), 2u);
+  EXPECT_EQ(game::SkillManager::Instance()->UnEquippedSkills.front()->ID, 10001);  // the starter skill
+}
+
+TEST_F(SaveGameTest, TheFileHasTheRecordsInOrderWithPlainNumbersAndText) {
+  MakeRun();
+  ASSERT_TRUE(Manager().SaveGame());
+  const std::string text = FileText();
+  Json root = Json::parse(text);
+  std::vector<std::string> keys;
+  const nlohmann::ordered_json ordered = nlohmann::ordered_json::parse(text);
+  for (auto it = ordered.begin(); it != ordered.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"playerData", "inventoryItems", "skillData", "passivesData", "titleData",
+                                            "timeData", "informationMessages"}));
+  EXPECT_NE(text.find("\n  \"playerData\": {\n    \"playername\": \"阿明\""), std::string::npos);
+  EXPECT_NE(text.find("\"playercri\": 0.05,"), std::string::npos);
+  EXPECT_NE(text.find("\"gatherCostMultiplier\": 0.5,"), std::string::npos);
+  EXPECT_NE(text.find("\"exploreCostMultiplier\": 1.0,"), std::string::npos);
+  EXPECT_EQ(root["playerData"]["talentIDs"], Json({40002, 40001}));
+  EXPECT_EQ(root["inventoryItems"][0], Json({{"itemId", 90003}, {"quantity", 5}}));
+  EXPECT_EQ(root["skillData"]["skillLevels"]["10003"], 3);
+  EXPECT_EQ(root["skillData"]["unEquippedSkillIDs"], Json({10001}));
+  EXPECT_EQ(root["titleData"]["equippedTitleID"], 2);
+  EXPECT_EQ(root["passivesData"][1]["currentProficiency"], 4);
+  EXPECT_EQ(root["timeData"]["Environment"], "岛中心冻湖");
+  EXPECT_EQ(root["informationMessages"], "第一行\n第二行");
+}
+
+TEST_F(SaveGameTest, SavingAgainKeepsThePreviousSaveAsTheBackupAndTheLoadTakesTheLatest) {
+  MakeRun("第一次");
+  ASSERT_TRUE(Manager().SaveGame());
+  const std::string first = FileText();
+  Player().playername = "第二次";
+  ASSERT_TRUE(Manager().SaveGame());
+  EXPECT_EQ(FileText(GameSaveManager::BACKUP_FILE_NAME), first);
+  ASSERT_TRUE(Manager().LoadGame()) << Manager().LastMessage();
+  EXPECT_EQ(Player().playername, "第二次");
+}
+
+TEST_F(SaveGameTest, AFailedWriteTellsThePlayerAndLeavesTheOldSave) {
+  MakeRun();
+  ASSERT_TRUE(Manager().SaveGame());
+  const std::string saved = FileText();
+  const std::string root = engine::Storage::Root();
+  // A private folder that cannot be made: its parent is a plain file.
+  const std::string blocker = root + "/blocker";
+  std::ofstream(blocker) << "x";
+  engine::Storage::SetRoot(blocker + "/data");
+  engine::LogCapture log;
+  bool ok = Manager().SaveGame();
+  engine::Storage::SetRoot(root);
+  std::filesystem::remove(blocker);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "游戏保存失败"));
+  EXPECT_FALSE(log.Contains(LogLevel::Info, "游戏已保存至"));
+  EXPECT_NE(game::Information::Instance()->GetAllMessages().find("保存失败！"), std::string::npos);
+  EXPECT_EQ(game::Information::Instance()->GetAllMessages().find("游戏已保存！"),
+            game::Information::Instance()->GetAllMessages().rfind("游戏已保存！"));  // only the first save's line
+  EXPECT_EQ(FileText(), saved);
+}
+
+TEST_F(SaveGameTest, AMissingFileChangesNothing) {
+  MakeRun();
+  engine::Ref<game::running> run(game::running::Instance());
+  engine::LogCapture log;
+  EXPECT_FALSE(Manager().LoadGame());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "存档文件不存在！"));
+  Frame();
+  EXPECT_TRUE(run);
+  EXPECT_EQ(Player().playername, "阿明");
+}
+
+// A broken save: a valid one changed at one place (or a text that is no save at all).
+struct BrokenCase {
+  const char* name;
+  std::function<void(Json&)> breakIt;
+  const char* rawText = nullptr;
+};
+
+class BrokenSaveTest : public SaveGameTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenSaveTest, IsRefusedBeforeAnythingChanges) {
+  MakeRun();
+  ASSERT_TRUE(Manager().SaveGame());
+  std::string text;
+  if (GetParam().rawText) {
+    text = GetParam().rawText;
+  } else {
+    Json root = Json::parse(FileText());
+    GetParam().breakIt(root);
+    text = root.dump(2);
+  }
+  ASSERT_TRUE(engine::Storage::WriteAtomic(GameSaveManager::SAVE_FILE_NAME, text));
+  Player().playername = "当前";
+  const std::string current = Capture();
+  engine::Ref<game::running> run(game::running::Instance());
+  game::BattlePreparationManager::RecordPreBattleEffect(*game::ItemStorage::Instance()->GetItemDataById(90001));
+
+  engine::LogCapture log;
+  EXPECT_FALSE(Manager().LoadGame());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "存档解析失败！"));
+  EXPECT_NE(Manager().LastMessage().find("存档已损坏"), std::string::npos);
+  Frame();
+  EXPECT_TRUE(run);  // not torn down
+  EXPECT_TRUE(game::BattlePreparationManager::HasPendingEffect());
+  EXPECT_EQ(FileText(), text);
+  // The run is as it was, but for the line that tells the player.
+  std::string messages = game::Information::Instance()->GetAllMessages();
+  EXPECT_EQ(messages.substr(messages.rfind('\n') + 1), Manager().LastMessage());
+  game::Information::Instance()->RestoreMessages(messages.substr(0, messages.rfind('\n')));
+  EXPECT_EQ(Capture(), current);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenSaveTest,
+    ::testing::Values(BrokenCase{"EmptyObject", nullptr, "{}"}, BrokenCase{"NotJson", nullptr, "not a save"},
+                      BrokenCase{"Array", nullptr, "[]"}, BrokenCase{"Truncated", nullptr, "{\"playerData\": {"},
+                      BrokenCase{"NoPlayer", [](Json& j) { j.erase("playerData"); }},
+                      BrokenCase{"NullTime", [](Json& j) { j["timeData"] = nullptr; }},
+                      BrokenCase{"TextHp", [](Json& j) { j["playerData"]["playerhp"] = "many"; }},
+                      BrokenCase{"HugeLevel", [](Json& j) { j["playerData"]["playerlevel"] = 1e12; }},
+                      BrokenCase{"TextTalentId", [](Json& j) { j["playerData"]["talentIDs"][1] = "a"; }},
+                      BrokenCase{"FractionQuantity", [](Json& j) { j["inventoryItems"][1]["quantity"] = 1.5; }},
+                      BrokenCase{"ItemNotObject", [](Json& j) { j["inventoryItems"][0] = 5; }},
+                      BrokenCase{"TextLevel", [](Json& j) { j["skillData"]["skillLevels"]["10003"] = "x"; }},
+                      BrokenCase{"FlagHour", [](Json& j) { j["timeData"]["Hour"] = true; }},
+                      BrokenCase{"PassivesObject", [](Json& j) { j["passivesData"] = Json::object(); }},
+                      BrokenCase{"TitleIdsText", [](Json& j) { j["titleData"]["unlockedTitleIDs"] = "1,2"; }},
+                      BrokenCase{"NumberMessages", [](Json& j) { j["informationMessages"] = 5; }}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SaveGameTest, IdsThatNoLongerExistAreSkippedWithAWarning) {
+  MakeRun();
+  ASSERT_TRUE(Manager().SaveGame());
+  Json root = Json::parse(FileText());
+  root["inventoryItems"].push_back({{"itemId", 12345678}, {"quantity", 1}});
+  root["skillData"]["equippedSkillIDs"].push_back(999);
+  root["playerData"]["talentIDs"].push_back(1);
+  ASSERT_TRUE(engine::Storage::WriteAtomic(GameSaveManager::SAVE_FILE_NAME, root.dump(2)));
+  engine::LogCapture log;
+  ASSERT_TRUE(Manager().LoadGame()) << Manager().LastMessage();
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "物品ID 12345678 不存在于Item.json中，跳过"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "技能ID 999 不存在于技能表中，跳过"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "天赋ID 1 不存在于天赋表中，跳过"));
+  EXPECT_NE(game::Information::Instance()->GetAllMessages().find("存档中有 3 项内容已不存在，已跳过。"),
+            std::string::npos);
+  EXPECT_EQ(Player().playerTalents.size(), 2u);
+  EXPECT_EQ(game::ItemStorage::Instance()->GetItemTypesCount(), 2);
+}
+
+TEST_F(SaveGameTest, HandEditedValuesAreHeldToTheStoreAndMissingPartsStayFresh) {
+  MakeRun();
+  ASSERT_TRUE(Manager().SaveGame());
+  Json root = Json::parse(FileText());
+  root["inventoryItems"] = Json::array({{{"itemId", 90001}, {"quantity", 120}}});
+  root["skillData"]["skillLevels"].erase("10003");
+  root.erase("informationMessages");
+  root["titleData"] = nullptr;
+  ASSERT_TRUE(engine::Storage::WriteAtomic(GameSaveManager::SAVE_FILE_NAME, root.dump(2)));
+  engine::LogCapture log;
+  ASSERT_TRUE(Manager().LoadGame()) << Manager().LastMessage();
+  EXPECT_EQ(game::ItemStorage::Instance()->GetItemCount(90001), 99);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "恢复物品成功: ID=90001, 数量=120"));
+  EXPECT_EQ(game::SkillManager::Instance()->EquippedSkills.back()->Level,
+            game::SkillManager::Instance()->GetSkillById(10003)->Level);
+  EXPECT_EQ(game::Information::Instance()->GetAllMessages(), "");
+  EXPECT_TRUE(game::TitleManager::Instance()->GetUnlockedTitleIDs().empty());  // not the home scene: no default
+}
+
+TEST_F(SaveGameTest, TheTeardownEndsEveryPartOfTheRun) {
+  MakeRun();
+  ASSERT_TRUE(Manager().SaveGame());
+  game::BattlePreparationManager::RecordPreBattleEffect(*game::ItemStorage::Instance()->GetItemDataById(90001));
+  game::TalentSystem::revivalUsed.Add(&Player());
+  game::difficulty::Difficulty = 3;
+  engine::GameObject* stray = engine::GameObject::Create("Leftover");
+  engine::DontDestroyOnLoad(stray);
+  engine::Ref<engine::GameObject> strayRef(stray);
+  engine::Ref<GameSaveManager> manager(&Manager());
+
+  engine::LogCapture log;
+  Manager().ExitToStartMenu();
+  Frame();
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Start interface");
+  EXPECT_EQ(game::difficulty::Difficulty, 1);
+  EXPECT_EQ(game::running::Existing(), nullptr);
+  EXPECT_EQ(game::ItemStorage::Existing(), nullptr);
+  EXPECT_EQ(game::SkillManager::Existing(), nullptr);
+  EXPECT_EQ(game::PassiveManager::Instance(), nullptr);
+  EXPECT_EQ(game::TitleManager::Existing(), nullptr);
+  EXPECT_EQ(game::sceneont::Existing(), nullptr);
+  EXPECT_EQ(game::Information::Existing(), nullptr);
+  EXPECT_FALSE(strayRef);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "清理多余跨场景物体: Leftover"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "重置 running 的 _instance 字段"));
+  EXPECT_TRUE(manager);  // the manager itself stays
+  EXPECT_FALSE(game::BattlePreparationManager::HasPendingEffect());
+  EXPECT_TRUE(game::TalentSystem::revivalUsed.empty());
+  EXPECT_TRUE(engine::Storage::Exists(GameSaveManager::SAVE_FILE_NAME));
+
+  // A load after the exit plays at difficulty 1 whatever it was.
+  game::difficulty::Difficulty = 2;
+  Manager().ExitToStartMenu();
+  ASSERT_TRUE(Manager().LoadGame()) << Manager().LastMessage();
+  EXPECT_EQ(game::difficulty::Difficulty, 1);
+  EXPECT_EQ(Player().playername, "阿明");
+}
+
+TEST_F(SaveGameTest, ALoadEmptiesThePreBattleQueue) {
+  MakeRun();
+  ASSERT_TRUE(Manager().SaveGame());
+  game::BattlePreparationManager::RecordPreBattleEffect(*game::ItemStorage::Instance()->GetItemDataById(90001));
+  ASSERT_TRUE(Manager().LoadGame()) << Manager().LastMessage();
+  EXPECT_FALSE(game::BattlePreparationManager::HasPendingEffect());
+}
+
+TEST_F(SaveGameTest, ASecondManagerGivesWayToTheFirst) {
+  GameSaveManager* first = GameSaveManager::Instance();
+  engine::GameObject* other = engine::GameObject::Create("Other");
+  other->AddComponent<GameSaveManager>();
+  engine::Ref<engine::GameObject> otherRef(other);
+  Frame();
+  EXPECT_FALSE(otherRef);
+  EXPECT_EQ(GameSaveManager::Instance(), first);
+}
+
+}  // namespace

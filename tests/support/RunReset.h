@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/Storage.h"
+#include "game/archive/GameSaveManager.h"
+#include "game/backpack/BattlePreparationManager.h"
+#include "game/core/GameSDKManager.h"
+#include "game/core/OfflineStoreService.h"
+#include "game/core/difficulty.h"
+#include "game/talent/TalentSystem.h"
+
+namespace testsupport {
+
+// Forgets what a run and the shell leave in static state and in the private folder: the store
+// gate's state, the difficulty, the pre-battle queue, the talent tables and the save files.
+inline void ResetShellAndRun() {
+  game::GameSDKManager::Reset();
+  game::difficulty::Difficulty = 0;
+  game::BattlePreparationManager::ClearPendingEffects();
+  game::TalentSystem::ResetAll();
+  for (const char* file : {game::GameSaveManager::SAVE_FILE_NAME, game::GameSaveManager::BACKUP_FILE_NAME,
+                           game::OfflineStoreService::kAccountFile, game::GameSDKManager::kSettingsFile})
+    engine::Storage::Remove(file);
+}
+
+}  // namespace testsupport
