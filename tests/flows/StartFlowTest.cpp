@@ -5,34 +5,47 @@
 #include "app/headless/CommandLine.h"
 #include "app/headless/Runner.h"
 #include "engine/Scene.h"
+#include "support/RunReset.h"
 
 namespace {
 
-TEST(StartFlow, TheProgramPassesTheGateToTheTitleScreen) {
+class StartFlow : public ::testing::Test {
+ protected:
+  void SetUp() override { testsupport::ResetShellAndRun(); }
+  void TearDown() override { testsupport::ResetShellAndRun(); }
+};
+
+TEST_F(StartFlow, TheGateLeadsToTheTitleScreenOnceThePlayerLogsIn) {
   app::HeadlessRunner runner;
+  EXPECT_TRUE(runner.Execute("expect-scene StoreGate").ok);
+  EXPECT_TRUE(runner.Execute("click LoginButton").ok);
+  EXPECT_TRUE(runner.Execute("frames 2").ok);
   EXPECT_TRUE(runner.Execute("expect-scene Start interface").ok);
   EXPECT_TRUE(runner.Execute("expect-text Title 异界求生").ok);
   EXPECT_TRUE(runner.Execute("expect-text StartButton 开始游戏").ok);
+  EXPECT_TRUE(runner.Execute("expect-text NewGameButton 新游戏").ok);
+  EXPECT_TRUE(runner.Execute("expect-text LoadGameButton 读取存档").ok);
   EXPECT_TRUE(runner.Execute("expect-text QuitButton 退出游戏").ok);
 }
 
-TEST(StartFlow, StartOpensDifficultySelection) {
-  std::istringstream script("expect-scene Start interface\nclick StartButton\nexpect-scene DifficultySelection\n");
+TEST_F(StartFlow, StartOpensDifficultySelection) {
+  std::istringstream script(
+      "click LoginButton\nframes 2\nexpect-scene Start interface\nclick StartButton\nexpect-scene DifficultySelection\n");
   std::ostringstream out, err;
   app::CommandLine line;
   line.headless = true;
   EXPECT_EQ(app::RunHeadless(line, script, out, err), 0) << out.str() << err.str();
 }
 
-TEST(StartFlow, QuitEndsTheScript) {
+TEST_F(StartFlow, QuitEndsTheScript) {
   app::HeadlessRunner runner;
-  std::istringstream script("click QuitButton\nexpect-scene Nowhere\n");
+  std::istringstream script("click LoginButton\nframes 2\nclick QuitButton\nexpect-scene Nowhere\n");
   std::ostringstream out;
-  EXPECT_EQ(runner.RunScript(script, out), 0);
+  EXPECT_EQ(runner.RunScript(script, out), 0) << out.str();
   EXPECT_TRUE(runner.quitRequested());
 }
 
-TEST(StartFlow, EverySceneOfTheGameIsRegisteredAndLoads) {
+TEST_F(StartFlow, EverySceneOfTheGameIsRegisteredAndLoads) {
   app::HeadlessRunner runner;
   for (const char* name : {"Start interface", "DifficultySelection", "Character formation", "SampleScene", "Battle Page",
                            "Backpack Page", "Map Page", "Skills Page", "PersonalPanel", "End screen"}) {

@@ -104,7 +104,7 @@ HeadlessRunner::HeadlessRunner(Options options) : options_(options) {
   if (!options_.boot) return;
   scenes::RegisterAll();
   engine::SceneManager::LoadScene(scenes::FirstScene());
-  // The first scene passes straight on to the title screen; let it settle.
+  // The login gate goes on by itself when an account is kept on this device; let it settle.
   for (int i = 0; i < 3; ++i) Step();
 }
 

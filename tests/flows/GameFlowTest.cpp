@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/headless/Runner.h"
+#include "engine/Scene.h"
+#include "engine/Storage.h"
+#include "game/StateFixture.h"
+#include "game/archive/GameSaveManager.h"
+#include "game/archive/SaveData.h"
+#include "game/backpack/BattlePreparationManager.h"
+#include "game/core/difficulty.h"
+#include "game/passive/PassiveManager.h"
+#include "support/RunReset.h"
+
+namespace {
+
+// Whole runs through the game's screens, headless, with a fixed seed: from the login gate to a
+// new character in the home scene, saving and loading, and back to the start menu.
+class GameFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::ResetShellAndRun();
+    app::HeadlessRunner::Options options;
+    options.seed = 2024;
+    runner = std::make_unique<app::HeadlessRunner>(options);
+  }
+  void TearDown() override {
+    runner.reset();
+    testing_state::TearDownRun();
+    testsupport::ResetShellAndRun();
+  }
+  // Runs script lines, failing the test at the first one that fails.
+  void Run(const std::string& script) {
+    std::istringstream in(script);
+    std::string line;
+    while (std::getline(in, line)) {
+      app::CommandResult result = runner->Execute(line);
+      ASSERT_TRUE(result.ok) << line << "\n" << result.output << "\n" << runner->Dump();
+    }
+  }
+  void PassGateAndMakeACharacter(const std::string& name) {
+    Run("expect-scene StoreGate\n"
+        "click LoginButton\n"
+        "frames 2\n"
+        "expect-scene Start interface\n"
+        "click NewGameButton\n"
+        "frames 1\n"
+        "expect-scene DifficultySelection\n"
+        "click CivilizationButton\n"
+        "expect-scene DifficultySelection\n"
+        "click LifeButton\n"
+        "frames 1\n"
+        "expect-scene Character formation\n"
+        "type NameInput " +
+        name +
+        "\n"
+        "click ConfirmNameButton\n"
+        "frames 2\n"
+        "expect-scene SampleScene\n"
+        "expect-text name 姓名：" +
+        name + "\n");
+  }
+  static std::string Capture() {
+    game::SaveData data;
+    data.CaptureFromGame();
+    return data.Serialize();
+  }
+
+  std::unique_ptr<app::HeadlessRunner> runner;
+};
+
+TEST_F(GameFlowTest, ANewGameGoesThroughTheErasAndNamingToTheHomeScene) {
+  PassGateAndMakeACharacter("阿明");
+  EXPECT_EQ(game::difficulty::Difficulty, 1);
+  EXPECT_EQ(game::running::Instance()->player->playername, "阿明");
+  Run("expect-text title 称号：异界旅者");
+}
+
+TEST_F(GameFlowTest, SavingThenChangingTheRunThenLoadingBringsBackEveryRecord) {
+  PassGateAndMakeACharacter("阿明");
+  game::ItemStorage* items = game::ItemStorage::Instance();
+  items->AddItem(items->GetItemDataById(90001), 3);
+  game::SkillManager::Instance()->SkillPoints = 4;
+  game::Information::Instance()->ShowInformation("你来到了溪谷密林。");
+  const std::string saved = Capture();
+  ASSERT_TRUE(game::GameSaveManager::Instance()->SaveGame());
+
+  // The run goes on and changes.
+  Run("wait 3");
+  game::running::Instance()->player->playername = "别人";
+  items->ClearObtainedItems();
+  game::SkillManager::Instance()->SkillPoints = 0;
+  game::BattlePreparationManager::RecordPreBattleEffect(*items->GetItemDataById(90001));
+  ASSERT_NE(Capture(), saved);
+
+  // Back to the menu through the end screen, then the load button.
+  Run("scene End screen\n"
+      "click BackToMenuButton\n"
+      "frames 1\n"
+      "expect-scene Start interface\n"
+      "click LoadGameButton\n"
+      "frames 1\n"
+      "expect-scene SampleScene\n"
+      "expect-text name 姓名：阿明\n");
+  EXPECT_EQ(Capture(), saved);
+  EXPECT_FALSE(game::BattlePreparationManager::HasPendingEffect());
+}
+
+TEST_F(GameFlowTest, ABrokenSaveIsRefusedOnTheStartMenuWithAClearMessage) {
+  ASSERT_TRUE(engine::Storage::WriteAtomic(game::GameSaveManager::SAVE_FILE_NAME, "{}"));
+  Run("click LoginButton\n"
+      "frames 2\n"
+      "click LoadGameButton\n"
+      "frames 1\n"
+      "expect-scene Start interface\n"
+      "expect-text MessageText 存档已损坏，无法读取（缺少 playerData）。当前进度未改变。\n");
+  EXPECT_EQ(engine::Storage::Read(game::GameSaveManager::SAVE_FILE_NAME).value_or(""), "{}");
+
+  engine::Storage::Remove(game::GameSaveManager::SAVE_FILE_NAME);
+  Run("click LoadGameButton\n"
+      "expect-scene Start interface\n"
+      "expect-text MessageText 没有找到存档。\n");
+}
+
+TEST_F(GameFlowTest, AfterTheExitToTheMenuASecondNewGameStartsClean) {
+  PassGateAndMakeACharacter("阿明");
+  game::ItemStorage* items = game::ItemStorage::Instance();
+  items->AddItem(items->GetItemDataById(90001), 3);
+  game::Information::Instance()->ShowInformation("旧的消息");
+  game::BattlePreparationManager::RecordPreBattleEffect(*items->GetItemDataById(90001));
+  Run("wait 65");  // the clock moves on
+  ASSERT_NE(game::sceneont::Instance()->Min, 0);
+
+  Run("scene End screen\n"
+      "click BackToMenuButton\n"
+      "frames 1\n"
+      "expect-scene Start interface\n");
+  EXPECT_EQ(game::running::Existing(), nullptr);
+  EXPECT_EQ(game::ItemStorage::Existing(), nullptr);
+
+  // The start button (no teardown of its own) after the exit is as clean as a new game.
+  runner->Execute("click StartButton");
+  Run("frames 1\n"
+      "click LifeButton\n"
+      "frames 1\n"
+      "type NameInput 第二位\n"
+      "click ConfirmNameButton\n"
+      "frames 2\n"
+      "expect-scene SampleScene\n"
+      "expect-text name 姓名：第二位\n"
+      "expect-text daytime 09:00\n");
+  EXPECT_TRUE(game::ItemStorage::Instance()->IsEmpty());
+  EXPECT_EQ(game::Information::Instance()->GetAllMessages().find("旧的消息"), std::string::npos);
+  EXPECT_FALSE(game::BattlePreparationManager::HasPendingEffect());
+  EXPECT_EQ(game::SkillManager::Instance()->EquippedSkills.size(), 1u);  // the starter skill only
+}
+
+}  // namespace
