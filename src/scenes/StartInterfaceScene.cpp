@@ -29,11 +29,12 @@ void BuildStartInterfaceScene() {
   ui::MakeButton(background, "NewGameButton", {760, 580, 400, 100}, "新游戏", 40)->AddListener([buttons] {
     if (buttons) buttons->OnNewGameClick();
   });
-  ui::MakeButton(background, "LoadGameButton", {760, 700, 400, 100}, "读取存档", 40)->AddListener([buttons, messageRef] {
-    if (!buttons) return;
-    buttons->OnLoadGameClick();
-    if (messageRef) messageRef->SetText(game::GameSaveManager::Instance()->LastMessage());
-  });
+  ui::MakeButton(background, "LoadGameButton", {760, 700, 400, 100}, "读取存档", 40)
+      ->AddListener([buttons, messageRef] {
+        if (!buttons) return;
+        buttons->OnLoadGameClick();
+        if (messageRef) messageRef->SetText(game::GameSaveManager::Instance()->LastMessage());
+      });
   ui::MakeButton(background, "QuitButton", {760, 820, 400, 100}, "退出游戏", 40)->AddListener([quitter] {
     if (quitter) quitter->quitgame();
   });

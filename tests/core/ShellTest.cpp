@@ -6,9 +6,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/StateFixture.h"
+#include "game/core/EndScreenUI.h"
 #include "game/core/Resolution.h"
 #include "game/core/difficulty.h"
-#include "game/core/EndScreenUI.h"
 #include "scenes/Scenes.h"
 #include "support/RunReset.h"
 
@@ -31,7 +31,8 @@ TEST_P(ResolutionTest, LetterboxesToSixteenByNine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ResolutionTest,
-                         ::testing::Values(ScreenCase{1920, 1080, {0, 0, 1, 1}}, ScreenCase{1920, 1200, {0, 0.05f, 1, 0.9f}},
+                         ::testing::Values(ScreenCase{1920, 1080, {0, 0, 1, 1}},
+                                           ScreenCase{1920, 1200, {0, 0.05f, 1, 0.9f}},
                                            ScreenCase{2400, 1080, {0.1f, 0, 0.8f, 1}},
                                            ScreenCase{0, 1080, {0, 0, 1, 1}}));
 

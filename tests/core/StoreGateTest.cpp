@@ -43,9 +43,12 @@ class ScriptedStore : public game::StoreService {
   game::StoreCallPtr GetCurrentAccount() override {
     auto call = std::make_shared<game::StoreCall>();
     auto answer = [script = s, call] {
-      if (script->accountFails) call->Fail("no network");
-      else if (script->hasAccount) call->Succeed(game::StoreAccount{"union-7"});
-      else call->Succeed(std::nullopt);
+      if (script->accountFails)
+        call->Fail("no network");
+      else if (script->hasAccount)
+        call->Succeed(game::StoreAccount{"union-7"});
+      else
+        call->Succeed(std::nullopt);
     };
     Answer(call, answer);
     return call;

@@ -30,7 +30,8 @@ TEST_F(StartFlow, TheGateLeadsToTheTitleScreenOnceThePlayerLogsIn) {
 
 TEST_F(StartFlow, StartOpensDifficultySelection) {
   std::istringstream script(
-      "click LoginButton\nframes 2\nexpect-scene Start interface\nclick StartButton\nexpect-scene DifficultySelection\n");
+      "click LoginButton\nframes 2\nexpect-scene Start interface\nclick StartButton\nexpect-scene "
+      "DifficultySelection\n");
   std::ostringstream out, err;
   app::CommandLine line;
   line.headless = true;
@@ -47,8 +48,8 @@ TEST_F(StartFlow, QuitEndsTheScript) {
 
 TEST_F(StartFlow, EverySceneOfTheGameIsRegisteredAndLoads) {
   app::HeadlessRunner runner;
-  for (const char* name : {"Start interface", "DifficultySelection", "Character formation", "SampleScene", "Battle Page",
-                           "Backpack Page", "Map Page", "Skills Page", "PersonalPanel", "End screen"}) {
+  for (const char* name : {"Start interface", "DifficultySelection", "Character formation", "SampleScene",
+                           "Battle Page", "Backpack Page", "Map Page", "Skills Page", "PersonalPanel", "End screen"}) {
     EXPECT_TRUE(engine::SceneManager::Has(name)) << name;
   }
 }

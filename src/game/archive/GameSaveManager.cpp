@@ -11,11 +11,15 @@
 #include "game/archive/SaveData.h"
 #include "game/backpack/BattlePreparationManager.h"
 #include "game/backpack/ItemStorage.h"
+#include "game/battle/BattleDataTransfer.h"
 #include "game/battle/EnemyData.h"
 #include "game/battle/EnemyDataManager.h"
 #include "game/core/Resolution.h"
 #include "game/core/difficulty.h"
 #include "game/core/running.h"
+#include "game/event/EventResultHandler.h"
+#include "game/event/EventTableLoader.h"
+#include "game/home/ExplorationTableLoader.h"
 #include "game/home/Information.h"
 #include "game/home/sceneont.h"
 #include "game/passive/PassiveManager.h"
@@ -26,7 +30,7 @@
 #include "game/talent/TalentDataManager.h"
 #include "game/talent/TalentSystem.h"
 
-// Parts of the run that other areas add as they are built.
+// Parts of the run that are not built yet join the teardown as soon as they exist.
 #if __has_include("game/backpack/CraftingManager.h")
 #include "game/backpack/CraftingManager.h"
 #define GAME_HAS_CRAFTING 1
@@ -34,17 +38,6 @@
 #if __has_include("game/backpack/InitialItemGiver.h")
 #include "game/backpack/InitialItemGiver.h"
 #define GAME_HAS_INITIAL_ITEMS 1
-#endif
-#if __has_include("game/event/EventTableLoader.h") && __has_include("game/event/EventResultHandler.h") && \
-    __has_include("game/home/ExplorationTableLoader.h")
-#include "game/event/EventResultHandler.h"
-#include "game/event/EventTableLoader.h"
-#include "game/home/ExplorationTableLoader.h"
-#define GAME_HAS_EVENTS 1
-#endif
-#if __has_include("game/battle/BattleDataTransfer.h")
-#include "game/battle/BattleDataTransfer.h"
-#define GAME_HAS_BATTLE_SLOT 1
 #endif
 
 namespace game {
@@ -73,7 +66,8 @@ void TearDown(const engine::GameObject* keep, Forget forget, T* registered) {
 
 template <class T>
 void TearDownSingle(const engine::GameObject* keep) {
-  TearDown<T>(keep, [] { single<T>::DestroyInstance(); }, single<T>::Existing());
+  TearDown<T>(
+      keep, [] { single<T>::DestroyInstance(); }, single<T>::Existing());
 }
 
 // Load: makes a fresh instance of a type that has none.
@@ -157,8 +151,10 @@ bool GameSaveManager::LoadGame() {
   std::optional<std::string> text = engine::Storage::Read(SAVE_FILE_NAME);
   std::string error;
   std::optional<SaveData> data;
-  if (text) data = SaveData::Parse(*text, error);
-  else error = "无法读取文件";
+  if (text)
+    data = SaveData::Parse(*text, error);
+  else
+    error = "无法读取文件";
   if (!data) {
     // Nothing has been touched yet: the run and the file stay as they are.
     engine::Log::Error("存档解析失败！" + error);
@@ -178,11 +174,9 @@ bool GameSaveManager::LoadGame() {
 #ifdef GAME_HAS_CRAFTING
   Recreate<CraftingManager>();
 #endif
-#ifdef GAME_HAS_EVENTS
   Recreate<EventTableLoader>();
   Recreate<ExplorationTableLoader>();
   Recreate<EventResultHandler>();
-#endif
 
   int skipped = data->RestoreToGame();
   engine::Log::Info("存档加载成功！");
@@ -199,9 +193,8 @@ void GameSaveManager::ResetPerRunTables() {
 #ifdef GAME_HAS_INITIAL_ITEMS
   InitialItemGiver::ResetGiveFlag();
 #endif
-#ifdef GAME_HAS_BATTLE_SLOT
+  // A stale enemy in the hand-over slot would otherwise be fought again.
   BattleDataTransfer::CurrentEnemy.reset();
-#endif
   // The catalogues are read again on their next use.
   TalentDataManager::Reset();
   StatusManager::Reset();
@@ -214,7 +207,8 @@ void GameSaveManager::ClearAllPersistentObjects() {
   const engine::GameObject* self = gameObject();
   TearDownSingle<ItemStorage>(self);
   TearDownSingle<SkillManager>(self);
-  TearDown<PassiveManager>(self, [] { PassiveManager::DestroyInstance(); }, PassiveManager::Instance());
+  TearDown<PassiveManager>(
+      self, [] { PassiveManager::DestroyInstance(); }, PassiveManager::Instance());
   TearDownSingle<TitleManager>(self);
   TearDownSingle<sceneont>(self);
   TearDownSingle<running>(self);
@@ -222,11 +216,9 @@ void GameSaveManager::ClearAllPersistentObjects() {
 #ifdef GAME_HAS_CRAFTING
   TearDownSingle<CraftingManager>(self);
 #endif
-#ifdef GAME_HAS_EVENTS
   TearDownSingle<EventTableLoader>(self);
   TearDownSingle<ExplorationTableLoader>(self);
   TearDownSingle<EventResultHandler>(self);
-#endif
   // A second save manager (never this one) goes too.
   for (GameSaveManager* other : engine::SceneManager::FindObjectsOfType<GameSaveManager>(true)) {
     if (other == this) continue;

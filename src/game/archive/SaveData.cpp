@@ -266,7 +266,8 @@ int SaveData::RestoreToGame() const {
       ++restored;
       engine::Log::Info("恢复物品成功: ID=" + idText + ", 数量=" + countText);
     } else {
-      engine::Log::Warning("恢复物品失败: ID=" + idText + ", 数量=" + countText + "（可能背包容量不足或超过单物品上限）");
+      engine::Log::Warning("恢复物品失败: ID=" + idText + ", 数量=" + countText +
+                           "（可能背包容量不足或超过单物品上限）");
     }
   }
   engine::Log::Info("物品恢复完成，成功 " + std::to_string(restored) + "/" + std::to_string(savedCount) + " 种");
@@ -283,13 +284,15 @@ int SaveData::RestoreToGame() const {
   if (passivesData) {
     if (PassiveManager* passives = PassiveManager::Instance()) {
       passives->PlayerPassives.clear();
-      for (const PlayerPassiveSaveData& passive : *passivesData) passives->PlayerPassives.push_back(passive.ToPassive());
+      for (const PlayerPassiveSaveData& passive : *passivesData)
+        passives->PlayerPassives.push_back(passive.ToPassive());
     } else {
       engine::Log::Warning("PassiveManager 未就绪，被动未恢复");
     }
   }
 
-  if (titleData) single<TitleManager>::Instance()->SetTitleData(titleData->unlockedTitleIDs, titleData->equippedTitleID);
+  if (titleData)
+    single<TitleManager>::Instance()->SetTitleData(titleData->unlockedTitleIDs, titleData->equippedTitleID);
   single<sceneont>::Instance()->RestoreTimeData(timeData);
   if (informationMessages && !informationMessages->empty())
     single<Information>::Instance()->RestoreMessages(*informationMessages);

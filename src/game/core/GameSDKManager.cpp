@@ -60,7 +60,8 @@ void GameSDKManager::InitSDK() {
   options.accountSwitching = false;
   options.useAgeRange = true;
   store_->Initialize(options);
-  store_->RegisterComplianceCallback([this](int code, const std::string& message) { ComplianceCallback(code, message); });
+  store_->RegisterComplianceCallback(
+      [this](int code, const std::string& message) { ComplianceCallback(code, message); });
 }
 
 void GameSDKManager::StartCheckCompliance(const std::string& userIdentifier) {
