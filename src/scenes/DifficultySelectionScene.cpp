@@ -44,7 +44,8 @@ void BuildDifficultySelectionScene() {
   EraColumn(background, "CivilizationButton", 740, "文明纪元", "尚未开放", tipRef, &game::difficulty::civilization);
   EraColumn(background, "ChaosButton", 1310, "混乱纪元", "尚未开放", tipRef, &game::difficulty::chaos);
 
-  auto* manager = GameObject::Create("DifficultyManager", background)->AddComponent<game::difficulty>();
+  // A root object of its own: the difficulty stays across scene loads, the page does not.
+  auto* manager = GameObject::Create("DifficultyManager")->AddComponent<game::difficulty>();
   manager->tipPanel = tipRef;
 }
 

@@ -93,6 +93,10 @@ TEST_F(ShellTest, TheClosedErasShowATipThatFadesAndOnlyLifeGoesOn) {
   Frames(1);
   EXPECT_EQ(game::difficulty::Difficulty, 1);
   EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Character formation");
+  // The difficulty stays across the load; its page does not.
+  EXPECT_NE(game::difficulty::Existing(), nullptr);
+  EXPECT_EQ(engine::SceneManager::Find("LifeButton", true), nullptr);
+  EXPECT_EQ(Tip(), nullptr);
 }
 
 TEST_F(ShellTest, ButtonsStillWorkWhenADifficultyWasMadeBeforeTheScene) {

@@ -76,6 +76,9 @@ TEST_F(GameFlowTest, ANewGameGoesThroughTheErasAndNamingToTheHomeScene) {
   EXPECT_EQ(game::difficulty::Difficulty, 1);
   EXPECT_EQ(game::running::Instance()->player->playername, "阿明");
   Run("expect-text title 称号：异界旅者");
+  // Only the run's objects came along, none of the pages on the way.
+  for (const char* name : {"LifeButton", "TipPanel", "NameInput", "LoginButton", "StartButton"})
+    EXPECT_TRUE(app::HeadlessRunner::FindAll(name).empty()) << name;
 }
 
 TEST_F(GameFlowTest, SavingThenChangingTheRunThenLoadingBringsBackEveryRecord) {

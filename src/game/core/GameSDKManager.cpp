@@ -34,7 +34,7 @@ StoreService& GameSDKManager::Store() {
 void GameSDKManager::ReadSettings(int& offlineCode) {
   auto text = engine::Storage::Read(kSettingsFile);
   if (!text) {
-    engine::Log::Warning("未找到商店设置文件 " + std::string(kSettingsFile) + "，以空的客户端设置初始化");
+    engine::Log::Info("未找到商店设置文件 " + std::string(kSettingsFile) + "，以空的客户端设置初始化");
     return;
   }
   auto json = engine::json::Parse(engine::json::StripBom(*text));
