@@ -1,9 +1,148 @@
 #include "engine/ui/Ui.h"
+#include "game/battle/BattleManager.h"
+#include "game/battle/SkillButton.h"
 #include "scenes/SceneBuilders.h"
 
 namespace scenes {
 
-// An empty page until its screen is built.
-void BuildBattlePageScene() { engine::ui::Background("Background"); }
+namespace {
+
+using engine::Color;
+using engine::HAlign;
+using engine::Rect;
+
+constexpr Color kPanel = Color::Rgb(0x1C2027, 0.96f);
+constexpr Color kHeader = Color::Rgb(0x9FB3C8);
+constexpr Color kAccent = Color::Rgb(0xE8C872);
+constexpr Color kDim = Color::Rgb(0xB8BDC6);
+constexpr Color kHp = Color::Rgb(0xC0392B);
+constexpr Color kVit = Color::Rgb(0x27AE60);
+constexpr Color kMny = Color::Rgb(0x2E86C1);
+
+engine::Text* Line(engine::GameObject* parent, const char* name, Rect rect, float size = 28,
+                   Color color = Color::Rgb(0xF0EDE4)) {
+  engine::Text* label = engine::ui::Label(parent, name, rect, "", size);
+  label->wrap = false;
+  label->color = color;
+  return label;
+}
+
+// The side panels share one layout: who, then the three resources with their bars, then the
+// combat values, then the status list.
+struct SidePanel {
+  engine::Text *name, *race, *level, *hp, *vit, *mny, *atk, *def, *spd, *buffs;
+  engine::Slider *hpBar, *vitBar, *mnyBar;
+};
+
+SidePanel BuildSidePanel(const std::string& prefix, Rect rect, const char* header) {
+  SidePanel side{};
+  engine::GameObject* panel = engine::ui::Panel(nullptr, prefix + "Panel", rect, kPanel);
+  engine::ui::Label(panel, prefix + "Header", {24, 12, 300, 40}, header, 26)->color = kHeader;
+  float w = rect.w - 48;
+  side.name = Line(panel, (prefix + "NameText").c_str(), {24, 56, w, 48}, 36, kAccent);
+  side.race = Line(panel, (prefix + "RaceText").c_str(), {24, 108, w * 0.6f, 40}, 28, kDim);
+  if (prefix == "Player") side.level = Line(panel, "PlayerLevelText", {24 + w * 0.6f, 108, w * 0.4f, 40}, 28, kDim);
+  float y = 160;
+  auto resource = [&](const char* what, engine::Text*& text, engine::Slider*& bar, Color color) {
+    text = Line(panel, (prefix + what + "Text").c_str(), {24, y, w, 36}, 26);
+    bar = engine::ui::Bar(panel, prefix + what + "Slider", {24, y + 40, w, 18}, color);
+    y += 76;
+  };
+  resource("Hp", side.hp, side.hpBar, kHp);
+  resource("Vit", side.vit, side.vitBar, kVit);
+  resource("Mny", side.mny, side.mnyBar, kMny);
+  side.atk = Line(panel, (prefix + "AtkText").c_str(), {24, y, w / 3, 40}, 26);
+  side.def = Line(panel, (prefix + "DefText").c_str(), {24 + w / 3, y, w / 3, 40}, 26);
+  side.spd = Line(panel, (prefix + "SpdText").c_str(), {24 + 2 * w / 3, y, w / 3, 40}, 26);
+  y += 52;
+  side.buffs = engine::ui::Label(panel, prefix + "BuffText", {24, y, w, rect.h - y - 16}, "状态：", 24);
+  side.buffs->color = kDim;
+  return side;
+}
+
+// One skill entry: the skill's name on the button, and above it the information panel with the
+// skill's description, shown by a long press.
+engine::GameObject* BuildSkillButtonTemplate(engine::GameObject* parent) {
+  engine::Button* button = engine::ui::MakeButton(parent, "SkillButtonTemplate", {0, 0, 250, 110}, "", 30);
+  engine::GameObject* root = button->gameObject();
+  root->AddComponent<engine::PointerEvents>();
+  engine::ui::Label(root, "SkillName", {8, 8, 234, 94}, "", 30, HAlign::Center)->wrap = true;
+  engine::GameObject* info = engine::ui::Panel(root, "InfoPanel", {0, -250, 360, 236}, Color::Rgb(0x2B313B, 0.98f));
+  engine::Text* effect = engine::ui::Label(info, "Skilleffect", {14, 12, 332, 212}, "", 24);
+  effect->wrap = true;
+  root->AddComponent<game::SkillButton>();
+  return root;
+}
+
+}  // namespace
+
+// The battle screen, on the 1920 x 1080 canvas: the player's panel on the left, the enemy's on the
+// right, the round, field and battle log in the middle, the skill row and the escape button at
+// the bottom (with the potion button's place beside the escape button).
+void BuildBattlePageScene() {
+  engine::ui::Background("Background");
+  engine::GameObject* controllerObject = engine::GameObject::Create("BattleManager");
+  auto* bm = controllerObject->AddComponent<game::BattleManager>();
+
+  SidePanel me = BuildSidePanel("Player", {24, 24, 560, 660}, "你");
+  SidePanel foe = BuildSidePanel("Enemy", {1336, 24, 560, 660}, "敌人");
+  bm->playerNameText = me.name;
+  bm->playerRaceText = me.race;
+  bm->playerLevelText = me.level;
+  bm->playerHpText = me.hp;
+  bm->playerAtkText = me.atk;
+  bm->playerDefText = me.def;
+  bm->playerVitText = me.vit;
+  bm->playerMnyText = me.mny;
+  bm->playerSpdText = me.spd;
+  bm->playerBuffText = me.buffs;
+  bm->playerHpSlider = me.hpBar;
+  bm->playerVitSlider = me.vitBar;
+  bm->playerMnySlider = me.mnyBar;
+  bm->enemyNameText = foe.name;
+  bm->enemyRaceText = foe.race;
+  bm->enemyHpText = foe.hp;
+  bm->enemyAtkText = foe.atk;
+  bm->enemyDefText = foe.def;
+  bm->enemyVitText = foe.vit;
+  bm->enemyMnyText = foe.mny;
+  bm->enemySpdText = foe.spd;
+  bm->enemyBuffText = foe.buffs;
+  bm->enemyHpSlider = foe.hpBar;
+  bm->enemyVitSlider = foe.vitBar;
+  bm->enemyMnySlider = foe.mnyBar;
+
+  engine::GameObject* middle = engine::ui::Panel(nullptr, "BattleInfoPanel", {608, 24, 704, 660}, kPanel);
+  bm->roundNumberText = Line(middle, "RoundNumberText", {24, 12, 300, 48}, 32, kAccent);
+  bm->fieldNameText = Line(middle, "FieldNameText", {340, 12, 340, 48}, 28, kDim);
+  bm->fieldNameText->SetText("领域：无");
+  engine::GameObject* view =
+      engine::ui::Panel(middle, "BattleInfoScrollView", {16, 72, 672, 572}, Color::Rgb(0x101318, 0.9f));
+  auto* scroll = view->AddComponent<engine::ScrollRect>();
+  scroll->stickToBottom = true;
+  // The log text is the scroll view's content: its height is the height of the wrapped text.
+  engine::GameObject* content = engine::ui::Node(view, "BattleInfoText", {14, 8, 644, 0});
+  auto* log = content->AddComponent<engine::Text>();
+  log->fontSize = 24;
+  log->wrap = true;
+  log->color = Color::Rgb(0xDCE1E8);
+  scroll->content = content;
+  bm->battleInfoText = log;
+  bm->battleInfoScrollView = scroll;
+
+  engine::GameObject* actions = engine::ui::Panel(nullptr, "ActionPanel", {24, 708, 1872, 348}, kPanel);
+  engine::ui::Label(actions, "SkillHeader", {24, 12, 800, 40}, "技能（长按查看说明）", 26)->color = kHeader;
+  engine::GameObject* skills = engine::ui::Node(actions, "SkillButtonContainer", {24, 160, 1320, 120});
+  auto* row = skills->AddComponent<engine::LayoutGroup>();
+  row->kind = engine::LayoutGroup::Kind::Horizontal;
+  row->spacing = 16;
+  row->padding = 0;
+  row->fitContent = false;
+  bm->skillButtonContainer = skills;
+  bm->skillButtonTemplate = engine::Prefab(BuildSkillButtonTemplate);
+  bm->escapeButton = engine::ui::MakeButton(actions, "EscapeButton", {1424, 40, 420, 120}, "逃跑", 34);
+  // The potion button of the battle items goes here.
+  engine::ui::Node(actions, "PotionButtonArea", {1424, 196, 420, 120});
+}
 
 }  // namespace scenes

@@ -4,6 +4,8 @@ namespace app {
 
 // Game-specific commands are added here, each defined beside the area it drives, e.g.
 // `AddEnemyCommand(runner);`.
-void AddGameCommands(HeadlessRunner& runner) { (void)runner; }
+void AddEnemyCommand(HeadlessRunner& runner);
+
+void AddGameCommands(HeadlessRunner& runner) { AddEnemyCommand(runner); }
 
 }  // namespace app

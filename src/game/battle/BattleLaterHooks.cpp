@@ -1,5 +1,6 @@
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattleTalentHooks.h"
+#include "game/talent/TalentSystem.h"
 
 // The battle steps that come with the passives in battle, the battlefields, the talent fields,
 // the battle items, the potion panel and the talent families. Until they arrive each step does
@@ -9,7 +10,11 @@ namespace game {
 
 // --- Player passives in battle and the turn-start step ---
 void BattleManager::ApplyBattleStartPassives() {}
-void BattleManager::ApplyTurnStartPassives() {}
+// Of the turn-start step only its talent events act so far: the player's, then the enemy's.
+void BattleManager::ApplyTurnStartPassives() {
+  if (player) TalentSystem::TriggerTurnStartTalents(player, this);
+  if (currentEnemy) TalentSystem::TriggerTurnStartTalents(currentEnemy.get(), this);
+}
 int BattleManager::ApplyDefensivePassives(int incomingDamage) { return incomingDamage; }
 void BattleManager::OnDealDamage(int) {}
 void BattleManager::ApplyVictoryPassives(int, int) {}
@@ -26,9 +31,7 @@ void BattleManager::ApplyEnemyPassiveOnDodge() {}
 // --- Battlefields and skill fields ---
 bool BattleManager::TrySetPlayerField(const SkillData&, float, int, const std::string&) { return false; }
 bool BattleManager::TrySetEnemyField(const SkillData&, float, int, const std::string&) { return false; }
-bool BattleManager::TrySetFieldInternal(const SkillData&, Combatant, float, int, const std::string&) {
-  return false;
-}
+bool BattleManager::TrySetFieldInternal(const SkillData&, Combatant, float, int, const std::string&) { return false; }
 void BattleManager::ProcessCurrentField() {}
 void BattleManager::CancelCurrentField() {}
 bool BattleManager::HasAnyUniqueField() const { return false; }

@@ -48,8 +48,8 @@ class BattleManager : public engine::Component {
   ~BattleManager() override;
 
   // --- 1. Scene references (any may be missing; every use is skipped then) ---
-  engine::Ref<engine::Text> playerNameText, playerRaceText, playerLevelText, playerHpText, playerAtkText,
-      playerDefText, playerVitText, playerMnyText, playerSpdText, playerBuffText;
+  engine::Ref<engine::Text> playerNameText, playerRaceText, playerLevelText, playerHpText, playerAtkText, playerDefText,
+      playerVitText, playerMnyText, playerSpdText, playerBuffText;
   engine::Ref<engine::Slider> playerHpSlider, playerVitSlider, playerMnySlider;
   engine::Ref<engine::Text> enemyNameText, enemyRaceText, enemyHpText, enemyAtkText, enemyDefText, enemyVitText,
       enemyMnyText, enemySpdText, enemyBuffText;
@@ -371,9 +371,17 @@ class BattleManager : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // True once an exit has been chosen (a scene load is on its way): the round loop stops.
+  bool IsLeavingBattle() const;
+  // True when the battle is marked over or being left: the round loop must stop.
+  bool BattleOver() const { return isBattleEnd || IsLeavingBattle(); }
+
   std::vector<PlayerPassiveData> ownPlayerPassives_;
   std::vector<EnemyPassiveRuntime> ownEnemyPassives_;
   bool battleRefused = false;
+  bool leavingBattle_ = false;
+  engine::RoutineHandle actionRoutine_;
+  engine::RoutineHandle escapeRoutine_;
 };
 
 }  // namespace game

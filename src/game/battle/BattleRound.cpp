@@ -1,9 +1,256 @@
+#include <algorithm>
+#include <climits>
+
+#include "engine/Math.h"
 #include "game/battle/BattleManager.h"
+#include "game/battle/BattleTalentHooks.h"
+#include "game/passive/PassiveManager.h"
+#include "game/skill/SkillEffectFactory.h"
+#include "game/talent/TalentSystem.h"
+
+// The round loop, the player's turn and the player's chosen action.
 
 namespace game {
 
-engine::Routine BattleManager::BattleRound() { co_return; }
-engine::Routine BattleManager::PlayerTurn() { co_return; }
-engine::Routine BattleManager::ExecutePlayerAction(std::shared_ptr<SkillData>) { co_return; }
+namespace {
+
+void Report(std::string_view eventType, const PassiveManager::EventValue& value = {}) {
+  if (PassiveManager* passives = PassiveManager::Instance()) passives->ReportEvent(eventType, value);
+}
+
+}  // namespace
+
+engine::Routine BattleManager::BattleRound() {
+  EnemyData* enemy = currentEnemy.get();
+  if (!enemy || !player) co_return;
+
+  // Each check hands over to the battle-end routine. When that routine finds both sides still
+  // standing (a side was healed after the end mark) it clears the mark and the round goes on
+  // from where it was; otherwise the loop stops.
+  while (true) {
+    // Round start.
+    if (isBattleEnd) {
+      co_await HandleBattleEnd();
+      if (BattleOver()) co_return;
+    }
+    if (IsLeavingBattle()) co_return;
+    ++currentRound;
+    warChargeTriggeredThisTurn.clear();
+    if (engine::Text* text = roundNumberText.get()) text->SetText("回合：" + std::to_string(currentRound));
+    AddBattleInfo("========== 第" + std::to_string(currentRound) + "回合 ==========");
+
+    if (BattleTalentHooks::IsMoonlightFieldActive(this)) {
+      int remaining = BattleTalentHooks::GetMoonlightRemaining(this);
+      if (remaining < 1) {
+        TalentSystem::ClearMoonlightField(this);
+      } else {
+        auto grace = std::make_shared<Status>(
+            Status::Bonus("月光恩赐", StatusType::Buff, 1, 0.5f, 0.5f, 0.5f, 0, 0, 0, 0.5f, 0.5f));
+        AddStatusToTarget(player, grace);
+        BattleTalentHooks::SetMoonlightRemaining(this, remaining - 1);
+      }
+    }
+    TalentSystem::CheckSeveredRegeneration(enemy, this);
+    ProcessCurrentField();
+    ProcessSpiderNest();
+    if (TalentSystem::HasTalent(player, "逆鳞再生")) BattleTalentHooks::UpdateScaleArmorCooldown(player, this);
+    if (TalentSystem::HasTalent(player, "枯叶风暴")) TalentSystem::TriggerTalent(player, enemy, this, "枯叶风暴");
+    if (isTrollTotemActive) ProcessTrollTotem();
+    if (isWebFieldActive) ProcessWebField();
+    if (isRainFieldActive) ProcessRainField();
+    IncreaseFlowerBurialStacks();
+
+    if (isBattleEnd) {
+      co_await HandleBattleEnd();
+      if (BattleOver()) co_return;
+    }
+    ProcessStatusesAtStart();
+    UpdatePlayerUI();
+    ApplyEnemyPassivesOnTurnStart();
+    ApplyTurnStartPassives();
+    TalentSystem::CleanupPerTurn(enemy, playerStatuses, enemyStatuses);
+    UpdatePlayerUI();
+    DebugPrintPlayerStats();
+
+    if (isBattleEnd) {
+      co_await HandleBattleEnd();
+      if (BattleOver()) co_return;
+    }
+
+    // Turn order: the enemy goes first only when strictly faster.
+    int a = GetSpeedAfterStatus(player->playerspd, playerStatuses);
+    int b = GetSpeedAfterStatus(enemy->EnemySpd, enemyStatuses);
+    if (CheckIsNight() && TalentSystem::IsFirstRound(this)) {
+      if (TalentSystem::HasTalent(player, "潜伏") || TalentSystem::HasTalent(player, "潜行")) a = INT_MAX;
+      if (TalentSystem::HasTalent(enemy, "潜伏") || TalentSystem::HasTalent(enemy, "潜行")) b = INT_MAX;
+    }
+    playerSpeedHigher = a > b;
+    Report("SetSpeedLower", a < b);
+    bool playerFirst = !(a < b);
+
+    if (playerFirst)
+      co_await PlayerTurn();
+    else
+      co_await EnemyTurn();
+    if (IsLeavingBattle()) co_return;
+    if (isBattleEnd) {
+      co_await HandleBattleEnd();
+      if (BattleOver()) co_return;
+    }
+    if (playerFirst)
+      co_await EnemyTurn();
+    else
+      co_await PlayerTurn();
+    if (IsLeavingBattle()) co_return;
+    if (isBattleEnd) {
+      co_await HandleBattleEnd();
+      if (BattleOver()) co_return;
+    }
+
+    // Round end.
+    if (!firstRoundExecuted) {
+      TalentSystem::ClearFirstRound(this);
+      firstRoundExecuted = true;
+    }
+    ProcessStatusesAtEnd();
+    TalentSystem::UpdateAbsoluteDefenseCooldown(player);
+    UpdateShadowArmamentAtEnd();
+
+    if (TalentSystem::HasTalent(player, "叶低语")) {
+      if (!leafWhisperAttackedThisTurn.contains(enemy)) {
+        int d = std::max(
+            1, engine::RoundToInt(player->playeratk * 0.8f) - GetDefenseAfterStatus(enemy->EnemyDef, enemyStatuses));
+        enemy->EnemyHp = std::max(0, enemy->EnemyHp - d);
+        TalentSystem::CheckSeveredRegeneration(enemy, this);
+        AddBattleInfo("叶低语：敌人本回合未攻击，受到" + std::to_string(d) + "点伤害");
+        HandleEnemyDeath();
+      }
+      leafWhisperAttackedThisTurn.erase(enemy);
+    }
+    if (currentRound >= 31 && player->playerhp > 0.9f * player->playermaxhp &&
+        enemy->EnemyHp > 0.9f * enemy->EnemyMaxHp)
+      Report("LongBattleHighHp", true);
+    TalentSystem::ResetLeafStormProcessed(this);
+
+    co_await engine::WaitForSeconds{0.5};
+  }
+}
+
+engine::Routine BattleManager::PlayerTurn() {
+  EnemyData* enemy = currentEnemy.get();
+  TalentSystem::TriggerTurnStartTalents(player, this);
+
+  if (player->HasTalentId(40265) && !player->isSlimeGod && enemy && enemy->Enemyrace == "史莱姆") {
+    AddBattleInfo("你遇到了同族史莱姆，触发【一族同源】！");
+    BattleTalentHooks::PerformSlimeFusion(player, enemy, this);
+    co_return;
+  }
+
+  hasUsedPotionThisTurn = false;
+  NotifyPotionPanelTurnStart();
+  isPlayerTurn = true;
+
+  if (CheckUnableAct(playerStatuses)) {
+    AddBattleInfo("你被状态影响，无法行动！");
+    if (HasStatus(playerStatuses, "麻痹")) {
+      ++currentParalyzeUnableCount;
+      Report("ParalyzeUnable", currentParalyzeUnableCount);
+    } else {
+      currentParalyzeUnableCount = 0;
+    }
+    isPlayerTurn = false;
+    co_await engine::WaitForSeconds{0.5};
+    co_return;
+  }
+
+  currentParalyzeUnableCount = 0;
+  isWaitingForAction = true;
+  AddBattleInfo("【你的回合】请选择行动");
+  co_await engine::WaitUntil{[this] { return !isWaitingForAction || isBattleEnd || IsLeavingBattle(); }};
+
+  // The chosen action or the escape attempt finishes inside the turn, so the enemy never acts
+  // while an attempt is still being decided.
+  if (IsRunning(actionRoutine_)) co_await actionRoutine_;
+  if (IsRunning(escapeRoutine_)) co_await escapeRoutine_;
+  isWaitingForAction = false;
+  isPlayerTurn = false;
+  co_await engine::WaitForSeconds{0.3};
+}
+
+engine::Routine BattleManager::ExecutePlayerAction(std::shared_ptr<SkillData> skill) {
+  isWaitingForAction = false;
+  EnemyData* enemy = currentEnemy.get();
+  if (!skill || !player || !enemy) co_return;
+  AddBattleInfo("你使用了【" + skill->SkillName + "】！");
+
+  SkillEffectFactory& effects = SkillEffectFactory::Instance();
+  if (!effects.IsSkillAvailable(*skill, player)) {
+    AddBattleInfo("无法使用该技能！");
+    isWaitingForAction = true;
+    co_return;
+  }
+
+  int i = skill->LevelIndex();
+  int vitCost = SkillData::GetArrayValue(skill->ConsumeVit, i, 0);
+  int mnyCost = SkillData::GetArrayValue(skill->ConsumeMny, i, 0);
+  if (playerConsumeMultiplier > 1) {
+    vitCost = engine::RoundToInt(playerConsumeMultiplier * vitCost);
+    mnyCost = engine::RoundToInt(playerConsumeMultiplier * mnyCost);
+  }
+  if (HasStatus(playerStatuses, "不灭")) {
+    AddBattleInfo("不灭状态：技能无消耗！");
+    vitCost = mnyCost = 0;
+  }
+  PassiveManager* passives = PassiveManager::Instance();
+  const PlayerPassiveData* temperance = nullptr;
+  for (const PlayerPassiveData& owned : *playerPassives)
+    if (owned.PassiveID == 50021) temperance = &owned;
+  if (temperance && passives) {
+    if (const PassiveConfigData* config = passives->GetPassiveConfig(50021)) {
+      int index = std::clamp(temperance->CurrentLevel - 1, 0, std::max(config->LevelMax, 1) - 1);
+      float limit = index < static_cast<int>(config->PassiveEffectLimitation.size())
+                        ? config->PassiveEffectLimitation[index]
+                        : 0.0f;
+      if (limit > engine::SafeRatio(player->playervit, player->playermaxvit) &&
+          limit > engine::SafeRatio(player->playermny, player->playermaxmny)) {
+        AddBattleInfo("节制发动：本次技能无消耗，伤害降低25%");
+        vitCost = mnyCost = 0;
+      }
+    }
+  }
+  if (player->playervit < vitCost) {
+    AddBattleInfo("体力不足！需要" + std::to_string(vitCost) + "点体力");
+    isWaitingForAction = true;
+    co_return;
+  }
+  if (player->playermny < mnyCost) {
+    AddBattleInfo("精神力不足！需要" + std::to_string(mnyCost) + "点精神力");
+    isWaitingForAction = true;
+    co_return;
+  }
+
+  player->ConsumeVit(vitCost);
+  player->ConsumeMny(mnyCost);
+  Report("ConsumeVit", vitCost);
+  Report("ConsumeMny", mnyCost);
+  UpdatePlayerUI();
+  Report("UseSkill", skill->SkillName);
+
+  if (skill->SkillName != "格挡反击" && RemoveAllStatuses(playerStatuses, "格挡反击姿态") > 0) {
+    UpdateStatusUI(playerStatuses, playerBuffText.get());
+    AddBattleInfo("使用其他技能，格挡反击姿态消失。");
+  }
+
+  co_await effects.ExecuteEffect(*skill, player, enemy, this);
+
+  ApplyOnHitEffects(player, enemy, 0);
+  if (isRainFieldActive && enemy->EnemyHp > 0) ApplyRainFieldDebuff(enemy);
+  if (enemy->EnemyHp <= 0) isBattleEnd = true;
+  auto shadow = std::find_if(playerStatuses.begin(), playerStatuses.end(),
+                             [](const std::shared_ptr<Status>& s) { return s && s->StatusName == "飘影"; });
+  if (shadow != playerStatuses.end()) playerStatuses.erase(shadow);
+  UpdatePlayerUI();
+  UpdateEnemyUI();
+}
 
 }  // namespace game

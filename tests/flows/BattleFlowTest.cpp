@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/headless/Runner.h"
+#include "battle/BattleFixture.h"
+#include "engine/Math.h"
+#include "engine/Random.h"
+
+namespace {
+
+// Whole battles from the headless runner: an enemy rolled from the table with `enemy`, the
+// battle scene opened, the player's choices made by tapping the screen's buttons.
+class BattleFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetQuiet(true);
+    app::HeadlessRunner::Options options;
+    options.seed = 20261226;
+    runner = std::make_unique<app::HeadlessRunner>(options);
+    strike = std::make_shared<battletest::FixedStrike>();
+    game::SkillEffectFactory::Instance().RegisterEffect("撞击", strike);
+    Ok("enemy 灰背狼");
+    player = game::running::Instance()->player.get();
+    player->playerspd = 999;  // the player acts first
+    player->playerlevel = 3;
+    player->playerexp = 0;
+    player->playermaxexp = 100000;
+    player->playerTalents.clear();
+    enemyMaxHp = game::BattleDataTransfer::CurrentEnemy->EnemyMaxHp;
+  }
+  void TearDown() override {
+    runner.reset();
+    game::BattleDataTransfer::CurrentEnemy.reset();
+    game::PassiveManager::DestroyInstance();
+    testing_state::TearDownRun();
+    game::SkillEffectFactory::Reset();
+    game::TalentSystem::ResetAll();
+  }
+  void Ok(const std::string& line) {
+    app::CommandResult result = runner->Execute(line);
+    ASSERT_TRUE(result.ok) << line << ": " << result.output;
+  }
+  static std::string BattleLog() {
+    auto* bm = engine::SceneManager::FindObjectOfType<game::BattleManager>();
+    return bm && bm->battleInfoText ? bm->battleInfoText->text() : std::string();
+  }
+
+  std::unique_ptr<app::HeadlessRunner> runner;
+  std::shared_ptr<battletest::FixedStrike> strike;
+  game::playerattributes* player = nullptr;
+  int enemyMaxHp = 0;
+};
+
+TEST_F(BattleFlowTest, AWinPaysTheRewardsLowersTheLevelAndGoesHome) {
+  strike->damage = 100000;
+  Ok("scene Battle Page");
+  Ok("wait 0.2");
+  Ok("expect-text EnemyNameText 灰背狼");
+  Ok("click SkillButton_撞击");
+  Ok("wait 0.5");
+  std::string log = BattleLog();
+  EXPECT_NE(log.find("战斗胜利！"), std::string::npos) << log;
+  EXPECT_NE(log.find("非吞噬胜利：等级下降至 Lv.2（属性不变）"), std::string::npos) << log;
+  EXPECT_EQ(player->playerlevel, 2);
+  EXPECT_EQ(player->playerexp, engine::RoundToInt(0.1f * enemyMaxHp));
+  Ok("wait 2.2");
+  Ok("expect-scene SampleScene");
+}
+
+TEST_F(BattleFlowTest, ADefeatReachesTheEndScreen) {
+  Ok("scene Battle Page");
+  Ok("wait 0.2");
+  player->playerhp = 1;
+  player->playerdef = 0;
+  engine::Random::Script({0.99});  // the escape fails, and its hit is the last
+  Ok("click EscapeButton");
+  Ok("wait 1");
+  Ok("expect-scene Battle Page");
+  Ok("wait 2.2");
+  Ok("expect-scene End screen");
+}
+
+TEST_F(BattleFlowTest, AFlightReturnsHomeWithoutRewards) {
+  Ok("scene Battle Page");
+  Ok("wait 0.2");
+  engine::Random::Script({0.0});
+  Ok("click EscapeButton");
+  Ok("wait 1.2");
+  Ok("expect-scene SampleScene");
+  EXPECT_EQ(player->playerlevel, 3);
+  EXPECT_EQ(player->playerexp, 0);
+}
+
+}  // namespace
