@@ -315,10 +315,12 @@ TEST_F(SaveGameTest, TheTeardownEndsEveryPartOfTheRun) {
   engine::Ref<engine::GameObject> strayRef(stray);
   engine::Ref<GameSaveManager> manager(&Manager());
 
+  engine::Time::SetTimeScale(0);  // left from the paused in-game menu
   engine::LogCapture log;
   Manager().ExitToStartMenu();
   Frame();
   EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Start interface");
+  EXPECT_EQ(engine::Time::timeScale(), 1);
   EXPECT_EQ(game::difficulty::Difficulty, 1);
   EXPECT_EQ(game::running::Existing(), nullptr);
   EXPECT_EQ(game::ItemStorage::Existing(), nullptr);

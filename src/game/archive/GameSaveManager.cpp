@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
+#include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/archive/SaveData.h"
 #include "game/backpack/BattlePreparationManager.h"
@@ -239,6 +240,8 @@ void GameSaveManager::ClearAllPersistentObjects() {
 }
 
 void GameSaveManager::ExitToStartMenu() {
+  // The in-game menu pauses the clock; the start menu's own fades must run again.
+  engine::Time::SetTimeScale(1);
   difficulty::ResetDifficulty();
   ClearAllPersistentObjects();
   if (Information* log = single<Information>::Existing()) log->ClearMessages();
