@@ -2,30 +2,272 @@
 
 #include <algorithm>
 
-// Placeholder until damage, healing and death are written: damage and healing go straight to the
-// records, an enemy at 0 health ends the battle.
+#include "engine/Math.h"
+#include "engine/Random.h"
+#include "game/battle/BattleTalentHooks.h"
+#include "game/battle/StatusCustomData.h"
+#include "game/skill/StatusManager.h"
+#include "game/talent/TalentSystem.h"
+
+// The shared steps for hurting and healing the two sides: shields, the counter stance, the one
+// way damage reaches the player's health, healing with its talent reactions, thorns, what rides
+// on the player's hit, the enemy's death with its revivals, and the split.
 
 namespace game {
 
-int BattleManager::ApplyShieldDamage(int incomingDamage, StatusList&, bool& shieldConsumed) {
+int BattleManager::ApplyShieldDamage(int incomingDamage, StatusList& statuses, bool& shieldConsumed) {
   shieldConsumed = false;
-  return incomingDamage;
+  auto firstShield = [&](std::string_view name) {
+    return std::find_if(statuses.begin(), statuses.end(),
+                        [&](const auto& s) { return s && s->StatusName == name && s->DamageReduction > 0; });
+  };
+  auto shield = firstShield("冰盾");
+  if (shield == statuses.end()) shield = firstShield("水盾");
+  if (shield == statuses.end()) return incomingDamage;
+
+  std::shared_ptr<Status> held = *shield;
+  const int result =
+      std::max(1, engine::RoundToInt((1.0f - held->DamageReduction) * static_cast<float>(incomingDamage)));
+  if (held->ReduceStack()) statuses.erase(shield);
+  AddBattleInfo("【" + held->StatusName + "】抵消了部分伤害！");
+  shieldConsumed = true;
+  return result;
 }
-bool BattleManager::TryCounterOnPlayerBeforeDamage(int&, Combatant) { return false; }
-void BattleManager::DealDamageToPlayer(int damage, Combatant) {
-  if (damage > 0 && player) player->ModifyHp(-damage);
+
+bool BattleManager::TryCounterOnPlayerBeforeDamage(int& damage, Combatant attacker) {
+  if (!attacker.IsEnemy() || !player) return false;
+  std::shared_ptr<Status> stance = FindStatus(playerStatuses, "格挡反击姿态");
+  if (!stance) return false;
+  const auto values = StatusCustomData::FloatPair(stance->CustomData);
+  if (!values) return false;
+  const auto [reduction, counterRatio] = *values;
+
+  const int before = damage;
+  damage = std::max(1, engine::RoundToInt((1.0f - reduction) * static_cast<float>(before)));
+  AddBattleInfo("格挡反击姿态生效！减免" + std::to_string(before - damage) + "点伤害，剩余伤害" +
+                std::to_string(damage) + "点。");
+
+  EnemyData& enemy = *attacker.enemy;
+  const int shownAttack =
+      engine::RoundToInt(static_cast<float>(player->playeratk) * (1.0f + GetAttackBonus(playerStatuses)));
+  const int counterBase = engine::RoundToInt(counterRatio * static_cast<float>(shownAttack));
+  const int plain = std::max(1, counterBase - GetDefenseAfterStatus(enemy.EnemyDef, enemyStatuses));
+  int counter = plain;
+  if (engine::Random::Value() < player->playercri + GetCriticalBonus(playerStatuses)) {
+    counter =
+        engine::RoundToInt((player->playerdmg + GetCriticalDmgBonus(playerStatuses)) * static_cast<float>(plain));
+    AddBattleInfo("反击造成暴击！");
+  }
+  enemy.EnemyHp = std::max(0, enemy.EnemyHp - counter);
+  AddBattleInfo("格挡反击对" + enemy.EnemyName + "造成了" + std::to_string(counter) + "点伤害！");
+  HandleEnemyDeath();
+  UpdateEnemyUI();
+
+  std::erase(playerStatuses, stance);
+  UpdateStatusUI(playerStatuses, playerBuffText.get());
+  return true;
 }
-void BattleManager::CheckAncientBlessingOnTakeDamage(int, Combatant) {}
-void BattleManager::HealTarget(Combatant target, int healAmount, bool) {
+
+void BattleManager::DealDamageToPlayer(int damage, Combatant attacker) {
+  if (damage <= 0 || !player) return;
+  // Health above the maximum is lost first.
+  if (player->playerhp > player->playermaxhp) {
+    const int excess = std::min(player->playerhp - player->playermaxhp, damage);
+    player->playerhp -= excess;
+    damage -= excess;
+  }
+  player->ModifyHp(-damage);
+  // The leaf whisper withers an enemy that strikes the player (only when a source names it).
+  if (attacker.IsEnemy() && TalentSystem::HasTalent(Combatant(player), "叶低语") && engine::Random::Value() < 0.8f) {
+    if (auto withering = StatusManager::GetStatusCopy("凋零")) {
+      AddStatusToTarget(attacker, withering);
+      AddBattleInfo("叶低语：敌人攻击时获得[凋零]！");
+    }
+  }
+  CheckAncientBlessingOnTakeDamage(damage, Combatant(currentEnemy.get()));
+  BattleTalentHooks::TryTriggerShadowWithin(player, this);
+  UpdatePlayerUI();
+}
+
+void BattleManager::CheckAncientBlessingOnTakeDamage(int, Combatant attacker) {
+  if (!player) return;
+  std::shared_ptr<Status> blessing;
+  for (const auto& s : playerStatuses) {
+    if (s && s->StatusName.starts_with("古老赐福-")) {
+      blessing = s;
+      break;
+    }
+  }
+  if (!blessing) return;
+  if (StatusCustomData::TextIs(blessing->CustomData, "Flowing")) {
+    const int h = engine::RoundToInt(static_cast<float>(GetDefenseAfterStatus(player->playerdef, playerStatuses)) * 1.5f);
+    HealTarget(Combatant(player), h, false);
+    AddBattleInfo("古老赐福-流转：回复" + std::to_string(h) + "生命");
+  } else if (StatusCustomData::TextIs(blessing->CustomData, "Rooting") && attacker.IsEnemy()) {
+    if (auto bind = StatusManager::GetStatusCopy("束缚")) {
+      AddStatusToTarget(attacker, bind);
+      AddBattleInfo("古老赐福-扎根：敌人被束缚");
+    }
+  }
+}
+
+void BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer) {
+  if (!target) return;
+  // Talents that turn an enemy's heal into damage.
+  if (target.IsEnemy() && !isCorruptionTransfer && player) {
+    EnemyData& enemy = *target.enemy;
+    if (TalentSystem::HasTalent(Combatant(player), "枯竭")) {
+      enemy.EnemyHp = std::max(0, enemy.EnemyHp - healAmount);
+      HealTarget(Combatant(player), healAmount, true);
+      AddBattleInfo("枯竭：敌人试图回复" + std::to_string(healAmount) + "生命，反而受到等量伤害，你回复了" +
+                    std::to_string(healAmount) + "生命！");
+      HandleEnemyDeath();
+      UpdateEnemyUI();
+      UpdatePlayerUI();
+      return;
+    }
+    if (TalentSystem::HasTalent(Combatant(player), "益反摄命") && player->playerhp < enemy.EnemyHp) {
+      enemy.EnemyHp = std::max(0, enemy.EnemyHp - healAmount);
+      AddBattleInfo("益反摄命：敌人试图回复" + std::to_string(healAmount) + "生命，反而受到等量伤害！");
+      HandleEnemyDeath();
+      UpdateEnemyUI();
+      return;
+    }
+  }
   if (healAmount <= 0) return;
-  if (target.player) target.player->ModifyHp(healAmount);
-  if (target.enemy) target.enemy->EnemyHp = std::min(target.enemy->EnemyMaxHp, target.enemy->EnemyHp + healAmount);
+
+  // A heal never lowers health: a side above its maximum keeps what it has.
+  int healed = 0;
+  if (target.IsPlayer()) {
+    playerattributes& p = *target.player;
+    const int old = p.playerhp;
+    if (old < p.playermaxhp) p.ModifyHp(healAmount);
+    healed = std::max(0, p.playerhp - old);
+    TalentSystem::TriggerOnHeal(target, healed, this);
+    AddBattleInfo("恢复了 " + std::to_string(healed) + " 点生命！");
+    UpdatePlayerUI();
+  } else {
+    EnemyData& enemy = *target.enemy;
+    const int old = enemy.EnemyHp;
+    const int now = std::max(old, std::min(enemy.EnemyMaxHp, old + healAmount));
+    healed = now - old;
+    enemy.EnemyHp = now;
+    AddBattleInfo("敌人恢复了 " + std::to_string(healed) + " 点生命！");
+    UpdateEnemyUI();
+  }
+
+  // Rot spores hand part of a heal over to the other side.
+  if (healed > 0 && !isCorruptionTransfer) {
+    StatusList& own = StatusesOf(target);
+    std::shared_ptr<Status> spores;
+    for (const auto& s : own) {
+      if (s && s->StatusName == "腐孢" && s->HealTransferRatio > 0) {
+        spores = s;
+        break;
+      }
+    }
+    if (spores) {
+      const int t = engine::RoundToInt(spores->HealTransferRatio * static_cast<float>(healed));
+      Combatant other = target.IsPlayer() ? Combatant(currentEnemy.get()) : Combatant(player);
+      if (t > 0 && other) {
+        AddBattleInfo("【腐孢】转移了 " + std::to_string(t) + " 点治疗给" + (other.IsPlayer() ? "你" : "敌人") + "！");
+        HealTarget(other, t, true);
+      }
+    }
+  }
+
+  // The life tree hurts the enemy by whatever the player was healed.
+  if (isLifeTreeActive && target.IsPlayer() && currentEnemy && currentEnemy->EnemyHp > 0 && healed > 0) {
+    currentEnemy->EnemyHp = std::max(0, currentEnemy->EnemyHp - healed);
+    AddBattleInfo("生命树：你回复了" + std::to_string(healed) + "生命，敌人受到等量" + std::to_string(healed) +
+                  "点伤害！");
+    HandleEnemyDeath();
+    UpdateEnemyUI();
+    CheckLifeTreePercentChange(currentEnemy.get());
+  }
 }
-void BattleManager::ApplyThorns(Combatant, Combatant, int) {}
-void BattleManager::ApplyOnHitEffects(Combatant, Combatant, int) {}
+
+void BattleManager::ApplyThorns(Combatant defender, Combatant attacker, int damageTaken) {
+  if (!defender || !attacker || !TalentSystem::HasTalent(defender, "荆棘")) return;
+  const int r = engine::RoundToInt(static_cast<float>(damageTaken) * 0.2f);
+  if (r <= 0) return;
+  if (attacker.IsEnemy()) {
+    attacker.enemy->EnemyHp = std::max(0, attacker.enemy->EnemyHp - r);
+    AddBattleInfo("荆棘反伤：敌人受到" + std::to_string(r) + "点伤害！");
+    UpdateEnemyUI();
+    HandleEnemyDeath();
+  } else {
+    DealDamageToPlayer(r);
+    AddBattleInfo("荆棘反伤：你受到" + std::to_string(r) + "点伤害！");
+  }
+}
+
+void BattleManager::ApplyOnHitEffects(Combatant attacker, Combatant defender, int) {
+  if (!attacker || !defender) return;
+  if (std::shared_ptr<Status> frostBlade = FindStatus(StatusesOf(attacker), "永冻霜刃")) {
+    if (auto n = StatusCustomData::Int(frostBlade->CustomData)) {
+      if (auto freeze = StatusManager::GetStatusCopy("冰冻")) {
+        freeze->Stacks = *n;
+        AddStatusToTarget(defender, freeze);
+        AddBattleInfo("永冻霜刃：附加 " + std::to_string(*n) + " 层冰冻！");
+      }
+    }
+  }
+  if (extraArmorBreakOnNextHit > 0 && defender.IsEnemy()) {
+    const int stacks = extraArmorBreakOnNextHit;
+    if (auto armorBreak = StatusManager::GetStatusCopy("碎甲")) {
+      armorBreak->Stacks = stacks;
+      AddStatusToTarget(defender, armorBreak);
+      AddBattleInfo("龙星药剂附加 " + std::to_string(stacks) + " 层碎甲！");
+    }
+    extraArmorBreakOnNextHit = 0;
+  }
+  if (extraFreezeOnNextHit > 0 && defender.IsEnemy()) {
+    const int stacks = extraFreezeOnNextHit;
+    if (auto freeze = StatusManager::GetStatusCopy("冰冻")) {
+      freeze->Stacks = stacks;
+      AddStatusToTarget(defender, freeze);
+      AddBattleInfo("永霜狂怒：附加 " + std::to_string(stacks) + " 层冰冻！");
+    }
+    extraFreezeOnNextHit = 0;
+  }
+}
+
 void BattleManager::HandleEnemyDeath() {
-  if (currentEnemy && currentEnemy->EnemyHp <= 0) isBattleEnd = true;
+  if (!currentEnemy || currentEnemy->EnemyHp > 0) return;
+  EnemyData* enemy = currentEnemy.get();
+  if (!enemy->isDevoured) {
+    const Combatant self(enemy);
+    if (TalentSystem::HasTalent(self, "灵魂之火") && !_soulFireUsed) {
+      _soulFireUsed = true;
+      TalentSystem::TriggerTalent(self, Combatant(player), this, "灵魂之火");
+      if (enemy->EnemyHp > 0) {
+        AddBattleInfo("敌人" + enemy->EnemyName + "的灵魂之火燃起，重新站了起来！");
+        return;
+      }
+    }
+    if (TalentSystem::HasTalent(self, "蜕变之茧") && !_cocoonTriggered) {
+      _cocoonTriggered = true;
+      TalentSystem::TriggerTalent(self, Combatant(player), this, "蜕变之茧");
+      return;
+    }
+    TalentSystem::ClearSturdyBodyCount(self);
+  }
+  isBattleEnd = true;
 }
-bool BattleManager::TrySplit() { return false; }
+
+bool BattleManager::TrySplit() {
+  if (!player || !TalentSystem::HasTalent(Combatant(player), "分裂") || player->hasSplitUsed) return false;
+  player->hasSplitUsed = true;
+  ResetMimicryBonus();
+  // The pre-battle bonus goes first, so that the split takes its fifth of the lasting maximum.
+  RevertTempMaxHpBonus();
+  const int m = std::max(1, engine::RoundToInt(static_cast<float>(player->playermaxhp) * 0.8f));
+  player->playermaxhp = m;
+  player->playerhp = m;
+  AddBattleInfo("分裂天赋发动：最大生命减少20%至" + std::to_string(m) + "，并逃离战斗！");
+  StartRoutine(EscapeAfterSplit());
+  return true;
+}
 
 }  // namespace game
