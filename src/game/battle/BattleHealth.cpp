@@ -42,8 +42,9 @@ bool BattleManager::TryCounterOnPlayerBeforeDamage(int& damage, Combatant attack
   if (!values) return false;
   const auto [reduction, counterRatio] = *values;
 
+  // A hit already brought to nothing stays at nothing; the counter still strikes.
   const int before = damage;
-  damage = std::max(1, engine::RoundToInt((1.0f - reduction) * static_cast<float>(before)));
+  if (before > 0) damage = std::max(1, engine::RoundToInt((1.0f - reduction) * static_cast<float>(before)));
   AddBattleInfo("格挡反击姿态生效！减免" + std::to_string(before - damage) + "点伤害，剩余伤害" +
                 std::to_string(damage) + "点。");
 
