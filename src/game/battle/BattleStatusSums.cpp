@@ -89,9 +89,11 @@ std::pair<float, float> BattleManager::GetHitModifiers(const StatusList& list) c
 }
 
 int BattleManager::GetDefenseAfterStatus(int baseDef, const StatusList& list) const {
-  // The reduction counts twice: as the factor here and inside the defence bonus.
-  const float reduction = DefenseReductionSum(list);
-  const float value = (1.0f - reduction) * static_cast<float>(baseDef) * (1.0f + GetDefenseBonus(list));
+  // The reduction counts twice: as the factor here and inside the defence bonus. Reductions of
+  // 100% or more leave no defence; without the floor on the factor the two negative factors
+  // would multiply back into a positive defence.
+  const float factor = std::max(0.0f, 1.0f - DefenseReductionSum(list));
+  const float value = factor * static_cast<float>(baseDef) * (1.0f + GetDefenseBonus(list));
   return std::max(0, engine::RoundToInt(value));
 }
 
