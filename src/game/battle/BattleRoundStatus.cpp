@@ -125,9 +125,13 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
         LoseStack(statuses, s);
     }
 
+    // A handler reached by the damage may have taken this very status off: it is done then.
+    if (!Contains(statuses, s)) continue;
+
     // 2. Healing over time.
     if (s->HealPerTurnRatio > 0) {
       HealTarget(holder, engine::RoundToInt(s->HealPerTurnRatio * static_cast<float>(maxHp)), false);
+      if (!Contains(statuses, s)) continue;
       if (isPlayer && s->StatusName == "救恤" && player->playerhp >= player->playermaxhp) {
         std::erase(statuses, s);
         AddBattleInfo("救恤：生命已回满，状态解除。");
