@@ -1,13 +1,13 @@
-#include "battle/BattleFixture.h"
+#include "battle/BattleStepFixture.h"
 
 namespace {
 
-using battletest::BattleTest;
+using battlesteps::BattleStepTest;
 using game::BattleManager;
 using game::SkillData;
 using game::StatusType;
 
-class DamageTest : public BattleTest {
+class DamageTest : public BattleStepTest {
  protected:
   SkillData Ratio(float ratio) {
     SkillData skill;

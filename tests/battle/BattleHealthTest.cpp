@@ -1,15 +1,15 @@
 #include <utility>
 
-#include "battle/BattleFixture.h"
+#include "battle/BattleStepFixture.h"
 
 namespace {
 
-using battletest::BattleTest;
+using battlesteps::BattleStepTest;
 using game::BattleManager;
 using game::Combatant;
 using game::StatusType;
 
-using HealthTest = BattleTest;
+using HealthTest = BattleStepTest;
 
 TEST_F(HealthTest, ShieldsTakeOneStackPerHitIceBeforeWater) {
   auto water = Make("水盾", StatusType::Buff, 5, 2);

@@ -1,13 +1,13 @@
-#include "battle/BattleFixture.h"
+#include "battle/BattleStepFixture.h"
 
 namespace {
 
-using battletest::BattleTest;
+using battlesteps::BattleStepTest;
 using game::BattleManager;
 using game::Combatant;
 using game::StatusType;
 
-class RoundStatusTest : public BattleTest {
+class RoundStatusTest : public BattleStepTest {
  protected:
   std::shared_ptr<game::Status> Dot(const std::string& name, float ratio, int turns, int stacks = 1) {
     auto s = Make(name, StatusType::Debuff, turns, stacks);

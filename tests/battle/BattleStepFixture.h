@@ -21,7 +21,7 @@
 
 namespace battlesteps {
 
-// A battle controller on its own, without the scene around it or its start step: the test puts a
+// A battle controller on its own (the unit tests of its steps), without the scene around it or its start step: the test puts a
 // player and an enemy in and calls the steps directly. The battle log is captured.
 class BattleStepTest : public ::testing::Test {
  protected:
