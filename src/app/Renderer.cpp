@@ -50,10 +50,10 @@ void Renderer::SetWindowSize(int width, int height) {
   float w = static_cast<float>(std::max(width, 1));
   float h = static_cast<float>(std::max(height, 1));
   engine::Screen::SetSize(width, height);
-  scale_ = std::min(w / engine::kCanvasWidth, h / engine::kCanvasHeight);
-  float vw = engine::kCanvasWidth * scale_;
-  float vh = engine::kCanvasHeight * scale_;
-  viewport_ = {std::floor((w - vw) / 2), std::floor((h - vh) / 2), vw, vh};
+  viewport_ = Letterbox(w, h);
+  scale_ = viewport_.w / engine::kCanvasWidth;
+  // The 16:9 picture follows the window as it is resized; the engine's screen tells the game.
+  engine::Screen::SetViewport({viewport_.x / w, viewport_.y / h, viewport_.w / w, viewport_.h / h});
 }
 
 engine::Vec2 Renderer::ToCanvas(float x, float y) const {

@@ -1,5 +1,7 @@
 #include "app/headless/Layout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <typeinfo>
 #include <vector>
 
@@ -26,6 +28,15 @@ void Collect(const engine::GameObject* object, std::vector<engine::LayoutGroup*>
 }
 
 }  // namespace
+
+engine::Rect Letterbox(float windowWidth, float windowHeight) {
+  float w = std::max(windowWidth, 1.0f);
+  float h = std::max(windowHeight, 1.0f);
+  float scale = std::min(w / engine::kCanvasWidth, h / engine::kCanvasHeight);
+  float vw = engine::kCanvasWidth * scale;
+  float vh = engine::kCanvasHeight * scale;
+  return {std::floor((w - vw) / 2), std::floor((h - vh) / 2), vw, vh};
+}
 
 void LayoutPass() {
   static std::vector<engine::LayoutGroup*> layouts;
