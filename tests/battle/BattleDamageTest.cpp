@@ -80,7 +80,7 @@ TEST_F(DamageTest, StrikeCannotBeDodgedAndHitsHarder) {
   GivePlayer("强袭");
   player.playeratk = 100;
   enemy->EnemyDef = 0;
-  enemy->EnemySpd = 1000;  // would dodge at the cap
+  enemy->EnemySpd = 1000;                // would dodge at the cap
   engine::Random::Script({0.69, 0.99});  // strike, crit (no dodge draw)
   EXPECT_EQ(Hit(Me(), Foe(), nullptr), 130);
   EXPECT_TRUE(Logged("你的强袭触发，无法闪避！"));

@@ -118,11 +118,11 @@ TEST_F(HealthTest, CounterStanceCutsTheHitAndStrikesBack) {
 
 TEST_F(HealthTest, SoulFireRevivesOnceAndTheCocoonStopsOneDeath) {
   int fires = 0;
-  game::TalentSystem::RegisterTalent("灵魂之火", [&](Combatant owner, Combatant, game::BattleManager*,
-                                                   const game::TalentEvent&) {
-    ++fires;
-    owner.enemy->EnemyHp = 20;
-  });
+  game::TalentSystem::RegisterTalent("灵魂之火",
+                                     [&](Combatant owner, Combatant, game::BattleManager*, const game::TalentEvent&) {
+                                       ++fires;
+                                       owner.enemy->EnemyHp = 20;
+                                     });
   GiveEnemy("灵魂之火");
   GiveEnemy("蜕变之茧");
   enemy->EnemyHp = 0;

@@ -149,13 +149,14 @@ TEST_F(RoundStatusTest, AHandlerRemovingEntriesDuringTheWalkSkipsNothingAndReads
   auto last = Dot("流血", 0.03f, 3);
   bm->playerStatuses = {first, second, regen, last};
   player.playerhp = 50;
-  game::TalentSystem::RegisterTalent("净化", [&](Combatant, Combatant, BattleManager* battle, const game::TalentEvent& e) {
-    if (!e.IsHeal()) return;
-    auto& list = battle->playerStatuses;
-    std::erase(list, second);
-    std::erase(list, regen);
-    std::erase(list, last);
-  });
+  game::TalentSystem::RegisterTalent("净化",
+                                     [&](Combatant, Combatant, BattleManager* battle, const game::TalentEvent& e) {
+                                       if (!e.IsHeal()) return;
+                                       auto& list = battle->playerStatuses;
+                                       std::erase(list, second);
+                                       std::erase(list, regen);
+                                       std::erase(list, last);
+                                     });
   GivePlayer("净化");
   bm->ProcessStatusesAtStart();
   // Walked from the end: bleeding 3, regeneration +1 (then the handler clears three entries),
@@ -170,9 +171,10 @@ TEST_F(RoundStatusTest, AHandlerRemovingEntriesDuringTheWalkSkipsNothingAndReads
 
 TEST_F(RoundStatusTest, StatusesAddedDuringTheWalkWaitForTheNextRound) {
   bm->enemyStatuses = {Dot("中毒", 0.05f, 3)};
-  game::TalentSystem::RegisterTalent("回春", [&](Combatant, Combatant, BattleManager* battle, const game::TalentEvent&) {
-    battle->AddStatusToTarget(Combatant(enemy.get()), Dot("灼烧", 0.05f, 3));
-  });
+  game::TalentSystem::RegisterTalent("回春",
+                                     [&](Combatant, Combatant, BattleManager* battle, const game::TalentEvent&) {
+                                       battle->AddStatusToTarget(Combatant(enemy.get()), Dot("灼烧", 0.05f, 3));
+                                     });
   GiveEnemy("回春");
   game::TalentSystem::FollowUps().lowHpChain = [&](Combatant owner, BattleManager* battle, int, int) {
     game::TalentSystem::TriggerTalent(owner, nullptr, battle, "回春");

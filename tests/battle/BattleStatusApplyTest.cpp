@@ -33,17 +33,17 @@ TEST_P(ImmunityTest, RefusesWithItsLineAndLeavesBothListsAlone) {
   EXPECT_TRUE(Logged(c.line)) << c.line;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Talents, ImmunityTest,
-    ::testing::Values(ImmunityCase{"伤口", true, "粗糙皮肤", "", "你的粗糙皮肤使[伤口]愈合！"},
-                      ImmunityCase{"伤口", false, "", "粗糙皮肤", "敌人的粗糙皮肤使[伤口]愈合！"},
-                      ImmunityCase{"中毒", false, "", "无要害之躯", "骷髅体质免疫了中毒效果！"},
-                      ImmunityCase{"伤口", false, "", "干瘪", "干瘪免疫了伤口效果！"},
-                      ImmunityCase{"中毒", true, "死木之躯", "", "死木之躯免疫了中毒效果！"},
-                      ImmunityCase{"冰冻", true, "耐热抗寒", "", "耐热抗寒：免疫了冰冻效果！"},
-                      ImmunityCase{"灼烧", true, "热息喷吐", "", "热息喷吐：免疫了灼烧效果！"},
-                      ImmunityCase{"灼烧", false, "", "水火双栖", "水火双栖：免疫了灼烧效果！"},
-                      ImmunityCase{"祝福", false, "", "活化构装体", "【野狼】活化构装体：免疫所有状态，祝福无效！"}));
+INSTANTIATE_TEST_SUITE_P(Talents, ImmunityTest,
+                         ::testing::Values(ImmunityCase{"伤口", true, "粗糙皮肤", "", "你的粗糙皮肤使[伤口]愈合！"},
+                                           ImmunityCase{"伤口", false, "", "粗糙皮肤", "敌人的粗糙皮肤使[伤口]愈合！"},
+                                           ImmunityCase{"中毒", false, "", "无要害之躯", "骷髅体质免疫了中毒效果！"},
+                                           ImmunityCase{"伤口", false, "", "干瘪", "干瘪免疫了伤口效果！"},
+                                           ImmunityCase{"中毒", true, "死木之躯", "", "死木之躯免疫了中毒效果！"},
+                                           ImmunityCase{"冰冻", true, "耐热抗寒", "", "耐热抗寒：免疫了冰冻效果！"},
+                                           ImmunityCase{"灼烧", true, "热息喷吐", "", "热息喷吐：免疫了灼烧效果！"},
+                                           ImmunityCase{"灼烧", false, "", "水火双栖", "水火双栖：免疫了灼烧效果！"},
+                                           ImmunityCase{"祝福", false, "", "活化构装体",
+                                                        "【野狼】活化构装体：免疫所有状态，祝福无效！"}));
 
 TEST_F(StatusApplyTest, RoughSkinHealsTheWoundOnlyBelowItsChance) {
   GivePlayer("粗糙皮肤");
@@ -207,7 +207,8 @@ TEST_F(StatusApplyTest, EnemyResistancePassiveScalesFreeze) {
 }
 
 TEST_F(StatusApplyTest, RemovalHelpersAndSharedNames) {
-  bm->playerStatuses = {Make("祝福", StatusType::Debuff), Make("诅咒", StatusType::Debuff), Make("中毒", StatusType::Debuff, 3, 3)};
+  bm->playerStatuses = {Make("祝福", StatusType::Debuff), Make("诅咒", StatusType::Debuff),
+                        Make("中毒", StatusType::Debuff, 3, 3)};
   bm->enemyStatuses = {Make("中毒"), Make("祝福")};
   EXPECT_EQ(bm->CountSameStatuses(), 2);
 

@@ -21,8 +21,8 @@
 
 namespace battlesteps {
 
-// A battle controller on its own (the unit tests of its steps), without the scene around it or its start step: the test puts a
-// player and an enemy in and calls the steps directly. The battle log is captured.
+// A battle controller on its own (the unit tests of its steps), without the scene around it or its start step: the test
+// puts a player and an enemy in and calls the steps directly. The battle log is captured.
 class BattleStepTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -12,11 +12,11 @@ class EnemyTurnTest : public BattleStepTest {
   void Turn() { RunToEnd(bm->StartRoutine(bm->EnemyTurn())); }
   // Counts the talent events a side's holder of "计数" receives.
   void CountEvents() {
-    game::TalentSystem::RegisterTalent("计数", [this](Combatant owner, Combatant, BattleManager*,
-                                                   const game::TalentEvent& e) {
-      if (e.IsDamageDealt()) dealt.push_back(e.Amount());
-      if (e.IsDamageTaken() && owner.IsPlayer()) taken.push_back(e.Amount());
-    });
+    game::TalentSystem::RegisterTalent("计数",
+                                       [this](Combatant owner, Combatant, BattleManager*, const game::TalentEvent& e) {
+                                         if (e.IsDamageDealt()) dealt.push_back(e.Amount());
+                                         if (e.IsDamageTaken() && owner.IsPlayer()) taken.push_back(e.Amount());
+                                       });
     GiveEnemy("计数");
     GivePlayer("计数");
   }

@@ -47,9 +47,7 @@ class BattleStatusFlowTest : public ::testing::Test {
     app::CommandResult result = runner->Execute(line);
     ASSERT_TRUE(result.ok) << line << ": " << result.output;
   }
-  static game::BattleManager* Controller() {
-    return engine::SceneManager::FindObjectOfType<game::BattleManager>();
-  }
+  static game::BattleManager* Controller() { return engine::SceneManager::FindObjectOfType<game::BattleManager>(); }
   static std::string BattleLog() {
     auto* bm = Controller();
     return bm && bm->battleInfoText ? bm->battleInfoText->text() : std::string();

@@ -1,9 +1,8 @@
-#include "game/battle/BattleManager.h"
-
 #include <algorithm>
 
 #include "engine/Math.h"
 #include "engine/Random.h"
+#include "game/battle/BattleManager.h"
 #include "game/battle/BattleTalentHooks.h"
 #include "game/talent/TalentSystem.h"
 
@@ -25,8 +24,8 @@ float DodgeChance(const BattleManager& bm, int attackerSpd, int defenderSpd, flo
 
 bool BattleManager::CalculateDodge(int attackerSpd, int defenderSpd, float evasionBonus, float attackerHitReduction,
                                    float attackerHitBonus) const {
-  const float chance = DodgeChance(*this, attackerSpd, defenderSpd, evasionBonus, attackerHitReduction,
-                                   attackerHitBonus);
+  const float chance =
+      DodgeChance(*this, attackerSpd, defenderSpd, evasionBonus, attackerHitReduction, attackerHitBonus);
   return engine::Random::Value() < chance;
 }
 

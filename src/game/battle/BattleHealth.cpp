@@ -1,9 +1,8 @@
-#include "game/battle/BattleManager.h"
-
 #include <algorithm>
 
 #include "engine/Math.h"
 #include "engine/Random.h"
+#include "game/battle/BattleManager.h"
 #include "game/battle/BattleTalentHooks.h"
 #include "game/battle/StatusCustomData.h"
 #include "game/skill/StatusManager.h"
@@ -55,8 +54,7 @@ bool BattleManager::TryCounterOnPlayerBeforeDamage(int& damage, Combatant attack
   const int plain = std::max(1, counterBase - GetDefenseAfterStatus(enemy.EnemyDef, enemyStatuses));
   int counter = plain;
   if (engine::Random::Value() < player->playercri + GetCriticalBonus(playerStatuses)) {
-    counter =
-        engine::RoundToInt((player->playerdmg + GetCriticalDmgBonus(playerStatuses)) * static_cast<float>(plain));
+    counter = engine::RoundToInt((player->playerdmg + GetCriticalDmgBonus(playerStatuses)) * static_cast<float>(plain));
     AddBattleInfo("反击造成暴击！");
   }
   enemy.EnemyHp = std::max(0, enemy.EnemyHp - counter);
@@ -101,7 +99,8 @@ void BattleManager::CheckAncientBlessingOnTakeDamage(int, Combatant attacker) {
   }
   if (!blessing) return;
   if (StatusCustomData::TextIs(blessing->CustomData, "Flowing")) {
-    const int h = engine::RoundToInt(static_cast<float>(GetDefenseAfterStatus(player->playerdef, playerStatuses)) * 1.5f);
+    const int h =
+        engine::RoundToInt(static_cast<float>(GetDefenseAfterStatus(player->playerdef, playerStatuses)) * 1.5f);
     HealTarget(Combatant(player), h, false);
     AddBattleInfo("古老赐福-流转：回复" + std::to_string(h) + "生命");
   } else if (StatusCustomData::TextIs(blessing->CustomData, "Rooting") && attacker.IsEnemy()) {

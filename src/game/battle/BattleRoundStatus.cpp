@@ -1,9 +1,8 @@
-#include "game/battle/BattleManager.h"
-
 #include <algorithm>
 
 #include "engine/Math.h"
 #include "engine/Random.h"
+#include "game/battle/BattleManager.h"
 #include "game/battle/BattleTalentHooks.h"
 #include "game/passive/PassiveManager.h"
 #include "game/skill/StatusFilter.h"
@@ -104,8 +103,10 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
         // the split or the defeat.
         if (player->playerhp <= 0) isBattleEnd = true;
       } else {
-        if (s->StatusName == "中毒") amount = GetEnemyDamageReductionForType("毒", amount);
-        else if (s->StatusName == "灼烧") amount = GetEnemyDamageReductionForType("火", amount);
+        if (s->StatusName == "中毒")
+          amount = GetEnemyDamageReductionForType("毒", amount);
+        else if (s->StatusName == "灼烧")
+          amount = GetEnemyDamageReductionForType("火", amount);
         enemy->EnemyHp = std::max(0, enemy->EnemyHp - amount);
         TalentSystem::CheckSeveredRegeneration(enemy, this);
         TalentSystem::TriggerOnLowHp(holder, this, enemy->EnemyHp, enemy->EnemyMaxHp);

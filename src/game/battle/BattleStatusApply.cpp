@@ -1,9 +1,8 @@
-#include "game/battle/BattleManager.h"
-
 #include <algorithm>
 
 #include "engine/Math.h"
 #include "engine/Random.h"
+#include "game/battle/BattleManager.h"
 #include "game/battle/BattleTalentHooks.h"
 #include "game/battle/StatusCustomData.h"
 #include "game/passive/PassiveManager.h"
@@ -202,8 +201,9 @@ void BattleManager::AdjustParalyzeByLightningResist(Status& paralyze) {
   const PassiveConfigData* config = passives && owned ? passives->GetPassiveConfig(50005) : nullptr;
   if (!config) return;
   paralyze.DefenseReduction *= 1.0f - PassiveEntry(config->PassiveDefenseReduction, *config, owned->CurrentLevel);
-  paralyze.ProbabilityUnableAct = std::max(
-      0.0f, paralyze.ProbabilityUnableAct - PassiveEntry(config->ProbabilityPassiveEffect, *config, owned->CurrentLevel));
+  paralyze.ProbabilityUnableAct =
+      std::max(0.0f, paralyze.ProbabilityUnableAct -
+                         PassiveEntry(config->ProbabilityPassiveEffect, *config, owned->CurrentLevel));
 }
 
 void BattleManager::AdjustEnemyStatusByResist(Status& status) {
@@ -211,8 +211,9 @@ void BattleManager::AdjustEnemyStatusByResist(Status& status) {
   if (!id || !enemyPassives) return;
   for (size_t i = 0; i < enemyPassives->size(); ++i) {
     const EnemyPassiveRuntime& passive = (*enemyPassives)[i];
-    const bool sealed = passive.IsSealed || std::find(sealedEnemyPassiveIndices.begin(), sealedEnemyPassiveIndices.end(),
-                                                      static_cast<int>(i)) != sealedEnemyPassiveIndices.end();
+    const bool sealed =
+        passive.IsSealed || std::find(sealedEnemyPassiveIndices.begin(), sealedEnemyPassiveIndices.end(),
+                                      static_cast<int>(i)) != sealedEnemyPassiveIndices.end();
     if (passive.PassiveID != id || sealed || !passive.Config) continue;
     const PassiveConfigData& config = *passive.Config;
     if (id == 50004) {
@@ -220,8 +221,9 @@ void BattleManager::AdjustEnemyStatusByResist(Status& status) {
       status.SpeedReduction *= 1.0f - PassiveEntry(config.PassivelyReduceSpeed, config, passive.CurrentLevel);
     } else {
       status.DefenseReduction *= 1.0f - PassiveEntry(config.PassiveDefenseReduction, config, passive.CurrentLevel);
-      status.ProbabilityUnableAct = std::max(
-          0.0f, status.ProbabilityUnableAct - PassiveEntry(config.ProbabilityPassiveEffect, config, passive.CurrentLevel));
+      status.ProbabilityUnableAct =
+          std::max(0.0f, status.ProbabilityUnableAct -
+                             PassiveEntry(config.ProbabilityPassiveEffect, config, passive.CurrentLevel));
     }
     return;
   }

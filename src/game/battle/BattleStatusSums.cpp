@@ -1,9 +1,8 @@
-#include "game/battle/BattleManager.h"
-
 #include <algorithm>
 
 #include "engine/Math.h"
 #include "engine/Random.h"
+#include "game/battle/BattleManager.h"
 #include "game/talent/TalentSystem.h"
 
 // The fighting values that statuses change. Every sum is taken afresh from a side's status list at
@@ -99,8 +98,8 @@ int BattleManager::GetDefenseAfterStatus(int baseDef, const StatusList& list) co
 
 int BattleManager::GetSpeedAfterStatus(int baseSpd, const StatusList& list) const {
   const float bonus = 1.0f + GetSpeedBonus(list);
-  const bool unshakable = &list == &enemyStatuses && currentEnemy &&
-                          TalentSystem::HasTalent(Combatant(currentEnemy.get()), "不可撼动");
+  const bool unshakable =
+      &list == &enemyStatuses && currentEnemy && TalentSystem::HasTalent(Combatant(currentEnemy.get()), "不可撼动");
   if (unshakable) return std::max(1, engine::RoundToInt(static_cast<float>(baseSpd) * bonus));
   const float value = (1.0f - GetSpeedReduction(list)) * static_cast<float>(baseSpd) * bonus;
   return std::max(1, engine::RoundToInt(value));
@@ -108,7 +107,8 @@ int BattleManager::GetSpeedAfterStatus(int baseSpd, const StatusList& list) cons
 
 int BattleManager::GetPlayerAttack() const {
   if (!player) return 0;
-  return std::max(1, engine::RoundToInt(static_cast<float>(player->playeratk) * (1.0f + GetAttackBonus(playerStatuses))));
+  return std::max(1,
+                  engine::RoundToInt(static_cast<float>(player->playeratk) * (1.0f + GetAttackBonus(playerStatuses))));
 }
 
 bool BattleManager::CheckUnableAct(const StatusList& list) const {

@@ -1,10 +1,9 @@
-#include "game/battle/BattleManager.h"
-
 #include <algorithm>
 
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "game/battle/BattleManager.h"
 #include "game/battle/BattleTalentHooks.h"
 #include "game/passive/PassiveManager.h"
 #include "game/skill/SkillEffectFactory.h"
@@ -274,7 +273,8 @@ engine::Routine BattleManager::EnemyTurn() {
   TalentSystem::TriggerOnDamageDealt(self, me, this, D);
   if (isSpiderNestActive) AddSpiderNestSilk(&enemy);
   TalentSystem::TriggerOnTakeDamage(me, self, this, D);
-  if (TalentSystem::HasTalent(me, "唤骨仆从")) TalentSystem::TriggerTalent(me, self, this, "唤骨仆从", TalentEvent::Boxed(D));
+  if (TalentSystem::HasTalent(me, "唤骨仆从"))
+    TalentSystem::TriggerTalent(me, self, this, "唤骨仆从", TalentEvent::Boxed(D));
   ApplyThorns(me, self, D);
   UpdatePlayerUI();
   const int shadowsGone = RemoveAllStatuses(playerStatuses, "飘影");

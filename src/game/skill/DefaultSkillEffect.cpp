@@ -96,8 +96,8 @@ engine::Routine DefaultSkillEffect::Execute(SkillData skill, Combatant caster, C
     const bool insight = TalentSystem::HasTalent(caster, "狡诈洞察");
     const bool insightMark = insight && target.IsEnemy();
     if (insightMark)
-      bm.AddStatusToTarget(target, std::make_shared<Status>(
-                                       Status::Bonus("狡诈弱点", StatusType::Debuff, 1, 0, 0, 0, -0.6f)));
+      bm.AddStatusToTarget(target,
+                           std::make_shared<Status>(Status::Bonus("狡诈弱点", StatusType::Debuff, 1, 0, 0, 0, -0.6f)));
     auto dropInsightMark = [&] {
       if (insightMark) {
         BattleManager::RemoveAllStatuses(bm.enemyStatuses, "狡诈弱点");
