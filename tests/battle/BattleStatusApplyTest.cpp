@@ -226,4 +226,30 @@ TEST_F(StatusApplyTest, RemovalHelpersAndSharedNames) {
   EXPECT_FALSE(game::BattleManager::HasStatus(bm->playerStatuses, "失明"));
 }
 
+TEST_F(StatusApplyTest, PlayerResistancePassivesScaleFreezeAndParalysisAndPoisonTicks) {
+  engine::GameObject::Create("PassiveManager")->AddComponent<game::PassiveManager>();
+  for (int id : {50002, 50004, 50005}) {
+    game::PlayerPassiveData owned;
+    owned.PassiveID = id;
+    owned.CurrentLevel = 3;
+    bm->playerPassives->push_back(owned);
+  }
+  auto freeze = Make("冰冻");
+  freeze->SpeedReduction = 0.5f;
+  freeze->DefenseReduction = 0.2f;
+  bm->AddStatusToTarget(Me(), freeze);
+  EXPECT_FLOAT_EQ(freeze->SpeedReduction, 0.4f);  // x (1 - 0.2)
+  EXPECT_FLOAT_EQ(freeze->DefenseReduction, 0);
+
+  auto paralysis = Make("麻痹");
+  paralysis->DefenseReduction = 0.2f;
+  paralysis->ProbabilityUnableAct = 0.05f;
+  bm->AddStatusToTarget(Me(), paralysis);
+  EXPECT_FLOAT_EQ(paralysis->DefenseReduction, 0.16f);
+  EXPECT_FLOAT_EQ(paralysis->ProbabilityUnableAct, 0);  // never below 0
+
+  EXPECT_FLOAT_EQ(bm->GetPassiveDamageReduction(50002), 0.2f);
+  EXPECT_FLOAT_EQ(bm->GetPassiveDamageReduction(50003), 0);
+}
+
 }  // namespace

@@ -197,4 +197,18 @@ TEST_F(EnemyTurnTest, APlayerBeatenToNothingEndsTheBattle) {
   EXPECT_TRUE(bm->isBattleEnd);
 }
 
+TEST_F(EnemyTurnTest, AnEnemyFelledByATrapAtItsTurnStartDoesNotAttack) {
+  game::TalentSystem::RegisterTalent("陷阱大师",
+                                     [](Combatant, Combatant target, BattleManager* battle, const game::TalentEvent&) {
+                                       target.enemy->EnemyHp = 0;
+                                       battle->HandleEnemyDeath();
+                                     });
+  GivePlayer("陷阱大师");
+  engine::Random::Script({0.49, 0.0, 0.0});
+  Turn();
+  EXPECT_TRUE(bm->isBattleEnd);
+  EXPECT_EQ(player.playerhp, 100);
+  EXPECT_FALSE(Logged("野狼 造成了"));
+}
+
 }  // namespace
