@@ -1,9 +1,13 @@
 #include "engine/ui/Ui.h"
+#include "scenes/BackButtonUi.h"
 #include "scenes/SceneBuilders.h"
 
 namespace scenes {
 
-// An empty page until its screen is built.
-void BuildPersonalPanelScene() { engine::ui::Background("Background"); }
+// Only the way back home until the page is built.
+void BuildPersonalPanelScene() {
+  engine::ui::Background("Background");
+  AddBackButton(nullptr);
+}
 
 }  // namespace scenes

@@ -2,7 +2,10 @@
 #include "game/core/running.h"
 #include "game/home/Information.h"
 #include "game/home/sceneont.h"
+#include "game/passive/PassiveManager.h"
 #include "game/personal/TitleManager.h"
+#include "scenes/ExplorationUi.h"
+#include "scenes/HomeActionsUi.h"
 #include "scenes/SceneBuilders.h"
 
 namespace scenes {
@@ -80,10 +83,10 @@ void BuildMessageLog() {
   scroll->content = content;
 }
 
-void BuildActionArea() {
-  // The home page's eight action buttons are placed here (two rows of four).
+// The panel of the home page's eight action buttons; returns the area that holds them.
+engine::GameObject* BuildActionArea() {
   engine::GameObject* panel = engine::ui::Panel(nullptr, "ActionPanel", {608, 832, 1288, 224}, kPanel);
-  engine::ui::Node(panel, "ActionButtons", {20, 16, 1248, 192});
+  return engine::ui::Node(panel, "ActionButtons", {20, 16, 1248, 192});
 }
 
 }  // namespace
@@ -93,7 +96,17 @@ void BuildSampleScene() {
   BuildStatsPanel();
   BuildClockPanel();
   BuildMessageLog();
-  BuildActionArea();
+  engine::GameObject* actionButtons = BuildActionArea();
+  // Exploring and gathering with their event panel and encounter buttons, over the whole screen;
+  // then the action buttons and the menu, which is drawn above everything else.
+  engine::GameObject* canvas = engine::ui::Node(nullptr, "HomeCanvas", {0, 0, 1920, 1080});
+  ExplorationUi exploration = AddExplorationUi(canvas);
+  HomeActionsUi actions = AddHomeActionsUi(actionButtons);
+  BindExploreButton(actions.exploreButton, exploration);
+  BindGatherButton(actions.gatherButton, exploration);
+  // The passive manager comes with the home scene, so it is there before the first battle; it then
+  // survives loads, and a copy made by a later visit goes away by itself.
+  engine::GameObject::Create("PassiveManager")->AddComponent<game::PassiveManager>();
   // The run's persistent state: found or created, kept across loads.
   game::running::Instance();
   game::sceneont::Instance();

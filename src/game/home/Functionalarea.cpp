@@ -1,0 +1,105 @@
+#include "game/home/Functionalarea.h"
+
+#include <string>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "game/archive/GameSaveManager.h"
+#include "game/core/running.h"
+#include "game/home/ExpeditionModule.h"
+#include "game/home/Information.h"
+#include "game/home/sceneont.h"
+#include "game/player/playerattributes.h"
+
+namespace game {
+
+namespace {
+
+void Tell(const std::string& message) {
+  engine::Log::Info(message);
+  single<Information>::Instance()->ShowInformation(message);
+}
+
+}  // namespace
+
+void Functionalarea::Start() {
+  if (engine::GameObject* panel = menu.get()) panel->SetActive(false);
+}
+
+void Functionalarea::Update() {
+  engine::Time::SetTimeScale(1);
+  if (engine::Input::GetKeyDown(engine::Key::Escape)) OpenMenu();
+  // The clock, the timed food effects and every timed wait stand still while the menu is open.
+  if (IsMenuOpen()) engine::Time::SetTimeScale(0);
+  if (engine::Input::GetKeyDown(engine::Key::M)) GoToMap();
+}
+
+void Functionalarea::OnDisable() { engine::Time::SetTimeScale(1); }
+
+void Functionalarea::OnDestroy() { engine::Time::SetTimeScale(1); }
+
+void Functionalarea::OpenMenu() {
+  engine::GameObject* panel = menu.get();
+  if (!panel) return;
+  panel->SetActive(!panel->activeSelf());
+  // Takes effect at once, so a wait that runs later in this frame already stands still.
+  engine::Time::SetTimeScale(panel->activeSelf() ? 0.0f : 1.0f);
+}
+
+bool Functionalarea::IsMenuOpen() const {
+  const engine::GameObject* panel = menu.get();
+  return panel && panel->activeSelf();
+}
+
+void Functionalarea::Rest() {
+  sceneont* clock = engine::SceneManager::FindObjectOfType<sceneont>();
+  if (!clock) {
+    engine::Log::Error("未找到场景时间管理器 sceneont 实例！");
+    return;
+  }
+  running* run = single<running>::Instance();
+  playerattributes* player = run ? run->player.get() : nullptr;
+  if (!player) {
+    engine::Log::Error("未找到玩家实例！");
+    return;
+  }
+  const int hungerCost = engine::RoundToInt(0.03f * static_cast<float>(player->playermaxres));
+  if (player->playerres < hungerCost) {
+    Tell("饿着肚子无法休息！");
+    return;
+  }
+  for (int minute = 0; minute < 60; ++minute) clock->TimeChange();
+  const int health = engine::RoundToInt(0.1f * static_cast<float>(player->playermaxhp));
+  player->ModifyHp(health);
+  player->ModifyRes(-hungerCost);
+  const int stamina = engine::Random::Range(7, 11);
+  const int mentalPower = engine::Random::Range(7, 11);
+  const int sanity = engine::Random::Range(10, 14);
+  player->ModifyVit(stamina);
+  player->ModifyMny(mentalPower);
+  player->ModifySan(sanity);
+  run->UpdateUI();
+  clock->UpdateUI();
+  Tell("休息了一小时，回复了 " + std::to_string(health) + " 生命值、 " + std::to_string(stamina) + " 体力、 " +
+       std::to_string(mentalPower) + " 精神力、 " + std::to_string(sanity) + " 精神值，消耗了 " +
+       std::to_string(hungerCost) + " 点饥饿值");
+}
+
+void Functionalarea::GoToPage(const char* scene) {
+  // An open event or encounter is settled on the home page; leaving would skip it.
+  if (!ExpeditionModule::CanLeaveHome()) return;
+  engine::SceneManager::LoadScene(scene);
+}
+
+void Functionalarea::GoToMap() { GoToPage("Map Page"); }
+void Functionalarea::GoToBackpack() { GoToPage("Backpack Page"); }
+void Functionalarea::GoToSkill() { GoToPage("Skills Page"); }
+void Functionalarea::GoToPersonal() { GoToPage("PersonalPanel"); }
+
+void Functionalarea::ExitGame() { GameSaveManager::Instance()->ExitToStartMenu(); }
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/map/WorldMap.h"
+
+namespace game {
+
+// Travel on the map page: remembers the region and sub-area the player picked, asks for
+// confirmation, checks the links between regions and the player's hunger and sanity, lets the
+// game time pass and moves the character. A sub-area of the same region takes one game hour, a
+// neighbouring region twelve. Lives as long as one visit of "Map Page".
+class Switchposition : public engine::Component {
+ public:
+  static constexpr int kSameRegionThreshold = 15;
+  static constexpr int kOtherRegionThreshold = 70;
+  static constexpr int kSameRegionMinutes = 60;
+  static constexpr int kOtherRegionMinutes = 720;
+
+  engine::Ref<engine::GameObject> ConfirmationWindow;
+  engine::Ref<engine::GameObject> restrictionTipPanel;
+  engine::Ref<engine::CanvasGroup> tipFadeGroup;
+  engine::Ref<engine::GameObject> resourceWarningPanel;
+  engine::Ref<engine::CanvasGroup> resourceFadeGroup;
+  engine::Ref<engine::Text> LocationinformationText;
+  // Labels of the last region and sub-area buttons pressed.
+  std::string currentRegionName;
+  std::string CurrentEnvironmentName;
+  std::vector<engine::Ref<engine::Button>> mapButtons;
+  std::vector<engine::Ref<engine::Button>> environmentButtons;
+  // Which sub-areas lie in which region; read from the world table when the page starts unless
+  // set before.
+  std::vector<WorldMap::Region> world;
+
+  void OnMapButtonClicked(engine::Button* clickedButton);
+  void OnEnvironmentButtonClicked(engine::Button* clickedButton);
+  // The two buttons of the confirmation window.
+  void Confirmtogo();
+  void Canceldeparture();
+  // Whether hunger and sanity both reach the move's threshold; shows the warning tip if not.
+  bool CheckPlayerResources(bool isSameLocation);
+  void ShowRestrictionTip();
+  void ShowResourceWarningTip();
+  // Holds the tip for half a second, then fades it out over half a second and hides it.
+  engine::Routine FadeOutPanel(engine::Ref<engine::GameObject> panel, engine::Ref<engine::CanvasGroup> group);
+
+  // The regions a character may travel between, each with its neighbours (the links go both ways).
+  static const std::vector<std::pair<std::string, std::vector<std::string>>>& RegionLinks();
+  static bool IsKnownRegion(const std::string& region);
+  // Whether a move from one region to another is allowed: within a region, along a link, or from
+  // a region outside the table to any known region. Never to an empty or unknown region.
+  static bool CanTravel(const std::string& from, const std::string& to);
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  bool IsSubAreaOf(const std::string& region, const std::string& subArea) const;
+  void ShowTip(engine::Ref<engine::GameObject>& panel, engine::Ref<engine::CanvasGroup>& group,
+               engine::RoutineHandle& fade, const char* missingWarning);
+  void EndRunOnTheWay();
+  engine::RoutineHandle tipFade;
+  engine::RoutineHandle resourceFade;
+};
+
+}  // namespace game

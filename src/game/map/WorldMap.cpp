@@ -1,0 +1,38 @@
+#include "game/map/WorldMap.h"
+
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace game {
+
+std::optional<std::vector<WorldMap::Region>> WorldMap::Load() {
+  std::optional<std::string> text = engine::Resources::LoadText("WorldMap");
+  if (!text) {
+    engine::Log::Error("WorldMap.json 不存在！");
+    return std::nullopt;
+  }
+  return Parse(*text);
+}
+
+std::optional<std::vector<WorldMap::Region>> WorldMap::Parse(const std::string& text) {
+  std::optional<engine::json::Json> root = engine::json::Parse(engine::json::StripBom(text));
+  if (!root || !root->is_array()) {
+    engine::Log::Error("WorldMap.json 解析失败！");
+    return std::nullopt;
+  }
+  std::vector<Region> regions;
+  for (const engine::json::Json& row : *root) {
+    Region region;
+    if (!row.is_object() || !engine::json::GetCI(row, "Region", region.Region) || region.Region.empty()) {
+      engine::Log::Warning("WorldMap.json 中有一行没有区域名，跳过");
+      continue;
+    }
+    engine::json::GetCI(row, "Neighbours", region.Neighbours);
+    engine::json::GetCI(row, "SubAreas", region.SubAreas);
+    regions.push_back(std::move(region));
+  }
+  return regions;
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#include "scenes/HomeActionsUi.h"
+
+#include <functional>
+
+#include "engine/Ref.h"
+#include "engine/ui/Ui.h"
+#include "game/archive/GameUIButtons.h"
+#include "game/home/Functionalarea.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::Color;
+using engine::Rect;
+
+template <class C>
+void Wire(engine::Button* button, C* component, void (C::*action)()) {
+  engine::Ref<C> target = component;
+  button->AddListener([target, action] {
+    if (C* c = target.get()) (c->*action)();
+  });
+}
+
+}  // namespace
+
+HomeActionsUi AddHomeActionsUi(engine::GameObject* buttonArea) {
+  HomeActionsUi ui;
+  engine::GameObject* owner = engine::ui::Node(nullptr, "Functionalarea", {0, 0, 0, 0});
+  game::Functionalarea* actions = owner->AddComponent<game::Functionalarea>();
+  game::GameUIButtons* saveButtons = owner->AddComponent<game::GameUIButtons>();
+  ui.actions = actions;
+
+  // Two rows of four: the actions of the place above, the pages and the menu below.
+  constexpr float kWidth = 300, kHeight = 88, kGap = 16;
+  auto slot = [&](int index) {
+    float x = static_cast<float>(index % 4) * (kWidth + kGap);
+    float y = static_cast<float>(index / 4) * (kHeight + kGap);
+    return Rect{x, y, kWidth, kHeight};
+  };
+  ui.exploreButton = engine::ui::MakeButton(buttonArea, "ExploreButton", slot(0), "探索")->gameObject();
+  ui.gatherButton = engine::ui::MakeButton(buttonArea, "GatherButton", slot(1), "采集")->gameObject();
+  Wire(engine::ui::MakeButton(buttonArea, "RestButton", slot(2), "休息"), actions, &game::Functionalarea::Rest);
+  Wire(engine::ui::MakeButton(buttonArea, "MapButton", slot(3), "地图"), actions, &game::Functionalarea::GoToMap);
+  Wire(engine::ui::MakeButton(buttonArea, "BackpackButton", slot(4), "背包"), actions,
+       &game::Functionalarea::GoToBackpack);
+  Wire(engine::ui::MakeButton(buttonArea, "SkillsButton", slot(5), "技能"), actions, &game::Functionalarea::GoToSkill);
+  Wire(engine::ui::MakeButton(buttonArea, "PersonalButton", slot(6), "个人"), actions,
+       &game::Functionalarea::GoToPersonal);
+  Wire(engine::ui::MakeButton(buttonArea, "MenuButton", slot(7), "菜单"), actions, &game::Functionalarea::OpenMenu);
+
+  // The menu: above the message log, clear of the action bar so that the menu button still
+  // closes it. The game stands still while it is shown.
+  engine::GameObject* menu = engine::ui::Panel(nullptr, "MenuPanel", {660, 180, 600, 600}, Color::Rgb(0x1C2027, 0.98f));
+  engine::ui::Label(menu, "MenuTitle", {0, 28, 600, 60}, "菜单", 40, engine::HAlign::Center)->color =
+      Color::Rgb(0xE8C872);
+  constexpr float kMenuX = 100, kMenuWidth = 400, kMenuHeight = 90;
+  Wire(engine::ui::MakeButton(menu, "SaveButton", {kMenuX, 120, kMenuWidth, kMenuHeight}, "保存游戏"), saveButtons,
+       &game::GameUIButtons::OnSaveGameClick);
+  Wire(engine::ui::MakeButton(menu, "MenuLoadButton", {kMenuX, 230, kMenuWidth, kMenuHeight}, "读取存档"), saveButtons,
+       &game::GameUIButtons::OnLoadGameClick);
+  Wire(engine::ui::MakeButton(menu, "ExitButton", {kMenuX, 340, kMenuWidth, kMenuHeight}, "返回主菜单"), actions,
+       &game::Functionalarea::ExitGame);
+  Wire(engine::ui::MakeButton(menu, "ResumeButton", {kMenuX, 470, kMenuWidth, kMenuHeight}, "继续游戏"), actions,
+       &game::Functionalarea::OpenMenu);
+  actions->menu = menu;
+  menu->SetActive(false);
+  return ui;
+}
+
+}  // namespace scenes
