@@ -97,10 +97,9 @@ void BuildSampleScene() {
   BuildClockPanel();
   BuildMessageLog();
   engine::GameObject* actionButtons = BuildActionArea();
-  // Exploring and gathering with their event panel and encounter buttons, over the whole screen;
-  // then the action buttons and the menu, which is drawn above everything else.
-  engine::GameObject* canvas = engine::ui::Node(nullptr, "HomeCanvas", {0, 0, 1920, 1080});
-  ExplorationUi exploration = AddExplorationUi(canvas);
+  // Exploring and gathering with their event panel and encounter buttons; then the action buttons
+  // and the menu, which is drawn above everything else.
+  ExplorationUi exploration = AddExplorationUi(nullptr);
   HomeActionsUi actions = AddHomeActionsUi(actionButtons);
   BindExploreButton(actions.exploreButton, exploration);
   BindGatherButton(actions.gatherButton, exploration);

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/headless/Runner.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "game/StateFixture.h"
+#include "game/home/ExplorationModule.h"
+#include "game/passive/PassiveManager.h"
+
+namespace {
+
+// The home page's actions and the map page, driven as a player would through the headless runner.
+class HomeMapFlowTest : public testing_state::StateTest {
+ protected:
+  void SetUp() override {
+    StateTest::SetUp();
+    app::HeadlessRunner::Options options;
+    options.seed = 11;
+    runner = std::make_unique<app::HeadlessRunner>(options);
+    Run("scene SampleScene");
+    // The clock moves only through the actions under test unless a test lets it run.
+    game::sceneont::Instance()->TimeSpeed = 1e9f;
+    game::playerattributes& p = Player();
+    p.playermaxres = p.playerres = 100;
+    p.playermaxsan = p.playersan = 100;
+    p.playermaxhp = 100;
+    p.playerhp = 50;
+  }
+  void TearDown() override {
+    runner.reset();
+    StateTest::TearDown();
+  }
+  void Run(const std::string& line) {
+    app::CommandResult result = runner->Execute(line);
+    ASSERT_TRUE(result.ok) << line << "\n" << result.output;
+  }
+  static game::playerattributes& Player() { return *game::running::Instance()->player; }
+  // Game minutes since the start of the calendar.
+  static long Minutes() {
+    const game::sceneont& c = *game::sceneont::Instance();
+    long days = (static_cast<long>(c.Year) * 4 + c.SeasonIndex()) * game::sceneont::kDaysPerSeason + c.SeasonDay;
+    return (days * 24 + c.Hour) * 60 + c.Min;
+  }
+  static bool Active(const char* name) {
+    engine::GameObject* object = engine::SceneManager::Find(name, true);
+    return object && object->activeInHierarchy();
+  }
+  static bool LogHas(const std::string& text) {
+    return game::Information::Instance()->GetAllMessages().find(text) != std::string::npos;
+  }
+  void Travel(const std::string& region, const std::string& area) {
+    Run("click MapButton");
+    Run("expect-scene Map Page");
+    Run("click RegionButton_" + region);
+    Run("click AreaButton_" + area);
+    Run("frames 1");
+    Run("expect-text LocationinformationText 是否确定前往" + region + "的" + area + "？");
+    Run("click ConfirmButton");
+  }
+  std::unique_ptr<app::HeadlessRunner> runner;
+};
+
+TEST_F(HomeMapFlowTest, TheHomeSceneHoldsTheActionsAndThePassiveManager) {
+  for (const char* name : {"ExploreButton", "GatherButton", "RestButton", "MapButton", "BackpackButton", "SkillsButton",
+                           "PersonalButton", "MenuButton"})
+    EXPECT_TRUE(Active(name)) << name;
+  EXPECT_FALSE(Active("MenuPanel"));
+  ASSERT_NE(game::PassiveManager::Instance(), nullptr);
+  // A second visit keeps the first manager.
+  game::PassiveManager* manager = game::PassiveManager::Instance();
+  Run("click MapButton");
+  Run("click BackButton");
+  Run("expect-scene SampleScene");
+  EXPECT_EQ(game::PassiveManager::Instance(), manager);
+  EXPECT_EQ(engine::SceneManager::FindObjectsOfType<game::PassiveManager>(true).size(), 1u);
+}
+
+TEST_F(HomeMapFlowTest, RestTakesAnHourAndHealsATenth) {
+  Player().playervit = 0;
+  long before = Minutes();
+  Run("click RestButton");
+  EXPECT_EQ(Minutes() - before, 60);
+  EXPECT_EQ(Player().playerhp, 60);
+  EXPECT_GE(Player().playervit, 7);
+  EXPECT_LE(Player().playervit, 11);
+  // Two drains of 2 or 3 on the way, and the rest's own 3.
+  EXPECT_GE(Player().playerres, 100 - 6 - 3);
+  EXPECT_LE(Player().playerres, 100 - 4 - 3);
+  EXPECT_TRUE(LogHas("休息了一小时，回复了 10 生命值、 ")) << game::Information::Instance()->GetAllMessages();
+  EXPECT_TRUE(LogHas("消耗了 3 点饥饿值"));
+
+  Player().playerres = 2;
+  before = Minutes();
+  Run("click RestButton");
+  EXPECT_EQ(Minutes(), before);
+  EXPECT_TRUE(LogHas("饿着肚子无法休息！"));
+}
+
+TEST_F(HomeMapFlowTest, TheMenuStopsTheClockAndLeavingTheSceneStartsItAgain) {
+  game::sceneont::Instance()->TimeSpeed = 1;
+  Run("click MenuButton");
+  EXPECT_TRUE(Active("MenuPanel"));
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  long paused = Minutes();
+  Run("wait 5");
+  EXPECT_EQ(Minutes(), paused);
+
+  // Escape closes it and the time runs again.
+  Run("key Escape");
+  EXPECT_FALSE(Active("MenuPanel"));
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  Run("wait 3");
+  EXPECT_GE(Minutes() - paused, 2);
+
+  // A page left while the menu is open does not stay paused.
+  Run("key Escape");
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  Run("click MapButton");
+  Run("expect-scene Map Page");
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  long onMap = Minutes();
+  Run("wait 3");
+  EXPECT_GE(Minutes() - onMap, 2);
+  // Back home the menu starts hidden.
+  Run("click BackButton");
+  Run("expect-scene SampleScene");
+  EXPECT_FALSE(Active("MenuPanel"));
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+TEST_F(HomeMapFlowTest, TravelWithinTheRegionTakesAnHour) {
+  long before = Minutes();
+  Travel("维瑟瑞亚中部", "翠风草原");
+  Run("expect-scene SampleScene");
+  EXPECT_EQ(Minutes() - before, 60);
+  Run("expect-text location 所在地：维瑟瑞亚中部");
+  Run("expect-text environment 环境：翠风草原");
+  EXPECT_TRUE(LogHas("前往翠风草原环境，消耗1小时"));
+}
+
+TEST_F(HomeMapFlowTest, TravelToANeighbourTakesTwelveHoursAndDrainsOnTheWay) {
+  long before = Minutes();
+  Travel("维瑟瑞亚北部", "北境松林");
+  Run("expect-scene SampleScene");
+  EXPECT_EQ(Minutes() - before, 720);
+  Run("expect-text location 所在地：维瑟瑞亚北部");
+  Run("expect-text environment 环境：北境松林");
+  EXPECT_TRUE(LogHas("前往维瑟瑞亚北部，消耗12小时"));
+  // 24 drains of 2 or 3 hunger and 1 to 3 sanity.
+  EXPECT_LE(Player().playerres, 100 - 48);
+  EXPECT_GE(Player().playerres, 100 - 72);
+  EXPECT_LE(Player().playersan, 100 - 24);
+}
+
+TEST_F(HomeMapFlowTest, ARegionWithoutALinkAndTooLittleHungerAreRefused) {
+  long before = Minutes();
+  Travel("索拉瑞斯", "烈阳沙海");
+  Run("expect-scene Map Page");
+  EXPECT_TRUE(Active("RestrictionTipPanel"));
+  EXPECT_FALSE(Active("ConfirmationWindow"));
+  EXPECT_EQ(Minutes(), before);
+  EXPECT_EQ(game::sceneont::Instance()->Location, "维瑟瑞亚中部");
+  Run("wait 1.2");
+  EXPECT_FALSE(Active("RestrictionTipPanel"));
+
+  Player().playerres = 69;
+  Run("click RegionButton_维瑟瑞亚北部");
+  Run("click AreaButton_北境松林");
+  Run("click ConfirmButton");
+  Run("expect-scene Map Page");
+  EXPECT_TRUE(Active("ResourceWarningPanel"));
+  EXPECT_EQ(Minutes(), before);
+  // Cancel closes the question and goes nowhere.
+  Run("click AreaButton_北境松林");
+  Run("click CancelButton");
+  EXPECT_FALSE(Active("ConfirmationWindow"));
+  Run("expect-scene Map Page");
+}
+
+TEST_F(HomeMapFlowTest, DyingOnTheWayEndsTheRun) {
+  Player().playerhp = 0;
+  Travel("维瑟瑞亚中部", "翠风草原");
+  Run("expect-scene End screen");
+  EXPECT_EQ(game::sceneont::Instance()->Environment, "溪谷密林");
+  EXPECT_TRUE(LogHas("你在旅途中倒下了...游戏结束"));
+}
+
+TEST_F(HomeMapFlowTest, PageButtonsOpenTheirPagesAndBackReturnsHome) {
+  const std::pair<const char*, const char*> pages[] = {{"MapButton", "Map Page"},
+                                                       {"BackpackButton", "Backpack Page"},
+                                                       {"SkillsButton", "Skills Page"},
+                                                       {"PersonalButton", "PersonalPanel"}};
+  for (const auto& [button, scene] : pages) {
+    SCOPED_TRACE(button);
+    Run(std::string("click ") + button);
+    Run(std::string("expect-scene ") + scene);
+    Run("click BackButton");
+    Run("expect-scene SampleScene");
+  }
+  // The keys: M opens the map, Escape on the map goes home.
+  Run("key M");
+  Run("expect-scene Map Page");
+  Run("key Escape");
+  Run("expect-scene SampleScene");
+}
+
+TEST_F(HomeMapFlowTest, PagesStayShutWhileAnEncounterOrAnEventIsOpen) {
+  auto* module = engine::SceneManager::FindObjectOfType<game::ExplorationModule>(true);
+  ASSERT_NE(module, nullptr);
+  for (bool encounter : {true, false}) {
+    SCOPED_TRACE(encounter ? "encounter" : "event");
+    module->isInBattle = encounter;
+    module->isInEvent = !encounter;
+    for (const char* button : {"MapButton", "BackpackButton", "SkillsButton", "PersonalButton"}) {
+      Run(std::string("click ") + button);
+      Run("expect-scene SampleScene");
+    }
+    Run("key M");
+    Run("expect-scene SampleScene");
+    EXPECT_TRUE(LogHas(encounter ? "你正在战斗中，无法离开！" : "正在处理事件，请选择选项！"));
+  }
+  module->isInBattle = module->isInEvent = false;
+  Run("click MapButton");
+  Run("expect-scene Map Page");
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/ui/Ui.h"
+#include "game/StateFixture.h"
+#include "game/home/Functionalarea.h"
+
+namespace {
+
+class FunctionalareaTest : public testing_state::StateTest {
+ protected:
+  void SetUp() override {
+    StateTest::SetUp();
+    engine::SceneManager::Register("Home", [] {
+      engine::GameObject* menu = engine::ui::Panel(nullptr, "MenuPanel", {0, 0, 100, 100});
+      engine::GameObject::Create("Functionalarea")->AddComponent<game::Functionalarea>()->menu = menu;
+    });
+    game::running::Instance();
+    engine::SceneManager::LoadScene("Home");
+    engine::Engine::Frame(0.01f);
+    actions = engine::SceneManager::FindObjectOfType<game::Functionalarea>();
+    ASSERT_NE(actions, nullptr);
+  }
+  static game::playerattributes& Player() { return *game::running::Instance()->player; }
+  game::Functionalarea* actions = nullptr;
+};
+
+TEST_F(FunctionalareaTest, RestCostsItsShareOfHungerAndGivesBackWhatItDrew) {
+  struct Case {
+    int maxres;
+    int res;
+    int hp;
+    int cost;  // hunger needed and taken
+  };
+  // 3% of 50 is 1.5, which rounds to the even 2; health is not checked.
+  const Case cases[] = {{100, 20, 40, 3}, {50, 20, 40, 2}, {100, 20, 0, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.maxres) + " " + std::to_string(c.hp));
+    game::sceneont::DestroyInstance();
+    engine::Engine::Frame(0.01f);
+    game::sceneont* clock = game::sceneont::Instance();
+    clock->TimeSpeed = 1e9f;
+    game::playerattributes& p = Player();
+    p.playermaxres = c.maxres;
+    p.playerres = c.res;
+    p.playermaxhp = 120;
+    p.playerhp = c.hp;
+    p.playermaxvit = p.playermaxmny = p.playermaxsan = 100;
+    p.playervit = p.playermny = 10;
+    p.playersan = 50;
+    // Two drains on the way (hunger, sanity), the hour's sky, then stamina, mental power, sanity.
+    engine::Random::Script({2, 1, 3, 2, 0, 9, 8, 12});
+    actions->Rest();
+    EXPECT_EQ(clock->Hour, 10);
+    EXPECT_EQ(clock->Min, 0);
+    EXPECT_EQ(p.playerhp, c.hp + 12);
+    EXPECT_EQ(p.playerres, c.res - 5 - c.cost);
+    EXPECT_EQ(p.playervit, 19);
+    EXPECT_EQ(p.playermny, 18);
+    EXPECT_EQ(p.playersan, 50 - 3 + 12);
+    EXPECT_NE(game::Information::Instance()->GetAllMessages().find(
+                  "休息了一小时，回复了 12 生命值、 9 体力、 8 精神力、 12 精神值，消耗了 " + std::to_string(c.cost) +
+                  " 点饥饿值"),
+              std::string::npos);
+  }
+}
+
+TEST_F(FunctionalareaTest, RestWhenFullStillTakesAnHourAndTooLittleHungerTakesNothing) {
+  game::sceneont* clock = game::sceneont::Instance();
+  game::playerattributes& p = Player();
+  p.playermaxres = 50;
+  p.playerres = 1;
+  p.playerhp = 1;
+  actions->Rest();
+  EXPECT_EQ(clock->Hour, 9);
+  EXPECT_EQ(p.playerhp, 1);
+  EXPECT_EQ(p.playerres, 1);
+  EXPECT_NE(game::Information::Instance()->GetAllMessages().find("饿着肚子无法休息！"), std::string::npos);
+
+  p.playerres = p.playermaxres;
+  p.playerhp = p.playermaxhp;
+  p.playervit = p.playermaxvit;
+  actions->Rest();
+  EXPECT_EQ(clock->Hour, 10);
+  EXPECT_EQ(p.playerhp, p.playermaxhp);
+  EXPECT_EQ(p.playervit, p.playermaxvit);
+}
+
+TEST_F(FunctionalareaTest, RestWithoutAClockOnlyLogs) {
+  game::sceneont::DestroyInstance();
+  engine::Engine::Frame(0.01f);
+  int hp = Player().playerhp = 1;
+  engine::LogCapture log;
+  actions->Rest();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "未找到场景时间管理器 sceneont 实例！"));
+  EXPECT_EQ(Player().playerhp, hp);
+}
+
+TEST_F(FunctionalareaTest, EscapeTogglesTheMenuAndThePause) {
+  engine::GameObject* menu = engine::SceneManager::Find("MenuPanel", true);
+  EXPECT_FALSE(menu->activeSelf());
+  engine::Input::Press(engine::Key::Escape);
+  engine::Engine::Frame(0.01f);
+  EXPECT_TRUE(actions->IsMenuOpen());
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  engine::Engine::Frame(0.01f);
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  engine::Input::Press(engine::Key::Escape);
+  engine::Engine::Frame(0.01f);
+  EXPECT_FALSE(actions->IsMenuOpen());
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+
+  // Whatever takes the home scene away, the game is not left paused.
+  actions->OpenMenu();
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  engine::Destroy(actions->gameObject());
+  engine::Engine::Frame(0.01f);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+}  // namespace
