@@ -6,9 +6,12 @@
 #include "app/headless/Runner.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/Storage.h"
 #include "game/StateFixture.h"
+#include "game/archive/GameSaveManager.h"
 #include "game/home/ExplorationModule.h"
 #include "game/passive/PassiveManager.h"
+#include "support/RunReset.h"
 
 namespace {
 
@@ -17,6 +20,7 @@ class HomeMapFlowTest : public testing_state::StateTest {
  protected:
   void SetUp() override {
     StateTest::SetUp();
+    testsupport::ResetShellAndRun();
     app::HeadlessRunner::Options options;
     options.seed = 11;
     runner = std::make_unique<app::HeadlessRunner>(options);
@@ -32,6 +36,7 @@ class HomeMapFlowTest : public testing_state::StateTest {
   void TearDown() override {
     runner.reset();
     StateTest::TearDown();
+    testsupport::ResetShellAndRun();
   }
   void Run(const std::string& line) {
     app::CommandResult result = runner->Execute(line);
@@ -129,6 +134,31 @@ TEST_F(HomeMapFlowTest, TheMenuStopsTheClockAndLeavingTheSceneStartsItAgain) {
   Run("expect-scene SampleScene");
   EXPECT_FALSE(Active("MenuPanel"));
   EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+TEST_F(HomeMapFlowTest, TheMenuSavesLoadsAndExitsToTheStartMenu) {
+  Run("click MenuButton");
+  Run("click SaveButton");
+  EXPECT_TRUE(engine::Storage::Exists(game::GameSaveManager::SAVE_FILE_NAME));
+  EXPECT_TRUE(LogHas("游戏已保存！"));
+  Player().playerhp = 7;
+
+  Run("click MenuLoadButton");
+  Run("frames 1");
+  Run("expect-scene SampleScene");
+  EXPECT_EQ(Player().playerhp, 50);
+  EXPECT_FALSE(Active("MenuPanel"));
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_EQ(engine::SceneManager::FindObjectsOfType<game::PassiveManager>(true).size(), 1u);
+
+  Run("click MenuButton");
+  Run("click ExitButton");
+  Run("frames 1");
+  Run("expect-scene Start interface");
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_EQ(game::running::Existing(), nullptr);
+  EXPECT_EQ(game::PassiveManager::Instance(), nullptr);
+  EXPECT_TRUE(engine::Storage::Exists(game::GameSaveManager::SAVE_FILE_NAME));
 }
 
 TEST_F(HomeMapFlowTest, TravelWithinTheRegionTakesAnHour) {
