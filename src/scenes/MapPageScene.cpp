@@ -65,7 +65,8 @@ void BuildMapPageScene() {
     engine::Button* regionButton =
         engine::ui::MakeButton(list, "RegionButton_" + region.Region, {20, y, 480, 84}, region.Region);
     y += 96;
-    engine::GameObject* panel = engine::ui::Panel(nullptr, "RegionPanel_" + region.Region, {620, 140, 1240, 560}, kPanel);
+    engine::GameObject* panel =
+        engine::ui::Panel(nullptr, "RegionPanel_" + region.Region, {620, 140, 1240, 560}, kPanel);
     engine::ui::Label(panel, "RegionTitle_" + region.Region, {32, 20, 1176, 60}, region.Region, 40)->color = kAccent;
     const std::vector<std::string>* neighbours = NeighboursOf(region.Region);
     engine::ui::Label(panel, "RegionNeighbours_" + region.Region, {32, 88, 1176, 48},
@@ -75,7 +76,8 @@ void BuildMapPageScene() {
       float x = 32 + static_cast<float>(i % 2) * 600;
       float top = 170 + static_cast<float>(i / 2) * 150;
       const std::string& area = region.SubAreas[i];
-      travel->environmentButtons.push_back(engine::ui::MakeButton(panel, "AreaButton_" + area, {x, top, 576, 120}, area));
+      travel->environmentButtons.push_back(
+          engine::ui::MakeButton(panel, "AreaButton_" + area, {x, top, 576, 120}, area));
     }
     regionPanels->buttonPanelPairs.push_back({regionButton, panel});
     travel->mapButtons.push_back(regionButton);

@@ -5,8 +5,8 @@
 
 #include "app/headless/Runner.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
 #include "engine/Storage.h"
+#include "engine/Time.h"
 #include "game/StateFixture.h"
 #include "game/archive/GameSaveManager.h"
 #include "game/home/ExplorationModule.h"

@@ -19,15 +19,20 @@ TEST(SwitchpositionRules, TravelFollowsTheLinksAndNeverLeadsToAnUnknownRegion) {
     bool allowed;
   };
   const Case cases[] = {
-      {"维瑟瑞亚中部", "维瑟瑞亚北部", true},  {"维瑟瑞亚北部", "维瑟瑞亚中部", true},
-      {"维瑟瑞亚中部", "维瑟瑞亚中部", true},  {"维瑟瑞亚中部", "索拉瑞斯", false},
-      {"维瑟瑞亚西北部", "雪隐之地", true},    {"雪隐之地", "维瑟瑞亚西部", false},
-      {"维瑟瑞亚中部", "", false},             {"维瑟瑞亚中部", "不存在的地方", false},
-      {"未知之地", "索拉瑞斯", true},          {"未知之地", "", false},
-      {"未知之地", "不存在的地方", false},     {"", "", false},
+      {"维瑟瑞亚中部", "维瑟瑞亚北部", true},
+      {"维瑟瑞亚北部", "维瑟瑞亚中部", true},
+      {"维瑟瑞亚中部", "维瑟瑞亚中部", true},
+      {"维瑟瑞亚中部", "索拉瑞斯", false},
+      {"维瑟瑞亚西北部", "雪隐之地", true},
+      {"雪隐之地", "维瑟瑞亚西部", false},
+      {"维瑟瑞亚中部", "", false},
+      {"维瑟瑞亚中部", "不存在的地方", false},
+      {"未知之地", "索拉瑞斯", true},
+      {"未知之地", "", false},
+      {"未知之地", "不存在的地方", false},
+      {"", "", false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(Switchposition::CanTravel(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
+  for (const Case& c : cases) EXPECT_EQ(Switchposition::CanTravel(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
 }
 
 TEST(SwitchpositionRules, EveryLinkGoesBothWays) {
@@ -79,8 +84,8 @@ TEST_F(SwitchpositionTest, AnEmptyOrUnknownPlaceGoesNowhereEvenFromOutsideTheTab
   };
   // From a region outside the link table any region may be reached, but only a real one, and
   // only to one of its own sub-areas.
-  const Case refused[] = {{"", "溪谷密林"}, {"不存在的地方", "溪谷密林"}, {"维瑟瑞亚北部", "溪谷密林"},
-                          {"维瑟瑞亚北部", ""}};
+  const Case refused[] = {
+      {"", "溪谷密林"}, {"不存在的地方", "溪谷密林"}, {"维瑟瑞亚北部", "溪谷密林"}, {"维瑟瑞亚北部", ""}};
   for (const Case& c : refused) {
     SCOPED_TRACE(std::string(c.region) + "/" + c.area);
     clock->Location = "未知之地";
@@ -111,7 +116,7 @@ TEST_F(SwitchpositionTest, HungerAndSanityMustReachTheThresholdOfTheMove) {
     int san;
     bool ok;
   };
-  const Case cases[] = {{true, 15, 15, true},  {true, 14, 100, false}, {true, 100, 14, false},
+  const Case cases[] = {{true, 15, 15, true},  {true, 14, 100, false},  {true, 100, 14, false},
                         {false, 70, 70, true}, {false, 69, 100, false}, {false, 100, 69, false}};
   game::playerattributes& p = *game::running::Instance()->player;
   for (const Case& c : cases) {

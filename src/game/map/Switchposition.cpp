@@ -114,8 +114,7 @@ void Switchposition::Canceldeparture() {
 
 bool Switchposition::IsSubAreaOf(const std::string& region, const std::string& subArea) const {
   for (const WorldMap::Region& row : world)
-    if (row.Region == region)
-      return std::find(row.SubAreas.begin(), row.SubAreas.end(), subArea) != row.SubAreas.end();
+    if (row.Region == region) return std::find(row.SubAreas.begin(), row.SubAreas.end(), subArea) != row.SubAreas.end();
   return false;
 }
 
