@@ -235,6 +235,7 @@ TEST_F(HomeMapFlowTest, PageButtonsOpenTheirPagesAndBackReturnsHome) {
   Run("expect-scene Map Page");
   Run("key Escape");
   Run("expect-scene SampleScene");
+  EXPECT_FALSE(Active("MenuPanel"));
 }
 
 TEST_F(HomeMapFlowTest, PagesStayShutWhileAnEncounterOrAnEventIsOpen) {
