@@ -42,18 +42,34 @@ SidePanel BuildSidePanel(const std::string& prefix, Rect rect, const char* heade
   side.name = Line(panel, (prefix + "NameText").c_str(), {24, 56, w, 48}, 36, kAccent);
   side.race = Line(panel, (prefix + "RaceText").c_str(), {24, 108, w * 0.6f, 40}, 28, kDim);
   if (prefix == "Player") side.level = Line(panel, "PlayerLevelText", {24 + w * 0.6f, 108, w * 0.4f, 40}, 28, kDim);
+  // The player's values are bare numbers, so its panel names them in labels of their own; the
+  // enemy's texts name themselves.
+  bool captions = prefix == "Player";
+  int captionCount = 0;
+  auto caption = [&](const char* text, Rect rect) {
+    if (!captions) return;
+    Line(panel, (prefix + "Caption" + std::to_string(++captionCount)).c_str(), rect, 26, kDim)->SetText(text);
+  };
+  float lead = captions ? 96 : 0;
   float y = 160;
-  auto resource = [&](const char* what, engine::Text*& text, engine::Slider*& bar, Color color) {
-    text = Line(panel, (prefix + what + "Text").c_str(), {24, y, w, 36}, 26);
+  auto resource = [&](const char* what, const char* name, engine::Text*& text, engine::Slider*& bar, Color color) {
+    caption(name, {24, y, lead, 36});
+    text = Line(panel, (prefix + what + "Text").c_str(), {24 + lead, y, w - lead, 36}, 26);
     bar = engine::ui::Bar(panel, prefix + what + "Slider", {24, y + 40, w, 18}, color);
     y += 76;
   };
-  resource("Hp", side.hp, side.hpBar, kHp);
-  resource("Vit", side.vit, side.vitBar, kVit);
-  resource("Mny", side.mny, side.mnyBar, kMny);
-  side.atk = Line(panel, (prefix + "AtkText").c_str(), {24, y, w / 3, 40}, 26);
-  side.def = Line(panel, (prefix + "DefText").c_str(), {24 + w / 3, y, w / 3, 40}, 26);
-  side.spd = Line(panel, (prefix + "SpdText").c_str(), {24 + 2 * w / 3, y, w / 3, 40}, 26);
+  resource("Hp", "生命", side.hp, side.hpBar, kHp);
+  resource("Vit", "体力", side.vit, side.vitBar, kVit);
+  resource("Mny", "精神力", side.mny, side.mnyBar, kMny);
+  float third = w / 3;
+  float small = captions ? 64 : 0;
+  auto value = [&](const char* what, const char* name, float x) {
+    caption(name, {x, y, small, 40});
+    return Line(panel, (prefix + what + "Text").c_str(), {x + small, y, third - small, 40}, 26);
+  };
+  side.atk = value("Atk", "攻击", 24);
+  side.def = value("Def", "防御", 24 + third);
+  side.spd = value("Spd", "速度", 24 + 2 * third);
   y += 52;
   side.buffs = engine::ui::Label(panel, prefix + "BuffText", {24, y, w, rect.h - y - 16}, "状态：", 24);
   side.buffs->color = kDim;
@@ -132,7 +148,7 @@ void BuildBattlePageScene() {
 
   engine::GameObject* actions = engine::ui::Panel(nullptr, "ActionPanel", {24, 708, 1872, 348}, kPanel);
   engine::ui::Label(actions, "SkillHeader", {24, 12, 800, 40}, "技能（长按查看说明）", 26)->color = kHeader;
-  engine::GameObject* skills = engine::ui::Node(actions, "SkillButtonContainer", {24, 160, 1320, 120});
+  engine::GameObject* skills = engine::ui::Node(actions, "SkillButtonContainer", {24, 96, 1320, 120});
   auto* row = skills->AddComponent<engine::LayoutGroup>();
   row->kind = engine::LayoutGroup::Kind::Horizontal;
   row->spacing = 16;
@@ -140,9 +156,9 @@ void BuildBattlePageScene() {
   row->fitContent = false;
   bm->skillButtonContainer = skills;
   bm->skillButtonTemplate = engine::Prefab(BuildSkillButtonTemplate);
-  bm->escapeButton = engine::ui::MakeButton(actions, "EscapeButton", {1424, 40, 420, 120}, "逃跑", 34);
+  bm->escapeButton = engine::ui::MakeButton(actions, "EscapeButton", {1424, 96, 420, 110}, "逃跑", 34);
   // The potion button of the battle items goes here.
-  engine::ui::Node(actions, "PotionButtonArea", {1424, 196, 420, 120});
+  engine::ui::Node(actions, "PotionButtonArea", {1424, 222, 420, 110});
 }
 
 }  // namespace scenes

@@ -92,4 +92,13 @@ TEST_F(BattleFlowTest, AFlightReturnsHomeWithoutRewards) {
   EXPECT_EQ(player->playerexp, 0);
 }
 
+TEST_F(BattleFlowTest, TheEnemyCommandNamesOnlyEnemiesOfTheTable) {
+  EXPECT_FALSE(runner->Execute("enemy 不存在的怪物").ok);
+  EXPECT_FALSE(runner->Execute("enemy").ok);
+  app::CommandResult result = runner->Execute("enemy 绿史莱姆");
+  ASSERT_TRUE(result.ok) << result.output;
+  ASSERT_NE(game::BattleDataTransfer::CurrentEnemy, nullptr);
+  EXPECT_EQ(game::BattleDataTransfer::CurrentEnemy->EnemyName, "绿史莱姆");
+}
+
 }  // namespace
