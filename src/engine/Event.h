@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,15 @@ template <class... Args>
 class Event {
  public:
   using Callback = std::function<void(Args...)>;
+
+  Event() = default;
+  Event(const Event& other) : subs_(other.subs_), lastToken_(other.lastToken_) {}
+  Event& operator=(const Event& other) {
+    subs_ = other.subs_;
+    lastToken_ = other.lastToken_;
+    return *this;
+  }
+  ~Event() { *alive_ = false; }
 
   uint64_t Subscribe(const Object* owner, Callback callback) {
     uint64_t token = ++lastToken_;
@@ -37,9 +47,11 @@ class Event {
 
   void Invoke(Args... args) {
     Engine::Dispatch dispatch;
+    std::shared_ptr<bool> alive = alive_;  // a callback may free the object that holds this event
     std::erase_if(subs_, [](const Sub& s) { return s.hasOwner && !Object::Resolve(s.owner); });
     std::vector<Sub> snapshot = subs_;  // callbacks may subscribe or unsubscribe
     for (auto& sub : snapshot) {
+      if (!*alive) return;
       if (sub.hasOwner && !Object::Resolve(sub.owner)) continue;
       if (!sub.callback || !Contains(sub.token)) continue;
       sub.callback(args...);
@@ -60,6 +72,7 @@ class Event {
   }
   std::vector<Sub> subs_;
   uint64_t lastToken_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

@@ -370,4 +370,19 @@ TEST_F(LifecycleTest, SubscribersMayUnsubscribeAndSubscribeDuringInvoke) {
   EXPECT_EQ(heard, (Strings{"remover", "added"}));
 }
 
+TEST_F(LifecycleTest, ACallbackMayFreeTheEventItIsCalledFrom) {
+  struct Holder {
+    engine::Event<> changed;
+  };
+  auto* holder = new Holder;
+  int calls = 0;
+  holder->changed.Subscribe([&] {
+    ++calls;
+    delete holder;
+  });
+  holder->changed.Subscribe([&] { ++calls; });
+  holder->changed.Invoke();
+  EXPECT_EQ(calls, 1) << "the rest of an event that is gone is not called";
+}
+
 }  // namespace
