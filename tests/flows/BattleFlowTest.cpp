@@ -10,7 +10,8 @@
 namespace {
 
 // Whole battles from the headless runner: an enemy rolled from the table with `enemy`, the
-// battle scene opened, the player's choices made by tapping the screen's buttons.
+// battle scene opened, the player's choices made by tapping the screen's buttons. The skills,
+// the enemy's attacks and the exits are the game's own.
 class BattleFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -18,8 +19,6 @@ class BattleFlowTest : public ::testing::Test {
     app::HeadlessRunner::Options options;
     options.seed = 20261226;
     runner = std::make_unique<app::HeadlessRunner>(options);
-    strike = std::make_shared<battletest::FixedStrike>();
-    game::SkillEffectFactory::Instance().RegisterEffect("撞击", strike);
     Ok("enemy 灰背狼");
     player = game::running::Instance()->player.get();
     player->playerspd = 999;  // the player acts first
@@ -47,13 +46,12 @@ class BattleFlowTest : public ::testing::Test {
   }
 
   std::unique_ptr<app::HeadlessRunner> runner;
-  std::shared_ptr<battletest::FixedStrike> strike;
   game::playerattributes* player = nullptr;
   int enemyMaxHp = 0;
 };
 
 TEST_F(BattleFlowTest, AWinPaysTheRewardsLowersTheLevelAndGoesHome) {
-  strike->damage = 100000;
+  player->playeratk = 5000;  // one 撞击 fells the wolf
   Ok("scene Battle Page");
   Ok("wait 0.2");
   Ok("expect-text EnemyNameText 灰背狼");
@@ -68,14 +66,19 @@ TEST_F(BattleFlowTest, AWinPaysTheRewardsLowersTheLevelAndGoesHome) {
   Ok("expect-scene SampleScene");
 }
 
-TEST_F(BattleFlowTest, ADefeatReachesTheEndScreen) {
-  Ok("scene Battle Page");
-  Ok("wait 0.2");
-  player->playerhp = 1;
+TEST_F(BattleFlowTest, ADefeatByTheEnemysHitReachesTheEndScreen) {
+  // The faster wolf strikes first with a plain attack that cannot miss a slower, defenceless
+  // player at 1 health.
+  game::BattleDataTransfer::CurrentEnemy->EnemySkills.clear();
+  player->playerspd = 1;
   player->playerdef = 0;
-  engine::Random::Script({0.99});  // the escape fails, and its hit is the last
-  Ok("click EscapeButton");
+  player->playerhp = 1;
+  Ok("scene Battle Page");
   Ok("wait 1");
+  std::string log = BattleLog();
+  EXPECT_NE(log.find("【灰背狼的回合】"), std::string::npos) << log;
+  EXPECT_NE(log.find("你被击败了...游戏结束"), std::string::npos) << log;
+  EXPECT_EQ(log.find("【你的回合】"), std::string::npos) << log;
   Ok("expect-scene Battle Page");
   Ok("wait 2.2");
   Ok("expect-scene End screen");
