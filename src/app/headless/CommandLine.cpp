@@ -14,7 +14,7 @@ const char* CommandLine::Usage() {
          "       survival-rpg --headless [--seed N] [--script FILE]\n"
          "Headless commands, one a line (standard input without --script):\n"
          "  click NAME, type NAME TEXT, key KEY, wait SECONDS, frames N, scene NAME,\n"
-         "  expect-scene NAME, expect-text NAME TEXT, dump, try COMMAND\n";
+         "  expect-scene NAME, expect-text NAME TEXT, dump, try COMMAND, enemy NAME\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
