@@ -251,23 +251,30 @@ TEST_F(BattleTest, TheBonusIsUndoneWhateverWayTheSceneIsLeft) {
   EXPECT_EQ(player->playerhp, 100);
 }
 
-TEST_F(BattleTest, VictoryGivesRewardsAndLowersTheLevel) {
+TEST_F(BattleTest, VictoryGivesRewardsAndAppliesTheLevelRule) {
   struct Case {
     int maxHp;
     int level;
     bool scavenger;
+    bool devoured;
+    int maxExp;
     int exp, skillPoints, levelAfter;
+    const char* levelLine;
   } cases[] = {
-      {95, 5, false, 10, 1, 4},   // round(9.5) = 10, max(1, round(0.95)) = 1
-      {250, 5, false, 25, 2, 4},  // round(2.5) = 2
-      {95, 1, false, 10, 1, 1},   // level 1 stays
-      {95, 5, true, 20, 2, 4},    // "搜刮" doubles
+      // round(9.5) = 10, max(1, round(0.95)) = 1
+      {95, 5, false, false, 100000, 10, 1, 4, "非吞噬胜利：等级下降至 Lv.4（属性不变）"},
+      {250, 5, false, false, 100000, 25, 2, 4, nullptr},  // round(2.5) = 2
+      {95, 1, false, false, 100000, 10, 1, 1, nullptr},   // level 1 stays
+      {95, 5, true, false, 100000, 20, 2, 4, "搜刮天赋生效：经验、技能点、被动熟练度翻倍！"},
+      {95, 5, false, true, 100000, 10, 1, 6, "吞噬诅咒胜利：等级提升至 Lv.6！"},
+      // the level-up check comes after the level rule: down to 4, then up to 5
+      {95, 5, false, false, 10, -1, 1, 5, "升级到 Lv.5！"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.maxHp);
+    SCOPED_TRACE(std::to_string(c.maxHp) + " " + (c.levelLine ? c.levelLine : ""));
     player->playerlevel = c.level;
     player->playerexp = 0;
-    player->playermaxexp = 100000;
+    player->playermaxexp = c.maxExp;
     player->playerTalents.clear();
     if (c.scavenger) {
       auto talent = std::make_shared<game::TalentData>();
@@ -278,14 +285,18 @@ TEST_F(BattleTest, VictoryGivesRewardsAndLowersTheLevel) {
     strike->damage = 1000;
     StartBattle(MakeEnemy(c.maxHp));
     ASSERT_TRUE(RunUntil(WaitingForChoice));
+    if (c.devoured) game::TalentSystem::devouringVictory.Add(player);
     Controller()->OnSkillSelected(FirstSkill());
     ASSERT_TRUE(RunUntil([] { return Contains(Log(), "战斗胜利！"); }, 2));
-    EXPECT_EQ(player->playerexp, c.exp);
+    if (c.exp >= 0) {
+      EXPECT_EQ(player->playerexp, c.exp);
+    }
     EXPECT_EQ(game::SkillManager::Instance()->SkillPoints - pointsBefore, c.skillPoints);
     EXPECT_EQ(player->playerlevel, c.levelAfter);
-    if (c.level >= 2) {
-      EXPECT_TRUE(Contains(Log(), "非吞噬胜利：等级下降至 Lv." + std::to_string(c.levelAfter) + "（属性不变）"));
+    if (c.levelLine) {
+      EXPECT_TRUE(Contains(Log(), c.levelLine)) << Log();
     }
+    EXPECT_FALSE(game::TalentSystem::HasDevouringVictory(player));
     ASSERT_TRUE(RunUntil([] { return engine::SceneManager::ActiveSceneName() == "SampleScene"; }, 3));
   }
 }
