@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Lifecycle.h"
+#include "engine/Log.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -10,6 +11,10 @@
 namespace engine {
 
 void Engine::Frame(float dt) {
+  if (inFrame_) {
+    Log::Error("Engine::Frame was called from inside a frame; ignored");
+    return;
+  }
   inFrame_ = true;
   Time::BeginFrame(dt);
   Lifecycle::StartPass();

@@ -58,8 +58,10 @@ void GameObject::SetParent(GameObject* newParent) {
       list.erase(it);
     }
   };
-  if (parent_) take(parent_->children_);
-  else if (scene_) take(scene_->roots_);
+  if (parent_)
+    take(parent_->children_);
+  else if (scene_)
+    take(scene_->roots_);
   if (!self) return;
   Scene* oldScene = scene();
   if (newParent) {

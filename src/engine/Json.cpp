@@ -1,8 +1,8 @@
 #include "engine/Json.h"
 
 #include <cctype>
-#include <cmath>
 #include <climits>
+#include <cmath>
 
 namespace engine::json {
 

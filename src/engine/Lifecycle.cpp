@@ -129,8 +129,10 @@ void Lifecycle::ActivationChanged(GameObject* object, bool was) {
 void Lifecycle::EnabledChanged(Component* c) {
   if (!c->awoken_ || !c->owner_ || !c->owner_->activeInHierarchy()) return;
   Engine::Dispatch dispatch;
-  if (c->enabled_) AwakeAndEnable(c);
-  else Disable(c);
+  if (c->enabled_)
+    AwakeAndEnable(c);
+  else
+    Disable(c);
 }
 
 void Lifecycle::FlagForDestruction(GameObject* object) {
@@ -173,8 +175,10 @@ void Lifecycle::DestroyNow(GameObject* object) {
     doomed.reset();
     return true;
   };
-  if (object->parent_) remove(object->parent_->children_);
-  else if (object->scene_) remove(object->scene_->roots_);
+  if (object->parent_)
+    remove(object->parent_->children_);
+  else if (object->scene_)
+    remove(object->scene_->roots_);
 }
 
 void Lifecycle::FlushDestroyed() {

@@ -13,9 +13,12 @@ std::vector<LogCapture*>& Captures() {
 }
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "[info] ";
-    case LogLevel::Warning: return "[warning] ";
-    default: return "[error] ";
+    case LogLevel::Info:
+      return "[info] ";
+    case LogLevel::Warning:
+      return "[warning] ";
+    default:
+      return "[error] ";
   }
 }
 }  // namespace

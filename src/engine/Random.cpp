@@ -37,7 +37,8 @@ int Random::Range(int min, int max) {
 float Random::Range(float min, float max) {
   if (min > max) std::swap(min, max);
   double scripted;
-  if (PopScripted(scripted)) return std::isnan(scripted) ? min : static_cast<float>(std::clamp<double>(scripted, min, max));
+  if (PopScripted(scripted))
+    return std::isnan(scripted) ? min : static_cast<float>(std::clamp<double>(scripted, min, max));
   if (min == max) return min;
   std::uniform_real_distribution<double> dist(min, max);
   return std::min(static_cast<float>(dist(engine_)), max);
@@ -46,7 +47,8 @@ float Random::Range(float min, float max) {
 float Random::Value() {
   double scripted;
   constexpr float kBelowOne = 0.99999994f;  // the largest float below 1
-  if (PopScripted(scripted)) return std::isnan(scripted) ? 0.0f : std::clamp(static_cast<float>(scripted), 0.0f, kBelowOne);
+  if (PopScripted(scripted))
+    return std::isnan(scripted) ? 0.0f : std::clamp(static_cast<float>(scripted), 0.0f, kBelowOne);
   std::uniform_real_distribution<float> dist(0.0f, 1.0f);
   float v = dist(engine_);
   return v >= 1.0f ? kBelowOne : v;

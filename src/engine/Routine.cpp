@@ -109,9 +109,7 @@ bool Ready(const State& state) {
 
 }  // namespace
 
-void Routine::promise_type::unhandled_exception() {
-  Log::Error("a routine ended with an exception");
-}
+void Routine::promise_type::unhandled_exception() { Log::Error("a routine ended with an exception"); }
 
 bool Routine::await_suspend(Handle awaiting) {
   Object* owner = Object::Resolve(awaiting.promise().owner);

@@ -63,7 +63,6 @@ void SceneManager::LoadNow(std::string name) {
   loading = false;
 }
 
-
 void SceneManager::Register(const std::string& name, Builder builder) { Registry()[name] = std::move(builder); }
 bool SceneManager::Has(std::string_view name) { return Registry().find(name) != Registry().end(); }
 std::vector<std::string> SceneManager::Names() {

@@ -11,6 +11,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -80,10 +81,19 @@ TEST_F(LifecycleTest, ObjectsMadeDuringAFrameStartInTheNextOne) {
   };
   Engine::Frame(0.1f);
   Engine::Frame(0.1f);
-  EXPECT_EQ(Calls(), (Strings{"spawner.Awake", "spawner.OnEnable", "spawner.Start", "spawner.Update",
-                              "spawned.Awake", "spawned.OnEnable", "spawned.Start", "spawner.Update",
-                              "spawned.Update"}))
+  EXPECT_EQ(Calls(), (Strings{"spawner.Awake", "spawner.OnEnable", "spawner.Start", "spawner.Update", "spawned.Awake",
+                              "spawned.OnEnable", "spawned.Start", "spawner.Update", "spawned.Update"}))
       << "the Start pass comes before the Update pass, each in creation order";
+}
+
+TEST_F(LifecycleTest, AFrameInsideAFrameIsRefused) {
+  auto* nested = GameObject::Create("nested")->AddComponent<Recorder>();
+  nested->onUpdate = [](Recorder&) { Engine::Frame(0.1f); };
+  engine::LogCapture log;
+  Engine::Frame(0.1f);
+  EXPECT_EQ(nested->updates, 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "inside a frame"));
+  EXPECT_EQ(engine::Time::frameCount(), 1u);
 }
 
 TEST_F(LifecycleTest, InactiveObjectsWaitForActivationAndStartOnlyOnce) {
@@ -100,7 +110,8 @@ TEST_F(LifecycleTest, InactiveObjectsWaitForActivationAndStartOnlyOnce) {
   Engine::Frame(0.1f);
   child->SetActive(true);
   Engine::Frame(0.1f);
-  EXPECT_EQ(Calls(), (Strings{"c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.OnDisable", "c.OnEnable", "c.Update"}));
+  EXPECT_EQ(Calls(),
+            (Strings{"c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.OnDisable", "c.OnEnable", "c.Update"}));
 }
 
 TEST_F(LifecycleTest, SceneLoadBuildsThenAwakensThenRaisesLoadedThenStarts) {
@@ -129,9 +140,9 @@ TEST_F(LifecycleTest, LoadRequestedDuringAFrameTakesEffectAtItsEnd) {
   SceneManager::Register("Second", [] { GameObject::Create("n")->AddComponent<Recorder>(); });
   SceneManager::LoadScene("First");
   Engine::Frame(0.1f);
-  EXPECT_EQ(Calls(), (Strings{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start", "a.Update",
-                              "still First", "b.Update", "a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy",
-                              "n.Awake", "n.OnEnable"}));
+  EXPECT_EQ(Calls(),
+            (Strings{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start", "a.Update", "still First",
+                     "b.Update", "a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy", "n.Awake", "n.OnEnable"}));
   EXPECT_EQ(SceneManager::ActiveSceneName(), "Second");
   EXPECT_FALSE(SceneManager::LoadScene("Nowhere")) << "an unknown scene is refused";
   EXPECT_EQ(SceneManager::ActiveSceneName(), "Second");
@@ -215,8 +226,8 @@ TEST_F(LifecycleTest, AComponentMayDestroyItsOwnObjectInsideUpdate) {
   Engine::Frame(0.1f);
   Engine::Frame(0.1f);
   EXPECT_EQ(Calls(), (Strings{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable", "first.Start",
-                              "second.Start", "first.Update", "after destroy first", "second.Update",
-                              "first.OnDisable", "first.OnDestroy", "second.Update"}));
+                              "second.Start", "first.Update", "after destroy first", "second.Update", "first.OnDisable",
+                              "first.OnDestroy", "second.Update"}));
 }
 
 TEST_F(LifecycleTest, AComponentAddedToAnObjectBeingDestroyedGoesWithIt) {
@@ -306,7 +317,9 @@ TEST_F(LifecycleTest, LoadsRequestedFromCallbacksOutsideAFrameWaitForTheCallback
   host->AddComponent<Recorder>();
   struct Loader : engine::Component {
     void Awake() override { SceneManager::LoadScene("Menu"); }
-    void OnEnable() override { Calls().push_back(std::string("enabled while still in ") + SceneManager::ActiveSceneName()); }
+    void OnEnable() override {
+      Calls().push_back(std::string("enabled while still in ") + SceneManager::ActiveSceneName());
+    }
   };
   host->AddComponent<Loader>();
   EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu");

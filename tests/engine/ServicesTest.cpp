@@ -66,9 +66,15 @@ TEST_F(ServicesTest, KeysReadDownForTheFrameTheyWerePressedIn) {
     const char* name;
     std::optional<Key> key;
   };
-  for (const Case& c : std::vector<Case>{{"Escape", Key::Escape}, {"esc", Key::Escape}, {"a", Key::A},
-                                         {"Z", Key::Z}, {"Return", Key::Return}, {"space", Key::Space},
-                                         {"", std::nullopt}, {"1", std::nullopt}, {"AB", std::nullopt},
+  for (const Case& c : std::vector<Case>{{"Escape", Key::Escape},
+                                         {"esc", Key::Escape},
+                                         {"a", Key::A},
+                                         {"Z", Key::Z},
+                                         {"Return", Key::Return},
+                                         {"space", Key::Space},
+                                         {"", std::nullopt},
+                                         {"1", std::nullopt},
+                                         {"AB", std::nullopt},
                                          {"键", std::nullopt}})
     EXPECT_EQ(Input::Parse(c.name), c.key) << c.name;
 }

@@ -150,11 +150,11 @@ TEST_F(UiTest, InputFieldsCountCharactersAndStayValidUtf8) {
     std::string typed, kept;
   };
   const std::vector<Case> cases = {
-      {"a\xE5\x8B", "a"},                  // a character cut in half
-      {"\xFF\xFEok", "ok"},                // stray bytes
-      {"\xC0\xAF", ""},                    // an overlong '/'
-      {"\xED\xA0\x80x", "x"},              // a surrogate
-      {"\xF4\x90\x80\x80y", "y"},          // past U+10FFFF
+      {"a\xE5\x8B", "a"},          // a character cut in half
+      {"\xFF\xFEok", "ok"},        // stray bytes
+      {"\xC0\xAF", ""},            // an overlong '/'
+      {"\xED\xA0\x80x", "x"},      // a surrogate
+      {"\xF4\x90\x80\x80y", "y"},  // past U+10FFFF
       {"line\nbreak\ttab\x7F", "linebreaktab"},
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // four bytes, one character
   };

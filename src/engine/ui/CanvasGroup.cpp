@@ -25,7 +25,8 @@ float CanvasGroup::AlphaAt(const GameObject* object) {
 bool CanvasGroup::InteractableAt(const GameObject* object) {
   for (const GameObject* o = object; o; o = o->parent())
     for (auto& c : o->components())
-      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && (!g->interactable || !g->blocksRaycasts))
+      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+          g && g->enabled() && (!g->interactable || !g->blocksRaycasts))
         return false;
   return true;
 }

@@ -49,7 +49,7 @@ float LayoutGroup::Apply() {
     }
     ++index;
   }
-  float height = kind == Kind::Vertical ? cursor - (index > 0 ? spacing : 0) + padding
+  float height = kind == Kind::Vertical     ? cursor - (index > 0 ? spacing : 0) + padding
                  : kind == Kind::Horizontal ? rowHeight + 2 * padding
                                             : (index > 0 ? rowHeight + padding : 2 * padding);
   if (fitContent) {

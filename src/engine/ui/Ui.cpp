@@ -14,7 +14,8 @@ GameObject* Panel(GameObject* parent, const std::string& name, Rect rect, Color 
   return object;
 }
 
-Text* Label(GameObject* parent, const std::string& name, Rect rect, const std::string& text, float fontSize, HAlign align) {
+Text* Label(GameObject* parent, const std::string& name, Rect rect, const std::string& text, float fontSize,
+            HAlign align) {
   GameObject* object = Node(parent, name, rect);
   Text* label = object->AddComponent<Text>();
   label->SetText(text);
