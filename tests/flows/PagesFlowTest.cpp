@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/headless/Runner.h"
+#include "engine/Scene.h"
+#include "game/StateFixture.h"
+#include "game/core/running.h"
+#include "game/evolution/EvolutionManager.h"
+#include "game/personal/TitleManager.h"
+#include "game/skill/SkillManager.h"
+
+namespace {
+
+// The pages opened from the home scene, driven headless the way a player drives them.
+class PagesFlowTest : public testing_state::StateTest {
+ protected:
+  void SetUp() override {
+    StateTest::SetUp();
+    runner = std::make_unique<app::HeadlessRunner>(app::HeadlessRunner::Options{.seed = 11});
+    Run("scene SampleScene\nframes 2");
+  }
+  void TearDown() override {
+    runner.reset();
+    game::EvolutionManager::Reset();
+    StateTest::TearDown();
+  }
+  // Runs script lines; a failing one fails the test with what the runner printed.
+  void Run(const std::string& script) {
+    std::istringstream lines(script);
+    std::string line;
+    while (std::getline(lines, line)) {
+      app::CommandResult result = runner->Execute(line);
+      ASSERT_TRUE(result.ok) << line << "\n" << result.output;
+    }
+  }
+  static game::playerattributes& Player() { return *game::running::Existing()->player; }
+  std::unique_ptr<app::HeadlessRunner> runner;
+};
+
+TEST_F(PagesFlowTest, SkillPageUnequipsEquipsAndUpgrades) {
+  Run(R"(scene Skills Page
+frames 2
+expect-text SkillPointsText 技能点：0
+expect-text SkillName 撞击
+expect-text SkillLevel Lv.1
+click Skill
+expect-text UpgradeInformation 升级消耗：1技能点（当前：0）
+expect-text EquipToggleBtn 卸下
+click EquipToggleBtn)");
+  game::SkillManager* skills = game::SkillManager::Existing();
+  ASSERT_TRUE(skills->EquippedSkills.empty());
+  ASSERT_EQ(skills->UnEquippedSkills.size(), 1u);
+  Run(R"(click Skill
+expect-text EquipToggleBtn 携带
+click EquipToggleBtn)");
+  ASSERT_EQ(skills->EquippedSkills.size(), 1u);
+
+  skills->AddSkillPoints(3);
+  Run(R"(expect-text SkillPointsText 技能点：3
+click Skill
+click Upgradebutton
+expect-text SkillLevel Lv.2
+expect-text SkillPointsText 技能点：2
+click BackButton
+expect-scene SampleScene)");
+  EXPECT_EQ(skills->EquippedSkills[0]->Level, 2);
+}
+
+TEST_F(PagesFlowTest, PersonalPanelWearsATitle) {
+  game::TitleManager::Existing()->UnlockTitle(2);
+  std::string second = game::TitleManager::Existing()->GetTitleDataByID(2)->TitleName;
+  Run("scene PersonalPanel\nframes 2\nexpect-text title 称号：异界旅者\nclick TitleButton\nclick TitleBtn_1\n"
+      "expect-text EquipTitleBtn 已佩戴\nclick TitleBtn_2\nexpect-text EquipTitleBtn 佩戴称号\nclick EquipTitleBtn\n"
+      "expect-text title 称号：" +
+      second + "\nkey Escape\nframes 1\nexpect-scene PersonalPanel\nkey Escape\nframes 1\nexpect-scene SampleScene\n" +
+      "expect-text title 称号：" + second);
+}
+
+TEST_F(PagesFlowTest, EvolvingAtLevelTenByAChosenBranch) {
+  Player().playerrace = "史莱姆";
+  Player().playerlevel = 10;
+  Run(R"(scene PersonalPanel
+frames 2
+expect-text race 种族：史莱姆
+click EvolutionEntryButton
+expect-text OriginalRaceText 史莱姆
+expect-text ConfirmButtonText 未选择分支
+click Branch1Button
+expect-text ConfirmButtonText 进化至 酸液史莱姆
+click ConfirmButton
+frames 1
+expect-text race 种族：酸液史莱姆)");
+  EXPECT_EQ(engine::SceneManager::Find("EvolutionEntryButton"), nullptr) << "the next evolution waits for level 20";
+  Run(R"(click BackButton
+expect-scene SampleScene
+expect-text race 种族：酸液史莱姆)");
+  EXPECT_EQ(Player().evolveCount, 1);
+}
+
+}  // namespace
