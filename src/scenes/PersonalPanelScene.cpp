@@ -92,6 +92,9 @@ engine::GameObject* BuildEvolutionPanel() {
   engine::ui::Label(window, "OriginalRaceHeader", {60, 104, 1080, 40}, "当前种族", 26)->color = page::kHeader;
   engine::Button* original =
       page::NamedLabelButton(window, "OriginalRaceButton", {60, 150, 1080, 110}, "", "OriginalRaceText", 38);
+  // The current race is shown on a button that does nothing; it looks like a row, not an action.
+  original->normalColor = page::kRow;
+  original->gameObject()->GetComponent<engine::Image>()->color = page::kRow;
   engine::ui::Label(window, "BranchHeader", {60, 296, 1080, 40}, "选择进化分支", 26)->color = page::kHeader;
   engine::Button* first = page::NamedLabelButton(window, "Branch1Button", {60, 342, 510, 140}, "", "Branch1Text", 36);
   engine::Button* second = page::NamedLabelButton(window, "Branch2Button", {630, 342, 510, 140}, "", "Branch2Text", 36);

@@ -47,7 +47,8 @@ void BuildSkillsPageScene() {
                                                   "携带技能（最多5个）", "EquippedSkillContent");
   engine::GameObject* unequipped = page::ListColumn(nullptr, "UnEquippedSkillPanel", {980, 150, kColumnWidth, 760},
                                                     "未携带技能", "UnEquippedSkillContent");
-  engine::ui::Label(nullptr, "SkillHint", {60, 940, 640, 100}, "点击技能查看说明与升级，再用右侧按钮携带或卸下。", 26)
+  engine::ui::Label(nullptr, "SkillHint", {60, 940, 640, 100}, "点击技能查看说明与升级，再用右下方的按钮携带或卸下。",
+                    26)
       ->color = page::kDim;
   engine::Button* toggle =
       page::NamedLabelButton(nullptr, "EquipToggleBtn", {1460, 944, 400, 96}, "携带", "EquipToggleBtnText", 36);
