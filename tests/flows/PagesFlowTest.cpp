@@ -9,6 +9,7 @@
 #include "game/StateFixture.h"
 #include "game/core/running.h"
 #include "game/evolution/EvolutionManager.h"
+#include "game/passive/PassiveManager.h"
 #include "game/personal/TitleManager.h"
 #include "game/skill/SkillManager.h"
 
@@ -77,6 +78,19 @@ TEST_F(PagesFlowTest, PersonalPanelWearsATitle) {
       "expect-text title 称号：" +
       second + "\nkey Escape\nframes 1\nexpect-scene PersonalPanel\nkey Escape\nframes 1\nexpect-scene SampleScene\n" +
       "expect-text title 称号：" + second);
+}
+
+TEST_F(PagesFlowTest, PersonalPanelListsTalentsAndPassives) {
+  game::PassiveManager* passives = game::PassiveManager::Instance();
+  ASSERT_NE(passives, nullptr);
+  ASSERT_FALSE(passives->GetAllPassiveConfigs().empty());
+  passives->AddPlayerPassive(passives->GetAllPassiveConfigs().front().ID);
+  const game::PlayerPassiveData& owned = passives->PlayerPassives.front();
+  ASSERT_FALSE(Player().playerTalents.empty());
+  const game::TalentData& talent = *Player().playerTalents.front();
+  Run("scene PersonalPanel\nframes 2\nexpect-text TalentName " + talent.TalentName + "\nclick Talent\n" +
+      "expect-text TalenteffectText " + talent.Talenteffect + "\nexpect-text passiveName " + owned.PassiveName +
+      "\nexpect-text passiveLevel Lv.1\nclick passive\nexpect-text passiveeffectText " + owned.CurrentEffect);
 }
 
 TEST_F(PagesFlowTest, EvolvingAtLevelTenByAChosenBranch) {

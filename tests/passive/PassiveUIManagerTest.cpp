@@ -30,10 +30,9 @@ class PassiveListTest : public testsupport::PageTest {
     PageTest::SetUp();
     scenes::RegisterAll();
     engine::SceneManager::LoadScene("SampleScene");
-    // The manager lives in the kept scene, as the home scene's one does.
-    engine::GameObject* object = engine::GameObject::Create("PassiveManager");
-    manager = object->AddComponent<PassiveManager>();
-    engine::DontDestroyOnLoad(object);
+    // The home scene brings the passive manager, which then survives loads.
+    manager = PassiveManager::Instance();
+    ASSERT_NE(manager, nullptr);
   }
   void Open() {
     engine::SceneManager::LoadScene("PersonalPanel");
