@@ -104,4 +104,39 @@ TEST_F(BattleFlowTest, TheEnemyCommandNamesOnlyEnemiesOfTheTable) {
   EXPECT_EQ(game::BattleDataTransfer::CurrentEnemy->EnemyName, "绿史莱姆");
 }
 
+// Rolled enemies of the table fought to the end with the starter skill (flight once the
+// stamina runs out): every battle leaves the scene, home or to the end screen.
+TEST_F(BattleFlowTest, BattlesAgainstRolledEnemiesRunToAnEnd) {
+  for (const char* name : {"灰背狼", "绿史莱姆", "林地毒蛛", "哥布林斥候", "毒刺蜂", "沼泽巨魔"}) {
+    SCOPED_TRACE(name);
+    Ok("scene SampleScene");
+    Ok(std::string("enemy ") + name);
+    player->playermaxhp = player->playerhp = 150;
+    player->playervit = player->playermaxvit;
+    player->playermny = player->playermaxmny;
+    player->playeratk = 25;
+    Ok("scene Battle Page");
+    bool ended = false;
+    std::string lastLog;
+    for (int step = 0; step < 600 && !ended; ++step) {
+      lastLog = BattleLog();
+      Ok("wait 0.2");
+      std::string scene = engine::SceneManager::ActiveSceneName();
+      ended = scene != "Battle Page";
+      auto* bm = engine::SceneManager::FindObjectOfType<game::BattleManager>();
+      if (ended || !bm || !bm->isWaitingForAction || !bm->isPlayerTurn) continue;
+      if (player->playervit >= 10 && player->playermny >= 10)
+        Ok("try click SkillButton_撞击");
+      else
+        Ok("click EscapeButton");
+    }
+    EXPECT_TRUE(ended) << lastLog;
+    std::string scene = engine::SceneManager::ActiveSceneName();
+    EXPECT_TRUE(scene == "SampleScene" || scene == "End screen") << scene;
+    if (scene == "End screen") {
+      player->playerhp = player->playermaxhp;
+    }
+  }
+}
+
 }  // namespace
