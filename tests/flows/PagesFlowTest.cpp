@@ -42,8 +42,9 @@ class PagesFlowTest : public testing_state::StateTest {
 };
 
 TEST_F(PagesFlowTest, SkillPageUnequipsEquipsAndUpgrades) {
-  Run(R"(scene Skills Page
-frames 2
+  Run(R"(click SkillsButton
+expect-scene Skills Page
+frames 1
 expect-text SkillPointsText 技能点：0
 expect-text SkillName 撞击
 expect-text SkillLevel Lv.1
@@ -73,7 +74,8 @@ expect-scene SampleScene)");
 TEST_F(PagesFlowTest, PersonalPanelWearsATitle) {
   game::TitleManager::Existing()->UnlockTitle(2);
   std::string second = game::TitleManager::Existing()->GetTitleDataByID(2)->TitleName;
-  Run("scene PersonalPanel\nframes 2\nexpect-text title 称号：异界旅者\nclick TitleButton\nclick TitleBtn_1\n"
+  Run("click PersonalButton\nexpect-scene PersonalPanel\nframes 1\nexpect-text title 称号：异界旅者\nclick "
+      "TitleButton\nclick TitleBtn_1\n"
       "expect-text EquipTitleBtn 已佩戴\nclick TitleBtn_2\nexpect-text EquipTitleBtn 佩戴称号\nclick EquipTitleBtn\n"
       "expect-text title 称号：" +
       second + "\nkey Escape\nframes 1\nexpect-scene PersonalPanel\nkey Escape\nframes 1\nexpect-scene SampleScene\n" +
