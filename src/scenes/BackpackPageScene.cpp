@@ -1,12 +1,97 @@
+#include "engine/Ref.h"
 #include "engine/ui/Ui.h"
+#include "game/backpack/BackpackButton.h"
+#include "game/backpack/BackpackUIManager.h"
+#include "game/backpack/CraftingRecipeButton.h"
+#include "game/backpack/CraftingUIManager.h"
 #include "scenes/BackButtonUi.h"
 #include "scenes/SceneBuilders.h"
 
 namespace scenes {
 
-// Only the way back home until the page is built.
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Ref;
+namespace ui = engine::ui;
+
+constexpr Color kPanel = Color::Rgb(0x1C2027, 0.96f);
+constexpr Color kAccent = Color::Rgb(0xE8C872);
+constexpr Color kDim = Color::Rgb(0xB8BDC6);
+
+// One item button of the list: the name on the left, the count on the right.
+GameObject* ItemButtonTemplate(GameObject* parent) {
+  engine::Button* button = ui::MakeButton(parent, "ItemButton", {0, 0, 740, 80}, "", 30);
+  GameObject* object = button->gameObject();
+  if (GameObject* plain = object->FindChild("Text")) engine::Destroy(plain);
+  ui::Label(object, "NameText", {24, 0, 520, 80}, "", 32)->valign = engine::VAlign::Middle;
+  engine::Text* count = ui::Label(object, "QuantityText", {540, 0, 176, 80}, "", 30, engine::HAlign::Right);
+  count->valign = engine::VAlign::Middle;
+  count->color = kDim;
+  return object;
+}
+
+GameObject* RecipeButtonTemplate(GameObject* parent) {
+  engine::Button* button = ui::MakeButton(parent, "RecipeButton", {0, 0, 460, 70}, "", 30);
+  button->gameObject()->AddComponent<game::CraftingRecipeButton>();
+  return button->gameObject();
+}
+
+}  // namespace
+
+// The backpack: the owned items on the left, the chosen item's details and actions in the
+// middle, the crafting panel on the right (opened with "制作").
 void BuildBackpackPageScene() {
-  engine::ui::Background("Background");
+  ui::Background("Background");
+  ui::Label(nullptr, "BackpackTitle", {60, 40, 600, 80}, "背包", 48)->color = kAccent;
+
+  GameObject* manager = GameObject::Create("BackpackManager");
+  auto* list = manager->AddComponent<game::BackpackUIManager>();
+  auto* actions = manager->AddComponent<game::BackpackButton>();
+  Ref<game::BackpackButton> actionsRef(actions);
+
+  list->buttonParent = ui::ScrollView(nullptr, "ItemList", {60, 150, 760, 880});
+  list->itemButtonTemplate = engine::Prefab(ItemButtonTemplate);
+
+  // The chosen item.
+  GameObject* info = ui::Panel(nullptr, "BackpackInformation", {860, 150, 460, 880}, kPanel);
+  list->backpackInformationPanel = info;
+  list->itemNameText = ui::Label(info, "ItemNameText", {24, 24, 412, 60}, "", 38);
+  list->itemNameText->color = kAccent;
+  list->itemInformationText = ui::Label(info, "ItemInformationText", {24, 100, 412, 300}, "", 28);
+  list->itemEffectText = ui::Label(info, "ItemEffectText", {24, 420, 412, 200}, "", 28);
+  list->itemEffectText->color = kDim;
+  auto bind = [&](const char* name, engine::Rect rect, const char* label, void (game::BackpackButton::*action)()) {
+    ui::MakeButton(info, name, rect, label, 30)->AddListener([actionsRef, action] {
+      if (game::BackpackButton* b = actionsRef.get()) (b->*action)();
+    });
+  };
+  bind("UseButton", {24, 660, 200, 80}, "使用", &game::BackpackButton::UseItem);
+  bind("DiscardButton", {236, 660, 200, 80}, "丢弃", &game::BackpackButton::DiscardItem);
+  bind("DiscardAllButton", {24, 760, 200, 80}, "全部丢弃", &game::BackpackButton::DiscardAllItem);
+  bind("CloseInfoButton", {236, 760, 200, 80}, "关闭", &game::BackpackButton::ClearSelectedItem);
+  info->SetActive(false);
+
+  // The crafting panel; its component sits on the panel, so showing it rebuilds the list.
+  GameObject* crafting = ui::Panel(nullptr, "CraftingPanel", {1360, 150, 520, 880}, kPanel);
+  auto* craftingUi = crafting->AddComponent<game::CraftingUIManager>();
+  craftingUi->craftingPanel = crafting;
+  ui::Label(crafting, "CraftingTitle", {20, 16, 300, 50}, "制作", 36)->color = kAccent;
+  craftingUi->closeButton = ui::MakeButton(crafting, "CloseCraftingButton", {360, 12, 140, 60}, "关闭", 28);
+  craftingUi->recipeButtonParent = ui::ScrollView(crafting, "RecipeList", {20, 80, 480, 380});
+  craftingUi->recipeButtonTemplate = engine::Prefab(RecipeButtonTemplate);
+  GameObject* detail = ui::Panel(crafting, "CraftingDetail", {20, 480, 480, 380}, Color::Rgb(0x262B34, 0.96f));
+  craftingUi->detailPanel = detail;
+  craftingUi->selectedRecipeNameText = ui::Label(detail, "RecipeNameText", {16, 12, 448, 50}, "", 32);
+  craftingUi->selectedRecipeDescriptionText = ui::Label(detail, "RecipeDescriptionText", {16, 66, 448, 100}, "", 24);
+  craftingUi->selectedRecipeMaterialsText = ui::Label(detail, "RecipeMaterialsText", {16, 170, 448, 124}, "", 24);
+  craftingUi->craftButton = ui::MakeButton(detail, "CraftButton", {140, 300, 200, 66}, "制作", 30);
+  Ref<game::CraftingUIManager> craftingRef(craftingUi);
+  ui::MakeButton(nullptr, "OpenCraftingButton", {1380, 36, 240, 88}, "制作", 34)->AddListener([craftingRef] {
+    if (game::CraftingUIManager* panel = craftingRef.get()) panel->OpenCraftingPanel();
+  });
+
   AddBackButton(nullptr);
 }
 

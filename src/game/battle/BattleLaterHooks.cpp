@@ -3,7 +3,7 @@
 #include "game/talent/TalentSystem.h"
 
 // The battle steps that come with the passives in battle, the battlefields, the talent fields,
-// the battle items, the potion panel and the talent families. Until they arrive each step does
+// and the talent families. Until they arrive each step does
 // nothing and gives the neutral answer, so that a battle runs through them unchanged.
 
 namespace game {
@@ -69,15 +69,6 @@ bool BattleManager::ReducePuppetTheaterDurability() { return false; }
 void BattleManager::CancelPuppetTheater() {}
 void BattleManager::TriggerPuppetTheaterAttack(playerattributes*, EnemyData*, int) {}
 void BattleManager::ProcessPuppetRepair() {}
-
-// --- Battle items and the potion panel ---
-bool BattleManager::UsePotion(const ItemStorage::ItemData&) { return false; }
-void BattleManager::ApplyPotionEffect(const ItemStorage::ItemData&) {}
-void BattleManager::ApplyPendingMiscEffect() {}
-void BattleManager::ApplySingleMiscEffect(const ItemStorage::ItemData&) {}
-void BattleManager::ApplyMiscItemStartEffects() {}
-void BattleManager::ApplyMiscItemTurnEffects() {}
-void BattleManager::NotifyPotionPanelTurnStart() {}
 
 // --- Talent steps of the handler families ---
 void BattleTalentHooks::UpdateShadowArmamentTurnEnd(playerattributes*, BattleManager*) {}

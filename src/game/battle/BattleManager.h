@@ -355,7 +355,7 @@ class BattleManager : public engine::Component {
   // The broken puppet's per-round repair (part of the turn-start step).
   void ProcessPuppetRepair();
 
-  // ===== Battle items (BattleLaterHooks.cpp) =====
+  // ===== Battle items (BattleItems.cpp) =====
   bool UsePotion(const ItemStorage::ItemData& potionData);
   void ApplyPotionEffect(const ItemStorage::ItemData& potion);
   void ApplyPendingMiscEffect();

@@ -1,0 +1,299 @@
+#include "game/backpack/BackpackButton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "engine/Format.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "game/backpack/BackpackUIManager.h"
+#include "game/backpack/BattlePreparationManager.h"
+#include "game/backpack/CraftingManager.h"
+#include "game/backpack/CraftingUIManager.h"
+#include "game/core/running.h"
+#include "game/home/Information.h"
+
+namespace game {
+
+namespace {
+
+void Tell(const std::string& message) { single<Information>::Instance()->ShowInformation(message); }
+
+const std::string kComma = "，";
+
+// A lasting stat gain of a food: a fraction of the current value when below 1 in size, else the
+// value cut to a whole number.
+int StatGain(float value, int current) {
+  if (std::fabs(value) < 1) return engine::RoundToInt(value * static_cast<float>(current));
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+void BackpackButton::Start() {
+  backpackUIManager = engine::SceneManager::FindObjectOfType<BackpackUIManager>(true);
+  if (!backpackUIManager) engine::Log::Error("未找到BackpackUIManager组件，请检查场景！");
+  itemInfoPanel = engine::SceneManager::Find("BackpackInformation", true);
+  if (!itemInfoPanel) engine::Log::Warning("未找到物品信息面板（BackpackInformation），请检查命名！");
+}
+
+void BackpackButton::SetSelectedItemId(int itemId) {
+  currentSelectedItemId = itemId;
+  engine::Log::Info("选中物品ID：" + std::to_string(itemId));
+}
+
+bool BackpackButton::IsSpecialMiscItem(int itemId) {
+  static constexpr int kSpecial[] = {90139, 90140, 90143, 90151, 90155, 90156, 90167, 90169, 90172, 90175,
+                                     90177, 90182, 90187, 90196, 90204, 90207, 90213, 90221, 90125};
+  return std::find(std::begin(kSpecial), std::end(kSpecial), itemId) != std::end(kSpecial);
+}
+
+std::optional<ItemStorage::ItemData> BackpackButton::GetItemDataById(int itemId) {
+  return ItemStorage::Instance()->GetItemDataById(itemId);
+}
+
+void BackpackButton::UseItem() {
+  if (currentSelectedItemId == -1) {
+    engine::Log::Warning("未选中任何物品，无法使用！");
+    return;
+  }
+  ItemStorage* storage = ItemStorage::Instance();
+  std::shared_ptr<ItemStorage::ItemInfo> stack;
+  for (const auto& [id, info] : storage->GetAllItems())
+    if (id == currentSelectedItemId) stack = info;
+  if (!stack) {
+    engine::Log::Warning("物品已不存在，无法使用！");
+    RefreshBackpackUI();
+    return;
+  }
+  const ItemStorage::ItemData record = stack->data;
+  const std::string& category = record.ItemCategories;
+  if (category == "食物") {
+    if (storage->RemoveItem(record.ID, 1) == 1) {
+      engine::Log::Info("使用了1个" + record.ItemName + "（食物）");
+      UseFoodEffect(record);
+    }
+  } else if (category == "药物") {
+    Tell(record.ItemName + " 只能在战斗中使用！");
+    return;
+  } else if (category == "杂物") {
+    if (record.ID == CAMPFIRE_ID) {
+      if (storage->RemoveItem(record.ID, 1) == 1) {
+        CraftingManager::Instance()->EnableCooking();
+        Tell("点燃了营火，现在可以进行烹饪制作了！");
+        // The player stays on the page: the panel shows the cooking recipes at once.
+        if (auto* panel = engine::SceneManager::FindObjectOfType<CraftingUIManager>(true)) {
+          panel->RefreshUI();
+          engine::Log::Info("营火使用后已主动刷新制作面板UI");
+        }
+      }
+    } else if (record.ItemName == "牡蛎" || record.ID == OYSTER_ID) {
+      OpenOyster(*stack);
+      return;
+    } else {
+      UseMiscItem(record);
+      return;
+    }
+  } else {
+    engine::Log::Info(record.ItemName + "类型为" + category + "，暂不支持使用！");
+    return;
+  }
+  RefreshBackpackUI();
+}
+
+void BackpackButton::UseFoodEffect(const ItemStorage::ItemData& foodData) {
+  running* run = running::Instance();
+  if (!run->player) return;
+  playerattributes& p = *run->player;
+  const std::string& name = foodData.ItemName;
+
+  if (foodData.FoodProbability > 0 && engine::Random::Value() > foodData.FoodProbability) {
+    Tell("使用了" + name + "，但似乎没有效果...");
+    return;
+  }
+
+  std::string text = "使用了" + name + kComma;
+  bool changed = false;
+  if (foodData.FoodHp != 0) {
+    changed = true;
+    const int before = p.playerhp;
+    if (foodData.FoodHp > 0 && foodData.FoodHp < 1) {
+      p.ModifyHp(engine::RoundToInt(foodData.FoodHp * static_cast<float>(p.playermaxhp)));
+      text += "生命+" + std::to_string(p.playerhp - before) + "（" + engine::FormatF0(foodData.FoodHp * 100) + "%）" +
+              kComma;
+    } else if (foodData.FoodHp > 1) {
+      p.ModifyHp(static_cast<int>(foodData.FoodHp));
+      text += "生命+" + std::to_string(p.playerhp - before) + kComma;
+    }
+  }
+  if (foodData.FoodVit != 0) {
+    changed = true;
+    p.ModifyVit(foodData.FoodVit);
+    text += "体力" + engine::FormatSigned(foodData.FoodVit) + kComma;
+  }
+  if (foodData.FoodRes != 0) {
+    changed = true;
+    p.ModifyRes(foodData.FoodRes);
+    text += "饥饿值" + engine::FormatSigned(foodData.FoodRes) + kComma;
+  }
+  if (foodData.FoodMny != 0) {
+    changed = true;
+    p.ModifyMny(foodData.FoodMny);
+    text += "精神力" + engine::FormatSigned(foodData.FoodMny) + kComma;
+  }
+  if (foodData.FoodSan != 0) {
+    changed = true;
+    p.playersan = std::clamp(p.playersan + foodData.FoodSan, 0, std::max(0, p.playermaxsan));
+    text += "精神值" + engine::FormatSigned(foodData.FoodSan) + kComma;
+  }
+  // Lasting stat gains: the message names the points really gained, not the stored fraction.
+  struct Stat {
+    float value;
+    int* field;
+    const char* label;
+  };
+  for (const Stat& stat : {Stat{foodData.FoodAtk, &p.playeratk, "攻击"}, Stat{foodData.FoodDef, &p.playerdef, "防御"},
+                           Stat{foodData.FoodSpd, &p.playerspd, "速度"}}) {
+    if (stat.value == 0) continue;
+    changed = true;
+    int gain = StatGain(stat.value, *stat.field);
+    *stat.field += gain;
+    text += std::string(stat.label) + engine::FormatSigned(gain) + kComma;
+  }
+
+  while (text.size() >= kComma.size() && text.compare(text.size() - kComma.size(), kComma.size(), kComma) == 0)
+    text.erase(text.size() - kComma.size());
+  if (!changed) text += "没有任何属性变化。";
+
+  if (foodData.ID == BREAD_ID || name == "飘零蒲公英面包") {
+    p.gatherCostReduceDurationMinutes = 240;
+    p.gatherCostMultiplier = 0.3f;
+    p.exploreCostMultiplier = 0.3f;
+    text += " 采集和探索所需体力、饥饿值减少70%，持续4小时。";
+  } else if (foodData.ID == TEA_ID || name == "刹那永恒茶") {
+    p.isHungerLocked = true;
+    p.hungerLockRemainingMinutes = 720;
+    text += " 12小时内饥饿值不再消耗。";
+  }
+
+  if (foodData.FoodDuration > 0 && foodData.FoodInterval > 0 &&
+      (foodData.FoodReplyVit != 0 || foodData.FoodReplyMny != 0 || foodData.FoodReplySan != 0))
+    run->StartFoodDurationEffect(foodData, text);
+  else
+    Tell(text);
+  run->UpdateUI();
+}
+
+void BackpackButton::OpenOyster(const ItemStorage::ItemInfo& oysterInfo) {
+  ItemStorage* storage = ItemStorage::Instance();
+  auto meat = storage->GetItemDataById(OYSTER_MEAT_ID);
+  // The opened oyster's place holds the meat; only a full stack of meat leaves no room for it.
+  if (meat && storage->GetItemCount(OYSTER_MEAT_ID) >= ItemStorage::MAX_SINGLE_ITEM_QUANTITY) {
+    Tell("牡蛎肉已达携带上限，暂时无法打开牡蛎。");
+    return;
+  }
+  if (storage->RemoveItem(oysterInfo.data.ID, 1) != 1) {
+    engine::Log::Warning("打开牡蛎失败！");
+    return;
+  }
+  int meatGained = 0;
+  if (meat) {
+    meatGained = storage->AddItem(meat, 1);
+    if (meatGained > 0) engine::Log::Info("打开牡蛎，获得牡蛎肉 x1");
+  } else {
+    engine::Log::Warning("未找到牡蛎肉数据！");
+  }
+  auto pearl = storage->GetItemDataById(PEARL_ID);
+  const bool pearlFound = engine::Random::Value() < PEARL_CHANCE;
+  if (pearl && pearlFound) {
+    if (storage->AddItem(pearl, 1) > 0) {
+      engine::Log::Info("打开牡蛎，意外获得了珍珠！");
+      Tell("打开牡蛎，意外获得了珍珠！");
+    } else {
+      Tell("打开牡蛎，发现了一颗珍珠，但背包已满，没能带走。");
+    }
+  }
+  Tell(meatGained > 0 ? "打开牡蛎，获得牡蛎肉" : "打开了牡蛎，但没能得到牡蛎肉。");
+  RefreshBackpackUI();
+}
+
+void BackpackButton::UseMiscItem(const ItemStorage::ItemData& miscData) {
+  const bool hpFraction = miscData.FoodHp > 0 && miscData.FoodHp < 1;
+  if (miscData.FoodAtk == 0 && miscData.FoodDef == 0 && miscData.FoodSpd == 0 && !hpFraction &&
+      !IsSpecialMiscItem(miscData.ID)) {
+    Tell(miscData.ItemName + " 无法使用。");
+    return;
+  }
+  if (ItemStorage::Instance()->RemoveItem(miscData.ID, 1) != 1) return;
+  BattlePreparationManager::RecordPreBattleEffect(miscData);
+  Tell("使用了 " + miscData.ItemName + "，效果将在下一次战斗开始时生效。");
+  RefreshBackpackUI();
+}
+
+void BackpackButton::RefreshBackpackUI() {
+  if (BackpackUIManager* list = backpackUIManager.get()) list->RefreshBackpackUI();
+  if (currentSelectedItemId != -1 && !ItemStorage::Instance()->HasItem(currentSelectedItemId)) {
+    engine::Log::Info("物品ID " + std::to_string(currentSelectedItemId) + " 已被全部清除，隐藏信息面板");
+    HideItemInfoPanel();
+  }
+  RefreshCraftingUI();
+}
+
+void BackpackButton::RefreshCraftingUI() {
+  if (auto* panel = engine::SceneManager::FindObjectOfType<CraftingUIManager>(true)) panel->RefreshUI();
+}
+
+void BackpackButton::HideItemInfoPanel() {
+  if (engine::GameObject* panel = itemInfoPanel.get()) {
+    panel->SetActive(false);
+    return;
+  }
+  itemInfoPanel = engine::SceneManager::Find("BackpackInformation", true);
+  if (engine::GameObject* panel = itemInfoPanel.get())
+    panel->SetActive(false);
+  else
+    engine::Log::Warning("始终未找到物品信息面板BackpackInformation，请检查面板命名！");
+}
+
+void BackpackButton::ClearSelectedItem() {
+  currentSelectedItemId = -1;
+  HideItemInfoPanel();
+}
+
+void BackpackButton::DiscardItem() {
+  if (currentSelectedItemId == -1) {
+    engine::Log::Warning("未选中任何物品，无法丢弃！");
+    return;
+  }
+  if (ItemStorage::Instance()->RemoveItem(currentSelectedItemId, 1) == 1)
+    engine::Log::Info("丢弃了1个物品（ID：" + std::to_string(currentSelectedItemId) + "）");
+  RefreshBackpackUI();
+}
+
+void BackpackButton::DiscardAllItem() {
+  if (currentSelectedItemId == -1) {
+    engine::Log::Warning("未选中任何物品，无法丢弃全部！");
+    return;
+  }
+  ItemStorage* storage = ItemStorage::Instance();
+  int owned = storage->GetItemCount(currentSelectedItemId);
+  if (owned == 0) {
+    engine::Log::Warning("物品数量为0，无需丢弃！");
+    return;
+  }
+  if (storage->RemoveItem(currentSelectedItemId, owned) == owned) {
+    engine::Log::Info("丢弃了" + std::to_string(owned) + "个物品（ID：" + std::to_string(currentSelectedItemId) +
+                      "），已全部清除");
+    RefreshBackpackUI();
+    currentSelectedItemId = -1;
+  } else {
+    RefreshBackpackUI();
+  }
+}
+
+void BackpackButton::Return() { engine::SceneManager::LoadScene("SampleScene"); }
+
+}  // namespace game

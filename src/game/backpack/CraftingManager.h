@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+#include "game/backpack/CraftingRecipe.h"
+#include "game/core/single.h"
+
+namespace game {
+
+// The recipes of "SynthesisTable", the campfire and the crafting step. Cooking recipes ("烹饪")
+// need a burning campfire, which a used campfire item lights for 60 seconds of frame time (it
+// stands still while the game is paused). Persistent: created on first use, kept across scene
+// loads until the save game's teardown; the next use reads the recipes again with no campfire.
+class CraftingManager : public single<CraftingManager> {
+ public:
+  // One row of the recipe table.
+  struct SynthesisEntry {
+    std::string MethodOfProduction;
+    std::string FinishedProduct;
+    std::string Recipe;
+    std::vector<int> RequiredQuantity;
+  };
+  // The wrapper through which the table is read.
+  struct SynthesisEntryArray {
+    std::vector<SynthesisEntry> entries;
+  };
+
+  static constexpr float COOKING_DURATION_SECONDS = 60;
+  static constexpr const char* COOKING_METHOD = "烹饪";
+
+  void LoadAllRecipes();
+  const std::vector<CraftingRecipe>& GetAllRecipes() const { return allRecipes; }
+  bool IsCookingEnabled() const { return isCookingEnabled; }
+  float CookingRemainingSeconds() const { return cookingRemainingSeconds; }
+  // Lights the campfire (again): 60 seconds from now.
+  void EnableCooking();
+  // Whether the recipe may be listed: the campfire for cooking, and every material owned.
+  bool CanDisplayRecipe(const CraftingRecipe& recipe, std::string& failReason);
+  // As CanDisplayRecipe, and room in the backpack for the product.
+  bool CanCraft(const CraftingRecipe& recipe, std::string& failReason);
+  // Crafts one product. Everything is checked before anything is taken: a refusal or a failure
+  // leaves the backpack as it was. The player reads the outcome in the message log.
+  bool Craft(const CraftingRecipe& recipe);
+
+  // The material names of a recipe text: brackets at both ends dropped, split at ",", untrimmed.
+  static std::vector<std::string> SplitRecipeNames(const std::string& recipe);
+  // Reads the table text (a bare array) through its wrapper; nothing when it is not an array.
+  static std::optional<SynthesisEntryArray> ReadSynthesisTable(const std::string& text);
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  std::vector<CraftingRecipe> allRecipes;
+  bool isCookingEnabled = false;
+  float cookingRemainingSeconds = 0;
+};
+
+bool ReadSimple(const engine::json::Json& json, CraftingManager::SynthesisEntry& out);
+
+}  // namespace game

@@ -1,0 +1,413 @@
+#include <algorithm>
+#include <utility>
+
+#include "engine/Format.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "game/backpack/BattlePreparationManager.h"
+#include "game/battle/BattleManager.h"
+#include "game/battle/BattlePotionUIManager.h"
+#include "game/skill/StatusManager.h"
+
+// The battle items: potions drunk during the player's turn, the items queued on the backpack
+// page that act at battle start, and the round passes of the statuses those items leave.
+
+namespace game {
+
+namespace {
+
+std::string Percent(float value) { return engine::FormatF0(value * 100); }
+
+std::shared_ptr<Status> PermanentBuff(const std::string& name) {
+  auto status = std::make_shared<Status>(name, StatusType::Buff);
+  status->RemainingTurns = -1;
+  status->Stacks = 1;
+  return status;
+}
+
+template <class T>
+const T* Payload(const Status& status) {
+  return std::any_cast<T>(&status.CustomData);
+}
+
+}  // namespace
+
+bool BattleManager::UsePotion(const ItemStorage::ItemData& potionData) {
+  if (hasUsedPotionThisTurn) {
+    AddBattleInfo("本回合已经使用过药剂，无法再次使用！");
+    return false;
+  }
+  // A potion is one of the player's choices: never in the enemy's turn or between turns.
+  if (isBattleEnd || !isPlayerTurn || !isWaitingForAction) {
+    AddBattleInfo("现在不是你的回合，无法使用药剂！");
+    return false;
+  }
+  ItemStorage* storage = ItemStorage::Instance();
+  if (!storage->HasItem(potionData.ID)) {
+    AddBattleInfo("背包中没有 " + potionData.ItemName + "！");
+    return false;
+  }
+  // Taken out first: a potion that cannot be taken out does nothing.
+  if (storage->RemoveItem(potionData.ID, 1) != 1) {
+    AddBattleInfo("移除药剂 " + potionData.ItemName + " 失败！");
+    return false;
+  }
+  ApplyPotionEffect(potionData);
+  hasUsedPotionThisTurn = true;
+  if (auto* panel = engine::SceneManager::FindObjectOfType<BattlePotionUIManager>(true)) panel->DisableMainButton();
+  AddBattleInfo("使用了 " + potionData.ItemName + "！");
+  UpdatePlayerUI();
+  return true;
+}
+
+void BattleManager::ApplyPotionEffect(const ItemStorage::ItemData& potion) {
+  if (!player) return;
+  if (potion.FoodHp > 0 && potion.FoodHp < 1) {
+    int heal = engine::RoundToInt(potion.FoodHp * static_cast<float>(player->playermaxhp));
+    HealTarget(player, heal, false);
+    AddBattleInfo("回复 " + std::to_string(heal) + " 点生命！");
+  } else if (potion.FoodHp >= 1) {
+    HealTarget(player, static_cast<int>(potion.FoodHp), false);
+    AddBattleInfo("回复 " + engine::FloatToString(potion.FoodHp) + " 点生命！");
+  }
+  if (potion.FoodVit != 0) {
+    player->ModifyVit(potion.FoodVit);
+    AddBattleInfo("体力 " + engine::FormatSigned(potion.FoodVit) + "！");
+  }
+  if (potion.FoodMny != 0) {
+    player->ModifyMny(potion.FoodMny);
+    AddBattleInfo("精神力 " + engine::FormatSigned(potion.FoodMny) + "！");
+  }
+  if (potion.FoodSan != 0) {
+    player->playersan = std::clamp(player->playersan + potion.FoodSan, 0, std::max(0, player->playermaxsan));
+    AddBattleInfo("精神值 " + engine::FormatSigned(potion.FoodSan) + "！");
+  }
+
+  auto buff = std::make_shared<Status>("药剂:" + potion.ItemName, StatusType::Buff);
+  buff->RemainingTurns = 3;
+  bool hasBonus = false;
+  auto setBonus = [&hasBonus](float value, float& field) {
+    if (value == 0) return;
+    field = value;
+    hasBonus = true;
+  };
+  setBonus(potion.FoodAtk, buff->AttackBonus);
+  setBonus(potion.FoodDef, buff->DefenseBonus);
+  setBonus(potion.FoodSpd, buff->SpeedBonus);
+  setBonus(potion.FoodProbability, buff->CriticalBonus);
+  if ((potion.ID == 90130 || potion.ID == 90138) && potion.OtherValues > 0) {
+    buff->EvasionBonus = potion.OtherValues;
+    hasBonus = true;
+  }
+  if (hasBonus) {
+    AddStatusToTarget(player, buff);
+    AddBattleInfo("获得持续3回合的增益效果！");
+  }
+
+  switch (potion.ID) {
+    case 90129:
+      RemoveStatusStacks(playerStatuses, "中毒", 3);
+      AddBattleInfo("清除了3层中毒效果！");
+      break;
+    case 90133:
+      RemoveStatusStacks(playerStatuses, "冰冻", 2);
+      AddBattleInfo("清除了2层冰冻效果！");
+      break;
+    case 90135:
+      ClearRandomDebuff(playerStatuses);
+      AddBattleInfo("随机清除了一种负面状态！");
+      break;
+    case 90142:
+      RemoveStatusStacks(playerStatuses, "灼烧", 2);
+      AddBattleInfo("清除了2层灼烧效果！");
+      break;
+    case 90168:
+      cachedHpForMoment = player->playerhp;
+      cachedVitForMoment = player->playervit;
+      cachedMnyForMoment = player->playermny;
+      momentRemainingTurns = 3;
+      AddBattleInfo("记录了当前生命、体力、精神力，3回合后将恢复至此状态。");
+      break;
+    case 90181:
+      // The log names the stacks the potion really gives.
+      extraFreezeOnNextHit = static_cast<int>(potion.OtherValues);
+      AddBattleInfo("获得永霜狂怒：下一次攻击将附加" + std::to_string(extraFreezeOnNextHit) + "层冰冻！");
+      break;
+    case 90212:
+      extraArmorBreakOnNextHit = static_cast<int>(potion.OtherValues);
+      AddBattleInfo("获得龙星之力：下一次攻击将附加" + std::to_string(extraArmorBreakOnNextHit) + "层碎甲！");
+      break;
+    default:
+      break;
+  }
+}
+
+void BattleManager::ApplyPendingMiscEffect() {
+  if (!BattlePreparationManager::HasPendingEffect()) return;
+  auto queue = BattlePreparationManager::ConsumeAllPendingEffects();
+  while (!queue.empty()) {
+    ItemStorage::ItemData item = std::move(queue.front());
+    queue.pop();
+    AddBattleInfo("【战斗前效果】" + item.ItemName + " 生效！");
+    ApplySingleMiscEffect(item);
+  }
+}
+
+void BattleManager::ApplySingleMiscEffect(const ItemStorage::ItemData& effect) {
+  if (!player) return;
+  EnemyData* enemy = currentEnemy.get();
+  const std::string& name = effect.ItemName;
+
+  if (effect.FoodAtk != 0) {
+    auto buff = PermanentBuff(name + "·攻击");
+    buff->AttackBonus = effect.FoodAtk;
+    AddStatusToTarget(player, buff);
+    AddBattleInfo("攻击 +" + Percent(effect.FoodAtk) + "%");
+  }
+  if (effect.FoodDef != 0) {
+    auto buff = PermanentBuff(name + "·防御");
+    buff->DefenseBonus = effect.FoodDef;
+    AddStatusToTarget(player, buff);
+    AddBattleInfo("防御 +" + Percent(effect.FoodDef) + "%");
+  }
+  if (effect.FoodSpd != 0) {
+    auto buff = PermanentBuff(name + "·速度");
+    buff->SpeedBonus = effect.FoodSpd;
+    AddStatusToTarget(player, buff);
+    AddBattleInfo("速度 +" + Percent(effect.FoodSpd) + "%");
+  }
+  if (effect.FoodHp > 0 && effect.FoodHp < 1) {
+    int gain = engine::RoundToInt(effect.FoodHp * static_cast<float>(player->playermaxhp));
+    player->playerhp += gain;
+    player->playermaxhp += gain;
+    tempMaxHpBonus += gain;
+    AddBattleInfo("最大生命 +" + Percent(effect.FoodHp) + "% (" + std::to_string(gain) + ")");
+  }
+
+  auto withPayload = [](std::shared_ptr<Status> status, std::any payload) {
+    status->CustomData = std::move(payload);
+    return status;
+  };
+  switch (effect.ID) {
+    case 90125:
+      AddBattleInfo("营火已点燃，可进行烹饪（功能未完全实现）");
+      break;
+    case 90139:
+      if (!IsNight()) {
+        AddBattleInfo("极夜星粉：白天无效果。");
+      } else {
+        auto buff = PermanentBuff("极夜星粉");
+        buff->CriticalBonus = effect.OtherValues;
+        buff->CriticalDamageBonus = effect.OtherValues;
+        AddStatusToTarget(player, buff);
+        AddBattleInfo("极夜星粉：夜晚双暴 +" + Percent(effect.OtherValues) + "%");
+      }
+      break;
+    case 90140: {
+      auto buff = PermanentBuff("冰甲");
+      buff->DamageReduction = 0.4f;
+      buff->Stacks = static_cast<int>(effect.OtherValues);
+      AddStatusToTarget(player, buff);
+      AddBattleInfo("获得 " + std::to_string(buff->Stacks) + " 层冰甲，每层减免40%伤害");
+      break;
+    }
+    case 90143: {
+      int interval = static_cast<int>(effect.OtherValues);
+      AddStatusToTarget(player, withPayload(PermanentBuff("幻彩羽装"), std::pair<float, int>(effect.FoodProbability, interval)));
+      AddBattleInfo("每 " + std::to_string(interval) + " 回合有 " + Percent(effect.FoodProbability) + "% 概率使敌人迷幻");
+      break;
+    }
+    case 90151: {
+      auto buff = PermanentBuff("青叶焚香");
+      buff->HealPerTurnRatio = effect.FoodHp;
+      AddStatusToTarget(player, buff);
+      if (enemy) {
+        auto curse = std::make_shared<Status>("焚香诅咒", StatusType::Debuff);
+        curse->RemainingTurns = -1;
+        curse->StateReductionValue = static_cast<float>(effect.FoodMny);
+        AddStatusToTarget(enemy, curse);
+      }
+      AddBattleInfo("自身每回合回复 " + Percent(effect.FoodHp) + "% 生命，敌人每回合减少 " + std::to_string(effect.FoodMny) +
+                    " 精神力");
+      break;
+    }
+    case 90155: {
+      auto buff = PermanentBuff("匿踪");
+      buff->EvasionBonus = effect.OtherValues;
+      buff->ConsumeOnNextAttack = true;
+      AddStatusToTarget(player, buff);
+      AddBattleInfo("闪避率 +" + Percent(effect.OtherValues) + "%，攻击后消失");
+      break;
+    }
+    case 90156:
+      AddStatusToTarget(player, withPayload(PermanentBuff("深海音贝"), effect.FoodMny));
+      AddBattleInfo("每回合回复 " + std::to_string(effect.FoodMny) + " 精神力");
+      break;
+    case 90167: {
+      auto buff = PermanentBuff("风栖");
+      buff->SpeedBonus = effect.FoodSpd;
+      buff->EvasionBonus = effect.OtherValues;
+      AddStatusToTarget(player, buff);
+      AddBattleInfo("速度 +" + Percent(effect.FoodSpd) + "%，闪避率 +" + Percent(effect.OtherValues) + "%");
+      break;
+    }
+    case 90169:
+      if (enemy)
+        if (auto confusion = StatusManager::GetStatusCopy("混乱")) AddStatusToTarget(enemy, confusion);
+      AddBattleInfo("敌人陷入混乱！");
+      break;
+    case 90172: {
+      auto buff = PermanentBuff("霜皮甲");
+      buff->DefenseBonus = effect.FoodDef;
+      AddStatusToTarget(player, buff);
+      AddBattleInfo("防御 +" + Percent(effect.FoodDef) + "%");
+      break;
+    }
+    case 90175: {
+      auto buff = PermanentBuff("永冻霜刃");
+      buff->AttackBonus = effect.FoodAtk;
+      int stacks = static_cast<int>(effect.OtherValues);
+      buff->CustomData = stacks;
+      AddStatusToTarget(player, buff);
+      AddBattleInfo("攻击 +" + Percent(effect.FoodAtk) + "%，造成伤害附加 " + std::to_string(stacks) + " 层冰冻");
+      break;
+    }
+    case 90177:
+      AddStatusToTarget(player, withPayload(PermanentBuff("沙漠玫瑰护符"), std::string("免疫灼烧")));
+      AddBattleInfo("免疫灼烧效果");
+      break;
+    case 90182:
+      AddStatusToTarget(player, withPayload(PermanentBuff("星晶共鸣"), effect.FoodMny));
+      AddStatusToTarget(player, withPayload(PermanentBuff("星晶共鸣·免疫"), std::string("免疫冰冻")));
+      AddBattleInfo("每回合回复 " + std::to_string(effect.FoodMny) + " 精神力，免疫冰冻");
+      break;
+    case 90187:
+      AddStatusToTarget(player, withPayload(PermanentBuff("沉默之息"),
+                                            std::pair<float, int>(effect.FoodProbability, effect.FoodInterval)));
+      AddBattleInfo("每 " + std::to_string(effect.FoodInterval) + " 回合有 " + Percent(effect.FoodProbability) +
+                    "% 概率使敌人定身");
+      break;
+    case 90196:
+      AddStatusToTarget(player, withPayload(PermanentBuff("漫游熏香"),
+                                            std::pair<float, float>(effect.FoodProbability, effect.FoodSpd)));
+      AddBattleInfo("敌人每回合有 " + Percent(effect.FoodProbability) + "% 概率迷幻，且每回合速度 -" +
+                    Percent(effect.FoodSpd) + "%");
+      break;
+    case 90204: {
+      int stacks = static_cast<int>(effect.OtherValues);
+      AddStatusToTarget(player, withPayload(PermanentBuff("魅火烛"), std::pair<float, int>(effect.FoodProbability, stacks)));
+      AddBattleInfo("敌人每回合有 " + Percent(effect.FoodProbability) + "% 概率混乱，并获得 " + std::to_string(stacks) +
+                    " 层灼烧");
+      break;
+    }
+    case 90207:
+    case 90213: {
+      auto buff = PermanentBuff(effect.ID == 90207 ? "旅风者的安宁" : "凤羽护符");
+      buff->SpeedBonus = effect.FoodSpd;
+      buff->CustomData = effect.OtherValues;
+      AddStatusToTarget(player, buff);
+      AddBattleInfo("速度 +" + Percent(effect.FoodSpd) + "%，" + (effect.ID == 90207 ? "敌人命中率 -" : "敌人速度 -") +
+                    Percent(effect.OtherValues) + "%");
+      break;
+    }
+    case 90221:
+      AddStatusToTarget(player, withPayload(PermanentBuff("星晶霜尘"),
+                                            std::pair<int, float>(effect.FoodMny, effect.OtherValues)));
+      AddBattleInfo("每回合回复 " + std::to_string(effect.FoodMny) + " 精神力，敌人每回合减少 " +
+                    Percent(effect.OtherValues) + "% 精神力，敌人获得负面状态时额外再获得一次");
+      break;
+    default:
+      AddBattleInfo(name + " 效果未完全实现，仅添加了基础属性加成。");
+      break;
+  }
+  UpdatePlayerUI();
+  UpdateEnemyUI();
+}
+
+void BattleManager::ApplyMiscItemStartEffects() {
+  if (!player) return;
+  const StatusList playerSnapshot = playerStatuses;
+  for (const auto& status : playerSnapshot) {
+    if (!status) continue;
+    if (status->StatusName == "青叶焚香" && status->HealPerTurnRatio > 0) {
+      int heal = engine::RoundToInt(status->HealPerTurnRatio * static_cast<float>(player->playermaxhp));
+      HealTarget(player, heal, false);
+      AddBattleInfo("【青叶焚香】回复 " + std::to_string(heal) + " 生命");
+    } else if (status->StatusName == "深海音贝" || status->StatusName == "星晶共鸣") {
+      if (const int* mny = Payload<int>(*status)) {
+        player->ModifyMny(*mny);
+        AddBattleInfo("【" + status->StatusName + "】回复 " + std::to_string(*mny) + " 精神力");
+      }
+    }
+  }
+  EnemyData* enemy = currentEnemy.get();
+  if (!enemy) return;
+  const StatusList enemySnapshot = enemyStatuses;
+  for (const auto& status : enemySnapshot) {
+    if (!status || status->StatusName != "焚香诅咒" || status->StateReductionValue <= 0) continue;
+    enemy->EnemyMny = std::max(0, enemy->EnemyMny - static_cast<int>(status->StateReductionValue));
+    AddBattleInfo("【焚香诅咒】敌人减少 " + engine::FloatToString(status->StateReductionValue) + " 精神力");
+    UpdateEnemyUI();
+  }
+}
+
+void BattleManager::ApplyMiscItemTurnEffects() {
+  EnemyData* enemy = currentEnemy.get();
+  if (!player || !enemy) return;
+  const int k = currentRound;
+  const StatusList playerSnapshot = playerStatuses;
+  for (const auto& status : playerSnapshot) {
+    if (!status) continue;
+    const std::string& name = status->StatusName;
+    if (name == "幻彩羽装") {
+      const auto* payload = Payload<std::pair<float, int>>(*status);
+      if (!payload) continue;
+      auto [chance, interval] = *payload;
+      if (interval > 0 && k % interval == 0 && !status->HasAssistedAttack) {
+        if (chance > engine::Random::Value()) {
+          if (auto copy = StatusManager::GetStatusCopy("迷幻")) AddStatusToTarget(enemy, copy);
+          AddBattleInfo("【幻彩羽装】敌人陷入迷幻！");
+        }
+        status->HasAssistedAttack = true;
+      } else {
+        status->HasAssistedAttack = false;
+      }
+    } else if (name == "沉默之息") {
+      const auto* payload = Payload<std::pair<float, int>>(*status);
+      if (!payload) continue;
+      auto [chance, interval] = *payload;
+      if (interval > 0 && k % interval == 0 && chance > engine::Random::Value()) {
+        if (auto copy = StatusManager::GetStatusCopy("定身")) AddStatusToTarget(enemy, copy);
+        AddBattleInfo("【沉默之息】敌人被定身！");
+      }
+    } else if (name == "魅火烛") {
+      const auto* payload = Payload<std::pair<float, int>>(*status);
+      if (!payload) continue;
+      auto [chance, stacks] = *payload;
+      if (chance > engine::Random::Value()) {
+        if (auto copy = StatusManager::GetStatusCopy("混乱")) AddStatusToTarget(enemy, copy);
+        if (auto burn = StatusManager::GetStatusCopy("灼烧")) {
+          burn->Stacks = stacks;
+          AddStatusToTarget(enemy, burn);
+        }
+        AddBattleInfo("【魅火烛】敌人混乱并获得 " + std::to_string(stacks) + " 层灼烧！");
+      }
+    } else if (name == "星晶霜尘") {
+      // The frost dust is worn by the player; its drain works on the enemy from there.
+      const auto* payload = Payload<std::pair<int, float>>(*status);
+      if (!payload) continue;
+      int drain = engine::RoundToInt(payload->second * static_cast<float>(enemy->EnemyMaxMny));
+      enemy->EnemyMny = std::max(0, enemy->EnemyMny - drain);
+      AddBattleInfo("【星晶霜尘】敌人减少 " + std::to_string(drain) + " 精神力");
+      UpdateEnemyUI();
+    }
+  }
+}
+
+void BattleManager::NotifyPotionPanelTurnStart() {
+  if (auto* panel = engine::SceneManager::FindObjectOfType<BattlePotionUIManager>(true)) panel->OnTurnStart();
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Prefab.h"
+#include "engine/ui/Text.h"
+#include "game/backpack/ItemStorage.h"
+
+namespace game {
+
+class BattleManager;
+
+// The battle screen's potion panel: the main button opens the list of potions in the backpack,
+// choosing one shows what it does, the use button drinks it through the battle controller. After
+// a potion the main button stays off until the player's next turn. Lives with the battle scene.
+class BattlePotionUIManager : public engine::Component {
+ public:
+  engine::Ref<engine::Button> potionMainButton;
+  engine::Ref<engine::GameObject> potionPanel;
+  engine::Ref<engine::GameObject> potionButtonParent;
+  engine::Prefab potionButtonTemplate;  // children "NameText" and "QuantityText"
+  engine::Ref<engine::GameObject> detailPanel;
+  engine::Ref<engine::Text> detailNameText;
+  engine::Ref<engine::Text> detailEffectText;
+  engine::Ref<engine::Button> useButton;
+  engine::Ref<BattleManager> battleManager;
+  std::optional<ItemStorage::ItemData> selectedPotion;
+  bool isPanelOpen = false;
+
+  void TogglePotionPanel();
+  void RefreshPotionList();
+  void CreatePotionButton(const ItemStorage::ItemData& potionData, int quantity);
+  void OnPotionButtonClicked(const ItemStorage::ItemData& potionData);
+  static std::string GetPotionEffectDescription(const ItemStorage::ItemData& data);
+  void OnUseButtonClicked();
+  void ClosePanel();
+  void DisableMainButton();
+  void OnTurnStart();
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace game

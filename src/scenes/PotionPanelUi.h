@@ -1,0 +1,16 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+namespace game {
+class BattleManager;
+}
+
+namespace scenes {
+
+// Adds the potion button and the potion panel to the battle screen. The button goes into the
+// object "PotionButtonArea" under the canvas when there is one.
+void AddPotionPanel(engine::GameObject* canvas, game::BattleManager* battleManager);
+
+}  // namespace scenes
