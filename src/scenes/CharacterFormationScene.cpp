@@ -2,11 +2,12 @@
 #include "engine/ui/Ui.h"
 #include "game/core/CharacterFormationBootstrapper.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/StartingItemsUi.h"
 
 namespace scenes {
 
 // Naming the new character: the run state rolls it when the scene comes up, the player types a
-// name and confirms, and the home scene opens.
+// name and confirms, and the home scene opens. The new run's starting items come with it.
 void BuildCharacterFormationScene() {
   using namespace engine;
   GameObject* background = ui::Background("Background", Color::Rgb(0x14171C));
@@ -22,6 +23,7 @@ void BuildCharacterFormationScene() {
   ui::MakeButton(background, "ConfirmNameButton", {760, 620, 400, 100}, "确认", 40)->AddListener([bootRef] {
     if (bootRef) bootRef->OnConfirmNameButtonClick();
   });
+  AddStartingItems();
 }
 
 }  // namespace scenes
