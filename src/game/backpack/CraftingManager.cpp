@@ -195,8 +195,8 @@ bool CraftingManager::CanDisplayRecipe(const CraftingRecipe& recipe, std::string
     int owned = storage->GetItemCount(id);
     if (owned < required) {
       auto record = storage->GetItemDataById(id);
-      failReason = "缺少材料：" + (record ? record->ItemName : std::to_string(id)) + " x" +
-                   std::to_string(required - owned);
+      failReason =
+          "缺少材料：" + (record ? record->ItemName : std::to_string(id)) + " x" + std::to_string(required - owned);
       return false;
     }
   }

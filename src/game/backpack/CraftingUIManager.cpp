@@ -52,8 +52,8 @@ void CraftingUIManager::RefreshRecipeList() {
       engine::Log::Info("配方 " + recipe.finishedItemName + " 不满足显示条件: " + reason);
       continue;
     }
-    if (engine::GameObject* entry = parent && recipeButtonTemplate ? engine::Instantiate(recipeButtonTemplate, parent)
-                                                                    : nullptr) {
+    if (engine::GameObject* entry =
+            parent && recipeButtonTemplate ? engine::Instantiate(recipeButtonTemplate, parent) : nullptr) {
       entry->name = "RecipeButton_" + recipe.finishedItemName;
       auto* button = entry->GetComponent<CraftingRecipeButton>();
       if (!button) button = entry->AddComponent<CraftingRecipeButton>();
@@ -99,7 +99,8 @@ void CraftingUIManager::UpdateSelectedInfo() {
       std::string text;
       for (const auto& line : recipe.materialDisplayList) {
         int owned = storage->GetItemCount(storage->GetItemIdByName(line.materialName));
-        text += line.materialName + " x" + std::to_string(line.requiredAmount) + " (拥有:" + std::to_string(owned) + ")";
+        text +=
+            line.materialName + " x" + std::to_string(line.requiredAmount) + " (拥有:" + std::to_string(owned) + ")";
         if (owned < line.requiredAmount) text += " <color=red>不足</color>";
         text += "\n";
       }
@@ -131,7 +132,8 @@ void CraftingUIManager::OnCraftButtonClicked() {
   if (!CraftingManager::Instance()->Craft(chosen)) return;
   RefreshRecipeList();
   SelectFirstWithProduct(chosen.finishedItemId);
-  if (BackpackUIManager* list = engine::SceneManager::FindObjectOfType<BackpackUIManager>(true)) list->RefreshBackpackUI();
+  if (BackpackUIManager* list = engine::SceneManager::FindObjectOfType<BackpackUIManager>(true))
+    list->RefreshBackpackUI();
 }
 
 void CraftingUIManager::RefreshUI() {

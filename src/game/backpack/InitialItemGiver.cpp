@@ -43,13 +43,15 @@ void InitialItemGiver::GiveStartingItems() {
     }
     auto record = storage->GetItemDataById(entry.itemId);
     if (!record) {
-      engine::Log::Error("[InitialItemGiver] 未找到ID为 " + std::to_string(entry.itemId) + " 的物品！请检查Item.json配置。");
+      engine::Log::Error("[InitialItemGiver] 未找到ID为 " + std::to_string(entry.itemId) +
+                         " 的物品！请检查Item.json配置。");
       continue;
     }
     // All of the entry or none of it.
-    if (!storage->CanAddItem(entry.itemId, entry.quantity) || storage->AddItem(record, entry.quantity) < entry.quantity) {
-      engine::Log::Warning("[InitialItemGiver] 添加物品失败：" + record->ItemName + " x" + std::to_string(entry.quantity) +
-                           "，请检查背包容量或单物品上限。");
+    if (!storage->CanAddItem(entry.itemId, entry.quantity) ||
+        storage->AddItem(record, entry.quantity) < entry.quantity) {
+      engine::Log::Warning("[InitialItemGiver] 添加物品失败：" + record->ItemName + " x" +
+                           std::to_string(entry.quantity) + "，请检查背包容量或单物品上限。");
       continue;
     }
     std::string line = record->ItemName + " x" + std::to_string(entry.quantity);

@@ -215,8 +215,10 @@ void BattleManager::ApplySingleMiscEffect(const ItemStorage::ItemData& effect) {
     }
     case 90143: {
       int interval = static_cast<int>(effect.OtherValues);
-      AddStatusToTarget(player, withPayload(PermanentBuff("幻彩羽装"), std::pair<float, int>(effect.FoodProbability, interval)));
-      AddBattleInfo("每 " + std::to_string(interval) + " 回合有 " + Percent(effect.FoodProbability) + "% 概率使敌人迷幻");
+      AddStatusToTarget(
+          player, withPayload(PermanentBuff("幻彩羽装"), std::pair<float, int>(effect.FoodProbability, interval)));
+      AddBattleInfo("每 " + std::to_string(interval) + " 回合有 " + Percent(effect.FoodProbability) +
+                    "% 概率使敌人迷幻");
       break;
     }
     case 90151: {
@@ -229,8 +231,8 @@ void BattleManager::ApplySingleMiscEffect(const ItemStorage::ItemData& effect) {
         curse->StateReductionValue = static_cast<float>(effect.FoodMny);
         AddStatusToTarget(enemy, curse);
       }
-      AddBattleInfo("自身每回合回复 " + Percent(effect.FoodHp) + "% 生命，敌人每回合减少 " + std::to_string(effect.FoodMny) +
-                    " 精神力");
+      AddBattleInfo("自身每回合回复 " + Percent(effect.FoodHp) + "% 生命，敌人每回合减少 " +
+                    std::to_string(effect.FoodMny) + " 精神力");
       break;
     }
     case 90155: {
@@ -297,7 +299,8 @@ void BattleManager::ApplySingleMiscEffect(const ItemStorage::ItemData& effect) {
       break;
     case 90204: {
       int stacks = static_cast<int>(effect.OtherValues);
-      AddStatusToTarget(player, withPayload(PermanentBuff("魅火烛"), std::pair<float, int>(effect.FoodProbability, stacks)));
+      AddStatusToTarget(player,
+                        withPayload(PermanentBuff("魅火烛"), std::pair<float, int>(effect.FoodProbability, stacks)));
       AddBattleInfo("敌人每回合有 " + Percent(effect.FoodProbability) + "% 概率混乱，并获得 " + std::to_string(stacks) +
                     " 层灼烧");
       break;
@@ -313,8 +316,8 @@ void BattleManager::ApplySingleMiscEffect(const ItemStorage::ItemData& effect) {
       break;
     }
     case 90221:
-      AddStatusToTarget(player, withPayload(PermanentBuff("星晶霜尘"),
-                                            std::pair<int, float>(effect.FoodMny, effect.OtherValues)));
+      AddStatusToTarget(
+          player, withPayload(PermanentBuff("星晶霜尘"), std::pair<int, float>(effect.FoodMny, effect.OtherValues)));
       AddBattleInfo("每回合回复 " + std::to_string(effect.FoodMny) + " 精神力，敌人每回合减少 " +
                     Percent(effect.OtherValues) + "% 精神力，敌人获得负面状态时额外再获得一次");
       break;

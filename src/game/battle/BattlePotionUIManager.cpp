@@ -101,11 +101,20 @@ std::string BattlePotionUIManager::GetPotionEffectDescription(const ItemStorage:
   if (data.FoodSpd != 0) lines.push_back("速度 +" + engine::FormatF0(data.FoodSpd * 100) + "%（3回合）");
   if (data.OtherValues > 0) {
     switch (data.ID) {
-      case 90129: lines.push_back("清除3层中毒"); break;
-      case 90133: lines.push_back("清除2层冰冻"); break;
-      case 90142: lines.push_back("清除2层灼烧"); break;
-      case 90135: lines.push_back("随机清除一种负面状态"); break;
-      default: break;
+      case 90129:
+        lines.push_back("清除3层中毒");
+        break;
+      case 90133:
+        lines.push_back("清除2层冰冻");
+        break;
+      case 90142:
+        lines.push_back("清除2层灼烧");
+        break;
+      case 90135:
+        lines.push_back("随机清除一种负面状态");
+        break;
+      default:
+        break;
     }
   }
   if (lines.empty()) return "无效果";

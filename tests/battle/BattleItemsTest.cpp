@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "game/StateFixture.h"
+#include "game/backpack/BattlePreparationManager.h"
+#include "game/battle/BattleDataTransfer.h"
+#include "game/battle/BattleManager.h"
+#include "game/battle/BattlePotionUIManager.h"
+#include "game/skill/StatusManager.h"
+
+namespace {
+
+using game::BattleManager;
+using game::ItemStorage;
+
+// A controller made by hand, without its scene and round loop: the tests set whose turn it is.
+class BattleItemsTest : public testing_state::StateTest {
+ protected:
+  void SetUp() override {
+    StateTest::SetUp();
+    game::BattlePreparationManager::ClearPendingEffects();
+    player = game::running::Instance()->player.get();
+    player->playermaxhp = 200;
+    player->playerhp = 100;
+    player->playermaxvit = 100;
+    player->playervit = 50;
+    enemy = std::make_shared<game::EnemyData>();
+    enemy->EnemyName = "测试狼";
+    enemy->EnemyMaxHp = enemy->EnemyHp = 100;
+    enemy->EnemyMaxMny = enemy->EnemyMny = 40;
+    game::BattleDataTransfer::CurrentEnemy = enemy;
+    bm = engine::GameObject::Create("BattleManager")->AddComponent<BattleManager>();
+    if (!bm->currentEnemy) bm->currentEnemy = enemy;
+    bm->player = player;
+    bm->isPlayerTurn = true;
+    bm->isWaitingForAction = true;
+  }
+  void TearDown() override {
+    game::BattleDataTransfer::CurrentEnemy.reset();
+    game::BattlePreparationManager::ClearPendingEffects();
+    game::StatusManager::Reset();
+    StateTest::TearDown();
+  }
+  static ItemStorage* Store() { return ItemStorage::Instance(); }
+  static ItemStorage::ItemData Item(int id) {
+    auto record = Store()->GetItemDataById(id);
+    EXPECT_TRUE(record) << id;
+    return record ? *record : ItemStorage::ItemData{};
+  }
+  static void Give(int id, int count) { ASSERT_EQ(Store()->AddItem(Store()->GetItemDataById(id), count), count); }
+  std::shared_ptr<game::Status> PlayerStatus(const std::string& name) const {
+    return BattleManager::FindStatus(bm->playerStatuses, name);
+  }
+
+  game::playerattributes* player = nullptr;
+  std::shared_ptr<game::EnemyData> enemy;
+  BattleManager* bm = nullptr;
+  engine::LogCapture log;
+};
+
+TEST_F(BattleItemsTest, OnePotionPerTurnAndOnlyWhileThePlayerChooses) {
+  Give(90126, 3);  // 生命药剂: 30% health
+  const auto potion = Item(90126);
+
+  // The enemy's turn, and the pause between turns, refuse it and take nothing.
+  bm->isPlayerTurn = false;
+  EXPECT_FALSE(bm->UsePotion(potion));
+  bm->isPlayerTurn = true;
+  bm->isWaitingForAction = false;
+  EXPECT_FALSE(bm->UsePotion(potion));
+  EXPECT_EQ(Store()->GetItemCount(90126), 3);
+  EXPECT_EQ(player->playerhp, 100);
+  EXPECT_FALSE(bm->hasUsedPotionThisTurn);
+
+  bm->isWaitingForAction = true;
+  EXPECT_TRUE(bm->UsePotion(potion));
+  EXPECT_EQ(player->playerhp, 160);
+  EXPECT_EQ(Store()->GetItemCount(90126), 2);
+  EXPECT_TRUE(log.Contains("[战斗信息] 回复 60 点生命！"));
+  EXPECT_TRUE(log.Contains("[战斗信息] 使用了 生命药剂！"));
+
+  EXPECT_FALSE(bm->UsePotion(potion));
+  EXPECT_TRUE(log.Contains("本回合已经使用过药剂，无法再次使用！"));
+  EXPECT_EQ(Store()->GetItemCount(90126), 2);
+
+  bm->hasUsedPotionThisTurn = false;  // the next player turn
+  EXPECT_TRUE(bm->UsePotion(potion));
+  EXPECT_EQ(player->playerhp, 200);
+}
+
+TEST_F(BattleItemsTest, APotionThatIsNotOwnedDoesNothing) {
+  const auto potion = Item(90141);  // 狂战药剂
+  EXPECT_FALSE(bm->UsePotion(potion));
+  EXPECT_TRUE(log.Contains("背包中没有 狂战药剂！"));
+  EXPECT_EQ(PlayerStatus("药剂:狂战药剂"), nullptr);
+  EXPECT_FALSE(bm->hasUsedPotionThisTurn);
+}
+
+TEST_F(BattleItemsTest, PotionBuffsAndTheirLogs) {
+  bm->ApplyPotionEffect(Item(90128));  // 体力药剂: stamina only
+  EXPECT_EQ(player->playervit, 80);
+  EXPECT_EQ(PlayerStatus("药剂:体力药剂"), nullptr);
+  EXPECT_FALSE(log.Contains("获得持续3回合的增益效果！"));
+
+  bm->ApplyPotionEffect(Item(90130));  // 迅影药剂: speed and evasion for 3 rounds
+  auto swift = PlayerStatus("药剂:迅影药剂");
+  ASSERT_NE(swift, nullptr);
+  EXPECT_EQ(swift->RemainingTurns, 3);
+  EXPECT_FLOAT_EQ(swift->SpeedBonus, 0.2f);
+  EXPECT_FLOAT_EQ(swift->EvasionBonus, 0.2f);
+
+  // The next-hit stacks are told as the potion really gives them.
+  auto frost = Item(90181);
+  frost.OtherValues = 4;
+  bm->ApplyPotionEffect(frost);
+  EXPECT_EQ(bm->extraFreezeOnNextHit, 4);
+  EXPECT_TRUE(log.Contains("获得永霜狂怒：下一次攻击将附加4层冰冻！"));
+  bm->ApplyPotionEffect(Item(90212));
+  EXPECT_EQ(bm->extraArmorBreakOnNextHit, 3);
+  EXPECT_TRUE(log.Contains("获得龙星之力：下一次攻击将附加3层碎甲！"));
+
+  auto whole = Item(90126);
+  whole.FoodHp = 45;
+  player->playerhp = 100;
+  bm->ApplyPotionEffect(whole);
+  EXPECT_EQ(player->playerhp, 145);
+}
+
+TEST_F(BattleItemsTest, QueuedItemsActAtBattleStartInUseOrder) {
+  player->playermaxhp = player->playerhp = 100;
+  auto first = Item(90172);  // 霜皮甲
+  first.FoodHp = 0.1f;
+  auto second = Item(90151);  // 青叶焚香: 3% health, curse on the enemy
+  second.FoodHp = 0.2f;
+  game::BattlePreparationManager::RecordPreBattleEffect(first);
+  game::BattlePreparationManager::RecordPreBattleEffect(second);
+  bm->ApplyPendingMiscEffect();
+  EXPECT_FALSE(game::BattlePreparationManager::HasPendingEffect());
+  EXPECT_EQ(player->playermaxhp, 132);
+  EXPECT_EQ(player->playerhp, 132);
+  EXPECT_EQ(bm->tempMaxHpBonus, 32);
+  EXPECT_TRUE(log.Contains("【战斗前效果】霜皮甲 生效！"));
+  EXPECT_TRUE(log.Contains("最大生命 +20% (22)"));
+  EXPECT_NE(PlayerStatus("霜皮甲·防御"), nullptr);
+  ASSERT_NE(PlayerStatus("霜皮甲"), nullptr);
+  EXPECT_EQ(PlayerStatus("霜皮甲")->RemainingTurns, -1);
+  ASSERT_NE(BattleManager::FindStatus(bm->enemyStatuses, "焚香诅咒"), nullptr);
+
+  // Round start: the incense heals 20% and the curse drains 5 mental power.
+  player->playerhp = 50;
+  bm->ApplyMiscItemStartEffects();
+  EXPECT_EQ(player->playerhp, 50 + 26);
+  EXPECT_EQ(enemy->EnemyMny, 35);
+
+  // A daytime star powder gives no status.
+  bm->ApplySingleMiscEffect(Item(90139));
+  EXPECT_EQ(PlayerStatus("极夜星粉"), nullptr);
+  EXPECT_TRUE(log.Contains("极夜星粉：白天无效果。"));
+}
+
+TEST_F(BattleItemsTest, FeatherCloakActsOnlyOnItsRounds) {
+  game::StatusManager::RegisterBonusTemplate("迷幻", game::StatusType::Debuff, 2);
+  bm->ApplySingleMiscEffect(Item(90143));  // every 2 rounds, 50%
+  for (int round = 1; round <= 4; ++round) {
+    bm->currentRound = round;
+    engine::Random::Script({0.0});
+    bm->ApplyMiscItemTurnEffects();
+    engine::Random::ClearScript();
+    EXPECT_EQ(BattleManager::HasStatus(bm->enemyStatuses, "迷幻"), round % 2 == 0) << round;
+    bm->enemyStatuses.clear();
+  }
+  int told = 0;
+  for (const auto& entry : log.entries()) told += entry.message == "[战斗信息] 【幻彩羽装】敌人陷入迷幻！";
+  EXPECT_EQ(told, 2);
+}
+
+}  // namespace
