@@ -10,6 +10,7 @@
 #include "game/archive/GameSaveManager.h"
 #include "game/archive/SaveData.h"
 #include "game/backpack/BattlePreparationManager.h"
+#include "game/backpack/InitialItemGiver.h"
 #include "game/core/difficulty.h"
 #include "game/passive/PassiveManager.h"
 #include "support/RunReset.h"
@@ -111,6 +112,53 @@ TEST_F(GameFlowTest, SavingThenChangingTheRunThenLoadingBringsBackEveryRecord) {
   EXPECT_FALSE(game::BattlePreparationManager::HasPendingEffect());
 }
 
+// The starting items come with every new game, once, and never with a load: neither a load
+// right after the launch nor one after a new game adds them to the loaded backpack.
+TEST_F(GameFlowTest, StartingItemsComeWithEachNewGameAndNeverWithALoad) {
+  PassGateAndMakeACharacter("阿明");
+  game::ItemStorage* items = game::ItemStorage::Instance();
+  EXPECT_EQ(items->GetItemCount(90125), 1);
+  EXPECT_EQ(items->GetItemCount(90126), 1);
+  Run("scene Character formation\n"
+      "frames 1\n");
+  EXPECT_EQ(items->GetItemCount(90125), 1);  // passing the screen again in the same run gives nothing
+  items->ClearObtainedItems();
+  items->AddItem(items->GetItemDataById(90001), 2);
+  ASSERT_TRUE(game::GameSaveManager::Instance()->SaveGame());
+
+  // A new launch that loads the save.
+  runner.reset();
+  testing_state::TearDownRun();
+  game::InitialItemGiver::hasGiven = false;
+  app::HeadlessRunner::Options options;
+  options.seed = 2024;
+  runner = std::make_unique<app::HeadlessRunner>(options);
+  Run("try click LoginButton\n"
+      "frames 2\n"
+      "expect-scene Start interface\n"
+      "click LoadGameButton\n"
+      "frames 1\n"
+      "expect-scene SampleScene\n");
+  items = game::ItemStorage::Instance();
+  EXPECT_EQ(items->GetItemCount(90001), 2);
+  EXPECT_EQ(items->GetItemCount(90125), 0);
+
+  // A new game after it starts with them again.
+  Run("scene End screen\n"
+      "click BackToMenuButton\n"
+      "frames 1\n"
+      "click NewGameButton\n"
+      "frames 1\n"
+      "click LifeButton\n"
+      "frames 1\n"
+      "click ConfirmNameButton\n"
+      "frames 2\n"
+      "expect-scene SampleScene\n");
+  items = game::ItemStorage::Instance();
+  EXPECT_EQ(items->GetItemCount(90001), 0);
+  EXPECT_EQ(items->GetItemCount(90125), 1);
+}
+
 TEST_F(GameFlowTest, ABrokenSaveIsRefusedOnTheStartMenuWithAClearMessage) {
   ASSERT_TRUE(engine::Storage::WriteAtomic(game::GameSaveManager::SAVE_FILE_NAME, "{}"));
   Run("click LoginButton\n"
@@ -154,7 +202,9 @@ TEST_F(GameFlowTest, AfterTheExitToTheMenuASecondNewGameStartsClean) {
       "expect-scene SampleScene\n"
       "expect-text name 姓名：第二位\n"
       "expect-text daytime 09:00\n");
-  EXPECT_TRUE(game::ItemStorage::Instance()->IsEmpty());
+  // Only the new run's starting items are in the backpack.
+  EXPECT_FALSE(game::ItemStorage::Instance()->HasItem(90001));
+  EXPECT_TRUE(game::ItemStorage::Instance()->HasItem(90125));
   EXPECT_EQ(game::Information::Instance()->GetAllMessages().find("旧的消息"), std::string::npos);
   EXPECT_FALSE(game::BattlePreparationManager::HasPendingEffect());
   EXPECT_EQ(game::SkillManager::Instance()->EquippedSkills.size(), 1u);  // the starter skill only
