@@ -1,6 +1,7 @@
 #include "engine/ui/Ui.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/SkillButton.h"
+#include "scenes/PotionPanelUi.h"
 #include "scenes/SceneBuilders.h"
 
 namespace scenes {
@@ -157,8 +158,9 @@ void BuildBattlePageScene() {
   bm->skillButtonContainer = skills;
   bm->skillButtonTemplate = engine::Prefab(BuildSkillButtonTemplate);
   bm->escapeButton = engine::ui::MakeButton(actions, "EscapeButton", {1424, 96, 420, 110}, "逃跑", 34);
-  // The potion button of the battle items goes here.
+  // The potion button and its panel.
   engine::ui::Node(actions, "PotionButtonArea", {1424, 222, 420, 110});
+  AddPotionPanel(nullptr, bm);
 }
 
 }  // namespace scenes

@@ -1,6 +1,7 @@
 #include "scenes/PotionPanelUi.h"
 
 #include "engine/Ref.h"
+#include "engine/Scene.h"
 #include "engine/ui/Ui.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattlePotionUIManager.h"
@@ -29,9 +30,10 @@ GameObject* PotionButtonTemplate(GameObject* parent) {
 }  // namespace
 
 void AddPotionPanel(GameObject* canvas, game::BattleManager* battleManager) {
-  GameObject* area = canvas ? canvas->FindDescendant("PotionButtonArea") : nullptr;
-  engine::Button* main = area ? ui::MakeButton(area, "PotionMainButton", {0, 0, 420, 120}, "药剂", 34)
-                              : ui::MakeButton(canvas, "PotionMainButton", {1424, 900, 420, 120}, "药剂", 34);
+  GameObject* area =
+      canvas ? canvas->FindDescendant("PotionButtonArea") : engine::SceneManager::Find("PotionButtonArea", true);
+  engine::Button* main = area ? ui::MakeButton(area, "PotionMainButton", {0, 0, 420, 110}, "药剂", 34)
+                              : ui::MakeButton(canvas, "PotionMainButton", {1448, 930, 420, 110}, "药剂", 34);
 
   GameObject* panel = ui::Panel(canvas, "PotionPanel", {560, 180, 800, 640}, kPanel);
   ui::Label(panel, "PotionPanelTitle", {24, 16, 400, 56}, "选择药剂", 34)->color = kAccent;

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/headless/Runner.h"
+#include "battle/BattleFixture.h"
+#include "game/backpack/BattlePreparationManager.h"
+#include "game/backpack/CraftingManager.h"
+
+namespace {
+
+using game::ItemStorage;
+
+// Items carried into a fight, tapped on the backpack page and the battle screen with a fixed seed.
+class BattleItemsFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetQuiet(true);
+    game::BattlePreparationManager::ClearPendingEffects();
+    app::HeadlessRunner::Options options;
+    options.seed = 20261226;
+    runner = std::make_unique<app::HeadlessRunner>(options);
+    Ok("enemy 灰背狼");
+    player = game::running::Instance()->player.get();
+    player->playerTalents.clear();
+    player->playermaxhp = 5000;
+    player->playerhp = 1000;
+    player->playerdef = 999;
+  }
+  void TearDown() override {
+    runner.reset();
+    game::BattleDataTransfer::CurrentEnemy.reset();
+    game::BattlePreparationManager::ClearPendingEffects();
+    game::CraftingManager::DestroyInstance();
+    game::PassiveManager::DestroyInstance();
+    testing_state::TearDownRun();
+    game::SkillEffectFactory::Reset();
+    game::TalentSystem::ResetAll();
+  }
+  void Ok(const std::string& line) {
+    app::CommandResult result = runner->Execute(line);
+    ASSERT_TRUE(result.ok) << line << ": " << result.output;
+  }
+  static void Give(int id, int count) {
+    ItemStorage* store = ItemStorage::Instance();
+    ASSERT_EQ(store->AddItem(store->GetItemDataById(id), count), count);
+  }
+  static game::BattleManager* Controller() { return engine::SceneManager::FindObjectOfType<game::BattleManager>(); }
+  static std::string BattleLog() {
+    auto* bm = Controller();
+    return bm && bm->battleInfoText ? bm->battleInfoText->text() : std::string();
+  }
+  // Steps single frames until the predicate holds (at most `seconds`).
+  template <class Pred>
+  bool StepUntil(Pred pred, float seconds = 10) {
+    for (float t = 0; t < seconds; t += runner->frameSeconds()) {
+      if (pred()) return true;
+      runner->Frames(1);
+    }
+    return pred();
+  }
+
+  std::unique_ptr<app::HeadlessRunner> runner;
+  game::playerattributes* player = nullptr;
+};
+
+TEST_F(BattleItemsFlowTest, AnItemUsedOnTheBackpackPageActsAtTheNextBattlesStart) {
+  Give(90172, 1);  // 霜皮甲: defence for the next battle
+  Ok("scene Backpack Page");
+  Ok("frames 3");
+  Ok("click ItemButton_90172_霜皮甲");
+  Ok("click UseButton");
+  EXPECT_FALSE(ItemStorage::Instance()->HasItem(90172));
+  EXPECT_TRUE(game::BattlePreparationManager::HasPendingEffect());
+
+  player->playerspd = 999;
+  Ok("scene Battle Page");
+  Ok("wait 0.2");
+  std::string log = BattleLog();
+  EXPECT_NE(log.find("【战斗前效果】霜皮甲 生效！"), std::string::npos) << log;
+  game::BattleManager* bm = Controller();
+  ASSERT_NE(bm, nullptr);
+  EXPECT_TRUE(game::BattleManager::HasStatus(bm->playerStatuses, "霜皮甲"));
+  EXPECT_TRUE(game::BattleManager::HasStatus(bm->playerStatuses, "霜皮甲·防御"));
+  EXPECT_FALSE(game::BattlePreparationManager::HasPendingEffect());
+}
+
+TEST_F(BattleItemsFlowTest, APotionIsDrunkInThePlayersTurnOnlyAndOncePerTurn) {
+  Give(90126, 3);         // 生命药剂: 30% of maximum health
+  player->playerspd = 1;  // the wolf acts first
+  Ok("scene Battle Page");
+  game::BattleManager* bm = Controller();
+  ASSERT_NE(bm, nullptr);
+  ASSERT_TRUE(StepUntil(
+      [bm] {
+        return bm->currentRound == 1 && !bm->isWaitingForAction &&
+               BattleLog().find("【灰背狼的回合】") != std::string::npos;
+      },
+      1));
+
+  // During the wolf's turn the panel opens but the potion is refused and kept.
+  Ok("click PotionMainButton");
+  Ok("click PotionButton_90126_生命药剂");
+  Ok("expect-text PotionEffectText 回复30%生命");
+  Ok("click UsePotionButton");
+  EXPECT_EQ(ItemStorage::Instance()->GetItemCount(90126), 3);
+  EXPECT_NE(game::Information::Instance()->GetAllMessages().find("使用药剂失败，可能数量不足或条件不满足。"),
+            std::string::npos);
+
+  // In the player's own turn it works once.
+  ASSERT_TRUE(StepUntil([bm] { return bm->isPlayerTurn && bm->isWaitingForAction; }, 10));
+  const int hp = player->playerhp;
+  Ok("click PotionButton_90126_生命药剂");
+  Ok("click UsePotionButton");
+  EXPECT_EQ(player->playerhp, std::min(player->playermaxhp, hp + 1500));
+  EXPECT_EQ(ItemStorage::Instance()->GetItemCount(90126), 2);
+  EXPECT_NE(BattleLog().find("使用了 生命药剂！"), std::string::npos);
+  EXPECT_FALSE(runner->Execute("click PotionMainButton").ok);  // off until the next turn
+  EXPECT_TRUE(bm->isWaitingForAction);                         // drinking is no action
+
+  Ok("click SkillButton_撞击");
+  ASSERT_TRUE(StepUntil([bm] { return bm->currentRound == 2 && bm->isPlayerTurn && bm->isWaitingForAction; }, 10));
+  Ok("click PotionMainButton");
+  Ok("click PotionButton_90126_生命药剂");
+  Ok("click UsePotionButton");
+  EXPECT_EQ(ItemStorage::Instance()->GetItemCount(90126), 1);
+}
+
+}  // namespace
