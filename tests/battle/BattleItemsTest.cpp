@@ -173,4 +173,31 @@ TEST_F(BattleItemsTest, FeatherCloakActsOnlyOnItsRounds) {
   EXPECT_EQ(told, 2);
 }
 
+TEST_F(BattleItemsTest, PotionDescriptions) {
+  using game::BattlePotionUIManager;
+  auto potion = Item(90141);
+  EXPECT_EQ(BattlePotionUIManager::GetPotionEffectDescription(potion), potion.ItemEffect);
+  potion.ItemEffect = "材料";
+  EXPECT_EQ(BattlePotionUIManager::GetPotionEffectDescription(potion), "攻击 +25%（3回合）\n防御 +10%（3回合）");
+  auto cure = Item(90129);
+  cure.ItemEffect.clear();
+  cure.FoodVit = -5;
+  EXPECT_EQ(BattlePotionUIManager::GetPotionEffectDescription(cure), "回复 10% 生命\n体力 -5\n清除3层中毒");
+  ItemStorage::ItemData empty;
+  EXPECT_EQ(BattlePotionUIManager::GetPotionEffectDescription(empty), "无效果");
+}
+
+TEST_F(BattleItemsTest, PanelStaysShutAfterThisTurnsPotion) {
+  auto* panel = engine::GameObject::Create("PotionPanel")->AddComponent<game::BattlePotionUIManager>();
+  panel->potionPanel = panel->gameObject();
+  panel->battleManager = bm;
+  bm->hasUsedPotionThisTurn = true;
+  panel->TogglePotionPanel();
+  EXPECT_FALSE(panel->isPanelOpen);
+  EXPECT_NE(game::Information::Instance()->GetAllMessages().find("本回合已经使用过药剂，无法再次打开！"),
+            std::string::npos);
+  panel->OnUseButtonClicked();
+  EXPECT_NE(game::Information::Instance()->GetAllMessages().find("请先选择一个药剂！"), std::string::npos);
+}
+
 }  // namespace

@@ -131,6 +131,10 @@ TEST_F(BackpackFlowTest, AFullBackpackRefusesToCraftAndKeepsTheMaterials) {
   Do("click CraftButton");
   EXPECT_EQ(Count("麻绳"), 1);
   EXPECT_EQ(Count("藤蔓"), 0);
+  // The vines are used up: the recipe leaves the list and its details close.
+  Do("frames 1");
+  EXPECT_FALSE(Shown("RecipeButton_麻绳"));
+  EXPECT_FALSE(Shown("CraftingDetail"));
 }
 
 TEST_F(BackpackFlowTest, BackButtonReturnsHome) {
