@@ -8,26 +8,6 @@
 
 namespace game {
 
-// --- Player passives in battle and the turn-start step ---
-void BattleManager::ApplyBattleStartPassives() {}
-// Of the turn-start step only its talent events act so far: the player's, then the enemy's.
-void BattleManager::ApplyTurnStartPassives() {
-  if (player) TalentSystem::TriggerTurnStartTalents(player, this);
-  if (currentEnemy) TalentSystem::TriggerTurnStartTalents(currentEnemy.get(), this);
-}
-int BattleManager::ApplyDefensivePassives(int incomingDamage) { return incomingDamage; }
-void BattleManager::OnDealDamage(int) {}
-void BattleManager::ApplyVictoryPassives(int, int) {}
-bool BattleManager::CheckAndApplyMercy() { return false; }
-void BattleManager::RemoveDodgeBuff() {}
-
-// --- Enemy passives in battle ---
-void BattleManager::ApplyEnemyPassive(EnemyPassiveRuntime&, const std::string&, const std::vector<int>&) {}
-void BattleManager::ApplyEnemyPassivesOnBattleStart() {}
-void BattleManager::ApplyEnemyPassivesOnTurnStart() {}
-void BattleManager::ApplyEnemyPassiveOnDamageTaken(int) {}
-void BattleManager::ApplyEnemyPassiveOnDodge() {}
-
 // --- Battlefields and skill fields ---
 bool BattleManager::TrySetPlayerField(const SkillData&, float, int, const std::string&) { return false; }
 bool BattleManager::TrySetEnemyField(const SkillData&, float, int, const std::string&) { return false; }

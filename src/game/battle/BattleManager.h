@@ -291,7 +291,7 @@ class BattleManager : public engine::Component {
   // ===== Enemy turn (EnemyTurn.cpp) =====
   engine::Routine EnemyTurn();
 
-  // ===== Player passives in battle and the turn-start step (BattleLaterHooks.cpp) =====
+  // ===== Player passives in battle and the turn-start step (BattlePlayerPassives.cpp) =====
   void ApplyBattleStartPassives();
   void ApplyTurnStartPassives();
   int ApplyDefensivePassives(int incomingDamage);
@@ -300,7 +300,7 @@ class BattleManager : public engine::Component {
   bool CheckAndApplyMercy();
   void RemoveDodgeBuff();
 
-  // ===== Enemy passives in battle (BattleLaterHooks.cpp) =====
+  // ===== Enemy passives in battle (BattleEnemyPassives.cpp) =====
   void ApplyEnemyPassive(EnemyPassiveRuntime& passive, const std::string& triggerType,
                          const std::vector<int>& args = {});
   void ApplyEnemyPassivesOnBattleStart();
