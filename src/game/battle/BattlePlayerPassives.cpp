@@ -194,8 +194,8 @@ void BattleManager::ApplyTurnStartPassives() {
               if (s && s->Type == StatusType::Debuff && !StatusFilter::IsUnremovable(s->StatusName))
                 removable.push_back(s);
             if (removable.empty()) break;
-            const auto& gone = removable[static_cast<size_t>(
-                engine::Random::Range(0, static_cast<int>(removable.size()) - 1))];
+            const auto& gone =
+                removable[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(removable.size()) - 1))];
             std::erase(playerStatuses, gone);
             ++removed;
           }
@@ -223,7 +223,8 @@ void BattleManager::ApplyTurnStartPassives() {
           }
           break;
         case 50020:
-          if (!mercyTriggered && static_cast<float>(player->playerhp) < 0.1f * static_cast<float>(player->playermaxhp) &&
+          if (!mercyTriggered &&
+              static_cast<float>(player->playerhp) < 0.1f * static_cast<float>(player->playermaxhp) &&
               !HasStatus(playerStatuses, "救恤")) {
             AddStatusToTarget(Combatant(player), Buff("救恤", -1, 0, 0, 0, 0, 0, 0, v.e));
             mercyTriggered = true;
