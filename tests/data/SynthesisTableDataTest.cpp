@@ -91,9 +91,11 @@ TEST_F(SynthesisTableDataTest, EveryProductIsReachableFromFindableMaterials) {
   for (int id : {90139, 90140, 90143, 90151, 90155, 90156, 90167, 90169, 90172, 90175, 90177, 90182, 90187, 90196,
                  90204, 90207, 90213, 90221, 90125})
     EXPECT_TRUE(reachable.count(id)) << "battle item " << id << " can be neither found nor made";
-  for (const auto& [id, record] : items->GetAllItemDataCache())
-    if (record.ItemCategories == "食物" || record.ItemCategories == "药物")
+  for (const auto& [id, record] : items->GetAllItemDataCache()) {
+    if (record.ItemCategories == "食物" || record.ItemCategories == "药物") {
       EXPECT_TRUE(reachable.count(id)) << record.ItemName << " can be neither found nor made";
+    }
+  }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/archive/SaveData.h"
 #include "game/backpack/BattlePreparationManager.h"
+#include "game/backpack/CraftingManager.h"
+#include "game/backpack/InitialItemGiver.h"
 #include "game/backpack/ItemStorage.h"
 #include "game/battle/BattleDataTransfer.h"
 #include "game/battle/EnemyData.h"
@@ -31,15 +33,6 @@
 #include "game/talent/TalentDataManager.h"
 #include "game/talent/TalentSystem.h"
 
-// Parts of the run that are not built yet join the teardown as soon as they exist.
-#if __has_include("game/backpack/CraftingManager.h")
-#include "game/backpack/CraftingManager.h"
-#define GAME_HAS_CRAFTING 1
-#endif
-#if __has_include("game/backpack/InitialItemGiver.h")
-#include "game/backpack/InitialItemGiver.h"
-#define GAME_HAS_INITIAL_ITEMS 1
-#endif
 
 namespace game {
 namespace {
@@ -172,9 +165,7 @@ bool GameSaveManager::LoadGame() {
   Recreate<sceneont>();
   Recreate<Information>();
   Recreate<difficulty>();
-#ifdef GAME_HAS_CRAFTING
   Recreate<CraftingManager>();
-#endif
   Recreate<EventTableLoader>();
   Recreate<ExplorationTableLoader>();
   Recreate<EventResultHandler>();
@@ -191,9 +182,7 @@ bool GameSaveManager::LoadGame() {
 void GameSaveManager::ResetPerRunTables() {
   TalentSystem::ResetAll();
   BattlePreparationManager::ClearPendingEffects();
-#ifdef GAME_HAS_INITIAL_ITEMS
   InitialItemGiver::ResetGiveFlag();
-#endif
   // A stale enemy in the hand-over slot would otherwise be fought again.
   BattleDataTransfer::CurrentEnemy.reset();
   // The catalogues are read again on their next use.
@@ -214,9 +203,7 @@ void GameSaveManager::ClearAllPersistentObjects() {
   TearDownSingle<sceneont>(self);
   TearDownSingle<running>(self);
   TearDownSingle<Information>(self);
-#ifdef GAME_HAS_CRAFTING
   TearDownSingle<CraftingManager>(self);
-#endif
   TearDownSingle<EventTableLoader>(self);
   TearDownSingle<ExplorationTableLoader>(self);
   TearDownSingle<EventResultHandler>(self);
