@@ -17,39 +17,6 @@ void BattleManager::CancelCurrentField() {}
 bool BattleManager::HasAnyUniqueField() const { return false; }
 void BattleManager::UpdateFieldUI() {}
 
-// --- Talent fields ---
-void BattleManager::ActivateRainField(playerattributes*) {}
-void BattleManager::CancelRainField() {}
-void BattleManager::ApplyRainFieldDebuff(EnemyData*) {}
-void BattleManager::ProcessRainField() {}
-void BattleManager::ActivateFlowerBurial() {}
-void BattleManager::ResetFlowerBurial() {}
-void BattleManager::IncreaseFlowerBurialStacks() {}
-void BattleManager::TryFlowerBurialInstantKill(Combatant, Combatant) {}
-void BattleManager::ActivateWebField(playerattributes*) {}
-void BattleManager::CancelWebField() {}
-void BattleManager::ProcessWebField() {}
-void BattleManager::ActivateLifeTreeField(playerattributes*) {}
-void BattleManager::CancelLifeTreeField() {}
-void BattleManager::CheckLifeTreePercentChange(EnemyData*) {}
-void BattleManager::ActivateSpiderNest(playerattributes*) {}
-void BattleManager::CancelSpiderNest() {}
-void BattleManager::AddSpiderNestSilk(EnemyData*) {}
-void BattleManager::ProcessSpiderNest() {}
-void BattleManager::ActivateTrollTotem(playerattributes*) {}
-void BattleManager::AddTrollTotemBuff(playerattributes*) {}
-void BattleManager::ProcessTrollTotem() {}
-void BattleManager::ResetPuppetSpiderData() {}
-void BattleManager::ActivatePuppetSuit(playerattributes*) {}
-void BattleManager::CheckPuppetSuitBreak(playerattributes*) {}
-void BattleManager::ApplyPuppetTrickDamageReduction(playerattributes*) {}
-int BattleManager::ReduceDamageByPuppet(int incomingDamage) { return incomingDamage; }
-void BattleManager::ActivatePuppetTheater(playerattributes*) {}
-bool BattleManager::ReducePuppetTheaterDurability() { return false; }
-void BattleManager::CancelPuppetTheater() {}
-void BattleManager::TriggerPuppetTheaterAttack(playerattributes*, EnemyData*, int) {}
-void BattleManager::ProcessPuppetRepair() {}
-
 // --- Talent steps of the handler families ---
 void BattleTalentHooks::UpdateShadowArmamentTurnEnd(playerattributes*, BattleManager*) {}
 bool BattleTalentHooks::IsMoonlightFieldActive(const BattleManager*) { return false; }
@@ -60,11 +27,7 @@ void BattleTalentHooks::OnScaleArmorConsumed(playerattributes*) {}
 void BattleTalentHooks::PerformSlimeFusion(playerattributes*, EnemyData*, BattleManager*) {}
 std::string BattleTalentHooks::GetAssimilationImmunity(const EnemyData*) { return {}; }
 bool BattleTalentHooks::TryImmuneFear(Combatant, BattleManager*) { return false; }
-const std::set<std::string>* BattleTalentHooks::GetResistanceImmunity(const playerattributes*) { return nullptr; }
-float BattleTalentHooks::ApplyMistCritBonus(playerattributes*, BattleManager*) { return 0; }
-void BattleTalentHooks::TryTriggerShadowWithin(playerattributes*, BattleManager*) {}
 void BattleTalentHooks::UpdateCrazyState(Combatant, BattleManager*) {}
-void BattleTalentHooks::OnTurnStartFallenLeaves(Combatant, BattleManager*) {}
 void BattleTalentHooks::ProcessRottenBindDamage(EnemyData*, BattleManager*) {}
 void BattleTalentHooks::OnRottenBindRemoved(EnemyData*, BattleManager*) {}
 void BattleTalentHooks::TryRottenWoodSubstitute(playerattributes*, EnemyData*, BattleManager*, int&, bool& modified) {
