@@ -278,4 +278,49 @@ TEST_F(BeastTalentsTest, CorruptedBloodBleedsItsHolderWhichEnablesItsHits) {
   EXPECT_TRUE(Logged("腐血：敌人获得2层[侵蚀]和2层[污染]！"));
 }
 
+TEST_F(BeastTalentsTest, LowHealthTalentsActOnTheHitThatBringsTheOwnerLow) {
+  GiveEnemy("断体重生");
+  enemy->EnemyHp = 61;  // 30.5%
+  Taken(Foe(), Me(), "断体重生", 10);
+  EXPECT_EQ(enemy->EnemyHp, 61);
+  enemy->EnemyHp = 59;
+  Taken(Foe(), Me(), "断体重生", 10);
+  EXPECT_EQ(enemy->EnemyHp, 149);
+  EXPECT_TRUE(Logged("断体重生：敌人恢复了90生命！"));
+  enemy->EnemyHp = 10;
+  Taken(Foe(), Me(), "断体重生", 10);  // once per battle
+  EXPECT_EQ(enemy->EnemyHp, 10);
+
+  GivePlayer("枯木逢春");
+  player.playerhp = 19;
+  TurnStart(Me(), "枯木逢春");  // not a low-health check
+  EXPECT_EQ(player.playerhp, 19);
+  Taken(Me(), Foe(), "枯木逢春", 5);
+  EXPECT_EQ(player.playerhp, 49);
+  EXPECT_EQ(Count(bm->playerStatuses, "枯木逢春"), 1);
+}
+
+TEST_F(BeastTalentsTest, CunningInsightBuffFollowsTheEnemysWeakness) {
+  GivePlayer("狡诈洞察");
+  Dealt(Me(), Foe(), "狡诈洞察", 10);
+  EXPECT_EQ(Count(bm->enemyStatuses, "弱点"), 1);
+  EXPECT_EQ(Count(bm->playerStatuses, "狡诈洞察·增益"), 1);
+  bm->enemyStatuses.clear();
+  TurnStart(Me(), "狡诈洞察");
+  EXPECT_EQ(Count(bm->playerStatuses, "狡诈洞察·增益"), 0);
+  EXPECT_TRUE(Logged("狡诈洞察：敌人[弱点]消失，属性加成已移除。"));
+}
+
+TEST_F(BeastTalentsTest, FruitNurtureGrowsAStatOnTheThirdHit) {
+  GiveEnemy("果实孕育");
+  enemy->EnemyHp = 100;
+  Taken(Foe(), Me(), "果实孕育", 5);
+  Taken(Foe(), Me(), "果实孕育", 5);
+  engine::Random::Script({0});
+  Taken(Foe(), Me(), "果实孕育", 5);
+  EXPECT_EQ(enemy->EnemyHp, 120);
+  EXPECT_EQ(enemy->EnemyAtk, 33);
+  EXPECT_TRUE(Logged("果实孕育：敌人回复20生命，Attack+10%！"));
+}
+
 }  // namespace

@@ -63,8 +63,12 @@ void OnSoaring(Combatant owner, Combatant target, BattleManager* bm, const Talen
 
 // --- Desperation and regrowth ---
 
+// These talents look at the owner's health when asked directly and after every hit the owner
+// takes, so the hit that brings it low sets them off.
+bool IsLowHealthCheck(const TalentEvent& e) { return e.IsNull() || e.IsDamageTaken(); }
+
 void OnRegrow(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
-  if (!e.IsNull() || !owner.IsEnemy() || !bm) return;
+  if (!IsLowHealthCheck(e) || !owner.IsEnemy() || !bm) return;
   if (TS::regenerationUsed.Contains(owner) || HealthRatio(owner) >= 0.3f) return;
   TS::regenerationUsed.Add(owner);
   EnemyData* enemy = owner.enemy;
@@ -75,7 +79,7 @@ void OnRegrow(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& 
 }
 
 void OnDesperate(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
-  if (!e.IsNull() || owner.IsEmpty() || !bm) return;
+  if (!IsLowHealthCheck(e) || owner.IsEmpty() || !bm) return;
   if (TS::desperateTriggered.Contains(owner) || HealthRatio(owner) >= 0.07f) return;
   TS::desperateTriggered.Add(owner);
   auto& list = bm->StatusesOf(owner);
@@ -85,7 +89,7 @@ void OnDesperate(Combatant owner, Combatant, BattleManager* bm, const TalentEven
 }
 
 void OnDeepRockSleep(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
-  if (!e.IsNull() || owner.IsEmpty() || !bm) return;
+  if (!IsLowHealthCheck(e) || owner.IsEmpty() || !bm) return;
   if (TS::rockSleepActive.Contains(owner) || HealthRatio(owner) >= 0.25f) return;
   TS::rockSleepActive.Add(owner);
   Status sleep = Debuff("岩眠", 1.0f, 0, 0);

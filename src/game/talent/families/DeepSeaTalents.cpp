@@ -313,8 +313,9 @@ void OnDecayAura(Combatant owner, Combatant, BattleManager* bm, const TalentEven
   bm->AddBattleInfo("朽败气息：敌人攻击降低1%，防御降低2%！");
 }
 
+// Asked directly and after every hit the player takes, so the hit that brings it low sets it off.
 void OnRevivalInSpring(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
-  if (!e.IsNull() || !owner.IsPlayer() || !bm) return;
+  if (!(e.IsNull() || e.IsDamageTaken()) || !owner.IsPlayer() || !bm) return;
   if (TS::revivalUsed.Contains(owner.player) || HealthRatio(owner) >= 0.2f) return;
   TS::revivalUsed.Add(owner.player);
   bm->HealTarget(owner, Round(0.3f * static_cast<float>(owner.player->playermaxhp)), false);
