@@ -23,12 +23,12 @@ namespace {
 constexpr float kBasePixels = 36;
 constexpr float kLargePixels = 96;
 
-struct FontFile {
+struct KnownFont {
   const char* path;
   int face;
 };
 // Noto Sans CJK SC first (face 2 of the collection), then other Chinese fonts.
-constexpr FontFile kFonts[] = {
+constexpr KnownFont kFonts[] = {
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2},
     {"/usr/share/fonts/opentype/noto/NotoSansCJKsc-Regular.otf", 0},
     {"/usr/share/fonts/truetype/noto/NotoSansCJK-Regular.ttc", 2},
@@ -89,14 +89,25 @@ void FontAtlas::AddFirstScreenText(const std::string& text, bool large) {
   AddUtf8(text, large ? wanted_.large : wanted_.base);
 }
 
-bool FontAtlas::Load() {
-  for (const FontFile& f : kFonts) {
+std::string FontAtlas::KnownTexts() {
+  std::string all = kCodeGlyphs;
+  for (const std::string& name : engine::Resources::List())
+    if (auto text = engine::Resources::LoadText(name)) all += *text;
+  return all;
+}
+
+std::optional<FontAtlas::FontFile> FontAtlas::FindFont() {
+  for (const KnownFont& f : kFonts) {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(f.path, ec)) {
-      path_ = f.path;
-      faceIndex_ = f.face;
-      break;
-    }
+    if (std::filesystem::is_regular_file(f.path, ec)) return FontFile{f.path, f.face};
+  }
+  return std::nullopt;
+}
+
+bool FontAtlas::Load() {
+  if (auto found = FindFont()) {
+    path_ = found->path;
+    faceIndex_ = found->face;
   }
   if (!path_.empty()) {
     file_ = MapFile(path_);
@@ -171,9 +182,7 @@ void FontAtlas::CollectEverything() {
                                    0x3000, 0x30FF, 0xFF00, 0xFFEF, 0};
   AddRanges(current_->GetGlyphRangesChineseSimplifiedCommon(), wanted_.base);
   AddRanges(kExtra, wanted_.base);
-  AddUtf8(kCodeGlyphs, wanted_.base);
-  for (const std::string& name : engine::Resources::List())
-    if (auto text = engine::Resources::LoadText(name)) AddUtf8(*text, wanted_.base);
+  AddUtf8(KnownTexts(), wanted_.base);
   pending_ = true;
 }
 

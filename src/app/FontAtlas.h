@@ -2,6 +2,7 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,15 @@ class FontAtlas {
   ~FontAtlas();
   FontAtlas(const FontAtlas&) = delete;
   FontAtlas& operator=(const FontAtlas&) = delete;
+
+  struct FontFile {
+    std::string path;
+    int face;  // the face in a font collection
+  };
+  // Noto Sans CJK SC where Debian puts it, else another Chinese font of a fallback list.
+  static std::optional<FontFile> FindFont();
+  // Every character the program may show from the start: the code's texts and the resources.
+  static std::string KnownTexts();
 
   // The atlas to hand to ImGui::CreateContext.
   ImFontAtlas* atlas() const { return current_.get(); }
