@@ -140,6 +140,10 @@ TEST_F(TalentFieldsTest, FlowerBurialKillChanceIsItsStacksInPercent) {
   bm->TryFlowerBurialInstantKill(Me(), Foe());
   EXPECT_EQ(enemy->EnemyHp, 0);
   EXPECT_TRUE(Logged("花葬触发！野狼 被直接葬送！"));
+  engine::Random::Script({0});
+  bm->TryFlowerBurialInstantKill(Me(), Foe());  // already dead: no second burial
+  EXPECT_EQ(LoggedCount("被直接葬送"), 1u);
+  EXPECT_EQ(engine::Random::ScriptedLeft(), 1u);
   bm->ResetFlowerBurial();
   EXPECT_EQ(bm->flowerBurialStacks, 0);
   EXPECT_FALSE(bm->currentField);

@@ -116,6 +116,8 @@ void BattleManager::IncreaseFlowerBurialStacks() {
 
 void BattleManager::TryFlowerBurialInstantKill(Combatant attacker, Combatant target) {
   if (!isFlowerBurialActive || !attacker.IsPlayer() || !target.IsEnemy() || flowerBurialStacks <= 0) return;
+  // An enemy the same hit already killed is not buried a second time.
+  if (target.enemy->EnemyHp <= 0) return;
   if (!Chance(static_cast<float>(flowerBurialStacks) / 100.0f)) return;
   target.enemy->EnemyHp = 0;
   AddBattleInfo("花葬触发！" + target.enemy->EnemyName + " 被直接葬送！");
