@@ -19,15 +19,9 @@ void BattleManager::UpdateFieldUI() {}
 
 // --- Talent steps of the handler families ---
 void BattleTalentHooks::UpdateShadowArmamentTurnEnd(playerattributes*, BattleManager*) {}
-bool BattleTalentHooks::IsMoonlightFieldActive(const BattleManager*) { return false; }
-int BattleTalentHooks::GetMoonlightRemaining(const BattleManager*) { return 0; }
-void BattleTalentHooks::SetMoonlightRemaining(const BattleManager*, int) {}
-void BattleTalentHooks::UpdateScaleArmorCooldown(playerattributes*, BattleManager*) {}
-void BattleTalentHooks::OnScaleArmorConsumed(playerattributes*) {}
 void BattleTalentHooks::PerformSlimeFusion(playerattributes*, EnemyData*, BattleManager*) {}
 std::string BattleTalentHooks::GetAssimilationImmunity(const EnemyData*) { return {}; }
 bool BattleTalentHooks::TryImmuneFear(Combatant, BattleManager*) { return false; }
-void BattleTalentHooks::UpdateCrazyState(Combatant, BattleManager*) {}
 void BattleTalentHooks::ProcessRottenBindDamage(EnemyData*, BattleManager*) {}
 void BattleTalentHooks::OnRottenBindRemoved(EnemyData*, BattleManager*) {}
 void BattleTalentHooks::TryRottenWoodSubstitute(playerattributes*, EnemyData*, BattleManager*, int&, bool& modified) {

@@ -67,6 +67,9 @@ class TalentSystem {
     std::function<bool(Combatant owner, BattleManager* battleManager, int currentHp, int maxHp)> lowHpChain;
     // "枯荣转换" counts a hit an enemy dealt to the player.
     std::function<void(playerattributes* player, int damage, BattleManager* battleManager)> rotFulDamageTaken;
+    // "枯荣转换" reacts to a hit the player dealt to the enemy (a step of the damage-dealt chain).
+    std::function<void(playerattributes* player, EnemyData* enemy, int finalDamage, BattleManager* battleManager)>
+        rotFulDamageDealt;
     // "枯荣转换" counts a heal of the player (once for every such entry of the talent list).
     std::function<void(playerattributes* player, int healAmount, BattleManager* battleManager)> rotFulHeal;
     // "枯荣复生" recomputes its bonus.
@@ -153,6 +156,15 @@ class TalentSystem {
   static bool IsArmyOfShadowActive(const playerattributes* player);
   static bool IsShadowDomainActive(const playerattributes* player);
   static void ClearMoonlightField(const BattleManager* battleManager);
+
+  // --- Operations of the core talent families ---
+
+  // "月光恩赐": unfolds the moonlight field unless it is up already (ends the field in force).
+  static void ActivateMoonlightField(BattleManager* battleManager, playerattributes* player);
+  // "芬芳祝福": the player's night heal from a hit on the enemy.
+  static void TriggerFragrantBlessingHeal(Combatant owner, int damage);
+  // "惧火狂乱": the extra hit while the player burns.
+  static void OnPyroMadnessExtraHit(Combatant owner, Combatant target, BattleManager* battleManager, int damage);
 
   // --- Talent records ---
 

@@ -1,0 +1,463 @@
+// Regeneration, survival and turn-start talents, the hit procs of both sides and the enemy
+// talents aimed at the player; also the turn-start state of "疯狂".
+#include <cmath>
+
+#include "game/battle/BattleTalentHooks.h"
+#include "game/talent/TalentFamilies.h"
+#include "game/talent/families/CoreTalentHelpers.h"
+
+namespace game {
+
+using namespace coretalents;
+
+namespace {
+
+using StatusList = BattleManager::StatusList;
+
+// --- Regeneration and survival ---
+
+void OnSeveredRegeneration(Combatant owner, Combatant, BattleManager* bm, const TalentEvent&) {
+  EnemyData* enemy = owner.enemy;
+  if (!enemy || !bm || enemy->EnemyMaxHp <= 0) return;
+  int& remaining = TalentSystem::_severedRegenerationRemaining.GetOrAdd(enemy, 5);
+  if (remaining <= 0) return;
+  if (static_cast<float>(enemy->EnemyHp) / enemy->EnemyMaxHp >= 0.25f) return;
+  if (remaining == 1) {
+    // The counter stays at 0 (not removed), so a revived enemy does not start over with five.
+    remaining = 0;
+    enemy->EnemyHp = 0;
+    bm->AddBattleInfo("截肢再生：" + enemy->EnemyName + " 已无再生能力，直接死亡！");
+    bm->HandleEnemyDeath();
+    return;
+  }
+  enemy->EnemyMaxHp = std::max(1, Round(0.9f * enemy->EnemyMaxHp));
+  enemy->EnemyHp = std::min(enemy->EnemyHp, enemy->EnemyMaxHp);
+  const int heal = Round(0.5f * enemy->EnemyMaxHp);
+  --remaining;
+  const int left = remaining;
+  bm->HealTarget(enemy, heal, false);
+  bm->AddBattleInfo("截肢再生：" + enemy->EnemyName + " 最大生命减少10%至" + Str(enemy->EnemyMaxHp) + "，回复" +
+                    Str(heal) + "生命。剩余再生次数：" + Str(left));
+  bm->UpdateEnemyUI();
+}
+
+void OnTenacious(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
+  if (!event.IsBattleStart() || !owner.player || !bm) return;
+  Apply(bm, owner, Status::Bonus("坚韧不屈", StatusType::Buff, -1, 0, 0.3f));
+  bm->AddBattleInfo("坚韧不屈：防御增加30%！");
+}
+
+void OnCocoonMetamorphosis(Combatant owner, Combatant, BattleManager* bm, const TalentEvent&) {
+  EnemyData* enemy = owner.enemy;
+  if (!enemy || !bm) return;
+  if (TalentSystem::cocoonUsed.Contains(owner) || enemy->EnemyHp > 0) return;
+  TalentSystem::cocoonUsed.Add(owner);
+  enemy->EnemyHp = 1;
+  bm->GetEnemyStatuses().clear();
+  Status cocoon = Status::Bonus("茧", StatusType::Debuff, 3, 0, 0, 0, 0, 0.1f);
+  cocoon.ProbabilityUnableAct = 1;
+  Apply(bm, owner, std::move(cocoon));
+  bm->AddBattleInfo("蜕变之茧：敌人变为茧，每回合回复10%生命，无法行动，持续3回合");
+  bm->UpdateEnemyUI();
+}
+
+void OnBattleScar(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
+  if (!(event.IsDamageTaken() || event.IsHeal()) || !owner.player || !bm) return;
+  const playerattributes& player = *owner.player;
+  if (player.playermaxhp <= 0) return;
+  // Whole 5% steps of lost health, counted in integers so that exactly 40% lost gives 8 steps
+  // (a float quotient lands just below the step).
+  const long long missing = static_cast<long long>(player.playermaxhp) - player.playerhp;
+  const int n = static_cast<int>(std::clamp<long long>(missing * 20 / player.playermaxhp, 0, 20));
+  const double lost = static_cast<double>(missing) / player.playermaxhp;
+  BattleManager::RemoveAllStatuses(bm->GetPlayerStatuses(), "战痕加成");
+  const float bonus = n * 0.01f;
+  if (bonus <= 0) return;
+  Apply(bm, owner, Status::Bonus("战痕加成", StatusType::Buff, -1, bonus, bonus, bonus));
+  bm->AddBattleInfo("战痕：生命损失" + engine::FormatF1(lost * 100) + "%，获得" + Str(n) + "层加成（攻防速+" + Str(n) +
+                    "%）");
+}
+
+// --- Hit procs of the player on the enemy ---
+
+// The player hitting the enemy with a damage-dealt event; the enemy, else null.
+EnemyData* PlayerHitEnemy(Combatant owner, Combatant target, const TalentEvent& event) {
+  if (!event.IsDamageDealt() || !owner.player) return nullptr;
+  return target.enemy;
+}
+
+void OnWitheringTouch(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
+  EnemyData* enemy = PlayerHitEnemy(owner, target, event);
+  if (!enemy || !bm) return;
+  const int damage = StandardEnemyDamage(*enemy, 0.4f * owner.player->playeratk);
+  TakeEnemyHp(*enemy, damage);
+  bm->AddBattleInfo("凋零之触额外造成" + Str(damage) + "点伤害！");
+  if (Chance(0.5f)) {
+    ApplyCatalogue(bm, enemy, "凋零");
+    bm->AddBattleInfo("凋零之触使敌人获得[凋零]！");
+  }
+  bm->UpdateEnemyUI();
+}
+
+void OnSporeSymbiosis(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
+  EnemyData* enemy = PlayerHitEnemy(owner, target, event);
+  if (!enemy || !bm || !Chance(0.75f)) return;
+  if (ApplyCatalogue(bm, enemy, "腐孢")) bm->AddBattleInfo("腐孢共生：敌人获得[腐孢]！");
+}
+
+void OnVenomGlandRefining(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
+  EnemyData* enemy = PlayerHitEnemy(owner, target, event);
+  if (!enemy || !bm || !Chance(0.8f)) return;
+  const int n = TalentSystem::venomBonusStacks.Get(owner, 0) + 1;
+  auto poison = BattleManager::FindStatus(bm->GetEnemyStatuses(), "中毒");
+  const int t = n + (poison ? poison->Stacks : 0);
+  if (t < 6) {
+    if (ApplyCatalogue(bm, enemy, "中毒", n)) bm->AddBattleInfo("毒腺淬炼：附加" + Str(n) + "层中毒！");
+  } else {
+    const int damage = Round(0.03f * enemy->EnemyMaxHp * (t - 5));
+    TakeEnemyHp(*enemy, damage);
+    bm->AddBattleInfo("毒腺淬炼：结算" + Str(t - 5) + "层中毒，造成" + Str(damage) + "伤害！");
+    if (poison)
+      poison->Stacks = 5;
+    else
+      ApplyCatalogue(bm, enemy, "中毒", 5);
+    bm->UpdateEnemyUI();
+  }
+  TalentSystem::venomBonusStacks.Set(owner, n);
+}
+
+void OnScaleBlade(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
+  EnemyData* enemy = PlayerHitEnemy(owner, target, event);
+  if (!enemy || !bm) return;
+  const int damage = StandardEnemyDamage(*enemy, 1.5f * owner.player->playeratk);
+  TakeEnemyHp(*enemy, damage);
+  bm->AddBattleInfo("鳞刃飞射额外造成" + Str(damage) + "点伤害！");
+  ApplyCatalogue(bm, enemy, "伤口");
+  ApplyCatalogue(bm, enemy, "流血");
+  bm->AddBattleInfo("鳞刃飞射使敌人获得[伤口]和1层[流血]！");
+  bm->UpdatePlayerUI();
+  bm->UpdateEnemyUI();
+}
+
+void OnLifeSteal(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
+  EnemyData* enemy = PlayerHitEnemy(owner, target, event);
+  if (!enemy || !bm) return;
+  playerattributes& player = *owner.player;
+  const int d = event.Amount();
+  const int stolen = TalentSystem::lifeStealAccumulated.Get(owner, 0);
+  if (stolen < player.playermaxhp) {
+    const int h = Round(0.3f * d);
+    bm->HealTarget(owner, h, false);
+    TalentSystem::lifeStealAccumulated.Set(owner, stolen + h);
+    bm->AddBattleInfo("窃取生机：回复" + Str(h) + "生命（累计" + Str(stolen + h) + "/" + Str(player.playermaxhp) + "）。");
+  } else {
+    const int h = Round(0.4f * d);
+    TakeEnemyHp(*enemy, h);
+    bm->HealTarget(owner, h, false);
+    bm->AddBattleInfo("窃取生机：从敌人吸取" + Str(h) + "生命！");
+    bm->UpdateEnemyUI();
+  }
+}
+
+void OnLethalVenom(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
+  EnemyData* enemy = PlayerHitEnemy(owner, target, event);
+  if (!enemy || !bm) return;
+  auto poison = BattleManager::FindStatus(bm->GetEnemyStatuses(), "中毒");
+  const int k = poison ? poison->Stacks : 0;
+  if (k <= 0) return;
+  const int damage = Round(0.03f * enemy->EnemyMaxHp * k);
+  TakeEnemyHp(*enemy, damage);
+  bm->HandleEnemyDeath();
+  bm->AddBattleInfo("致死毒液：结算" + Str(k) + "层中毒，造成" + Str(damage) + "伤害！");
+  const int heal = Round(0.03f * enemy->EnemyMaxHp * k);
+  bm->HealTarget(owner, heal, false);
+  bm->AddBattleInfo("回复" + Str(heal) + "生命。");
+  BattleManager::RemoveAllStatuses(bm->GetEnemyStatuses(), "中毒");
+  ApplyCatalogue(bm, enemy, "中毒", 3);
+  bm->UpdateEnemyUI();
+}
+
+void OnDeathAura(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
+  if (!owner.player || !bm) return;
+  if (event.IsTurnStart()) {
+    EnemyData* enemy = bm->GetCurrentEnemy();
+    if (!enemy) return;
+    if (Chance(0.8f)) {
+      ApplyCatalogue(bm, enemy, "死气");
+      bm->AddBattleInfo("死亡气息：敌人获得了死气！");
+    }
+    const bool enemyHas = BattleManager::HasStatus(bm->GetEnemyStatuses(), "死气");
+    const bool selfHas = BattleManager::HasStatus(bm->GetPlayerStatuses(), "死亡气息增益");
+    if (enemyHas && !selfHas) {
+      Apply(bm, owner, Status::Bonus("死亡气息增益", StatusType::Buff, 1, 0.3f, 0.3f, 0.3f));
+      bm->AddBattleInfo("死亡气息：敌人有死气，自身属性提升30%！");
+    } else if (!enemyHas && selfHas) {
+      BattleManager::RemoveAllStatuses(bm->GetPlayerStatuses(), "死亡气息增益");
+      bm->AddBattleInfo("死亡气息：敌人死气消失，属性恢复。");
+    }
+    return;
+  }
+  EnemyData* enemy = PlayerHitEnemy(owner, target, event);
+  if (!enemy || !BattleManager::HasStatus(bm->GetEnemyStatuses(), "死气")) return;
+  const int h = Round(0.01f * enemy->EnemyMaxHp);
+  TakeEnemyHp(*enemy, h);
+  bm->HandleEnemyDeath();
+  bm->HealTarget(owner, h, false);
+  bm->AddBattleInfo("死亡气息触发，敌人损失" + Str(h) + "生命，自身回复" + Str(h) + "生命。");
+  bm->UpdateEnemyUI();
+}
+
+// --- Procs of either side (the status goes to the side that was hit) ---
+
+void OnParalyzeKiss(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
+  if (!event.IsDamageDealt() || !owner || !target || !bm || !Chance(0.3f)) return;
+  ApplyCatalogue(bm, target, "麻痹");
+  bm->AddBattleInfo("麻痹之吻：敌人麻痹！");
+}
+
+void OnFreezePoisonDouble(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
+  if (!event.IsDamageDealt() || !owner || !target || !bm || !Chance(0.4f)) return;
+  const std::string name = engine::Random::Value() < 0.5f ? "冰冻" : "中毒";
+  if (ApplyCatalogue(bm, target, name, 3)) bm->AddBattleInfo("冻毒双重：附加3层" + name + "！");
+}
+
+void OnShatterJaw(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
+  if (!owner || !bm) return;
+  if (event.IsBattleStart()) {
+    Apply(bm, owner, Status::Bonus("碎木巨颚", StatusType::Buff, -1, 0.1f));
+    bm->AddBattleInfo(Word(owner) + "的碎木巨颚：攻击提升10%");
+  } else if (event.IsDamageDealt() && target) {
+    ApplyCatalogue(bm, target, "碎甲");
+    bm->AddBattleInfo("碎木巨颚：目标获得1层碎甲");
+  }
+}
+
+void OnBully(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
+  if (!event.IsDamageDealt() || !bm) return;
+  playerattributes* player = owner.player ? owner.player : target.player;
+  EnemyData* enemy = owner.enemy ? owner.enemy : target.enemy;
+  if (!player || !enemy) return;
+  const StatusList& statuses = bm->GetPlayerStatuses();
+  const int atk = Round((1.f + bm->GetAttackBonus(statuses)) * player->playeratk);
+  const int def = bm->GetDefenseAfterStatus(player->playerdef, statuses);
+  const int spd = bm->GetSpeedAfterStatus(player->playerspd, statuses);
+  const bool stronger = owner.player
+                            ? atk > enemy->EnemyAtk && def > enemy->EnemyDef && spd > enemy->EnemySpd
+                            : enemy->EnemyAtk > atk && enemy->EnemyDef > def && enemy->EnemySpd > spd;
+  if (!stronger || !Chance(0.4f)) return;
+  ApplyCatalogue(bm, target, "畏惧");
+  bm->AddBattleInfo("欺凌：" + Word(target) + "陷入畏惧！");
+}
+
+// --- Enemy talents against the player ---
+
+void OnNomadicHoof(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
+  EnemyData* enemy = owner.enemy;
+  if (!enemy || !bm) return;
+  if (event.IsBattleStart()) {
+    Apply(bm, owner, Status::Bonus("游牧之蹄", StatusType::Buff, -1, 0, 0, 0.4f));
+    bm->AddBattleInfo("敌人【" + enemy->EnemyName + "】的游牧之蹄：速度永久提升40%");
+  } else if (event.IsTurnStart()) {
+    enemy->EnemyVit = std::min(enemy->EnemyMaxVit, enemy->EnemyVit + 10);
+    bm->AddBattleInfo("游牧之蹄：敌人回复10点体力！");
+    bm->UpdateEnemyUI();
+  }
+}
+
+void OnWarStomp(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
+  if (!event.IsDamageDealt() || !owner.enemy || !target.player || !bm || !Chance(0.15f)) return;
+  ApplyCatalogue(bm, target, "眩晕");
+  bm->AddBattleInfo("战争践踏：你被眩晕！");
+}
+
+void OnCentaurUnity(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
+  if (!event.IsDamageTaken() || !owner.enemy || !target.player || !bm) return;
+  const float x = 0.8f * event.Amount();
+  if (!Chance(0.45f)) return;
+  const int damage = std::max(1, Round(x));
+  bm->DealDamageToPlayer(damage, {});
+  bm->AddBattleInfo("人马一体反击造成" + Str(damage) + "点伤害！");
+}
+
+// Acts on every event that names the player as target; no once-guard of its own.
+void OnSacrificeSting(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent&) {
+  EnemyData* enemy = owner.enemy;
+  if (!enemy || !target.player || !bm) return;
+  if (enemy->EnemyHp > 0.1f * enemy->EnemyMaxHp) return;
+  const int damage = std::max(1, 2 * enemy->EnemyAtk - target.player->playerdef);
+  bm->DealDamageToPlayer(damage, {});
+  bm->AddBattleInfo("舍身蜂针：造成" + Str(damage) + "点伤害！");
+  enemy->EnemyAtk = Round(0.5f * enemy->EnemyAtk);
+  enemy->EnemyDef = Round(0.5f * enemy->EnemyDef);
+  bm->UpdateEnemyUI();
+  bm->AddBattleInfo("舍身蜂针副作用：攻防降低50%！");
+}
+
+// The player as the enemy's opponent at turn start.
+playerattributes* EnemyTurnStartTarget(Combatant owner, BattleManager* bm, const TalentEvent& event) {
+  if (!event.IsTurnStart() || !owner.enemy || !bm) return nullptr;
+  return bm->GetPlayer();
+}
+
+void OnHighFreqWing(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
+  playerattributes* player = EnemyTurnStartTarget(owner, bm, event);
+  if (!player || !Chance(0.4f)) return;
+  ApplyCatalogue(bm, player, "躁乱");
+  bm->AddBattleInfo("高频振翅：你陷入躁乱！");
+}
+
+void OnPollenBoost(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
+  if (!event.IsTurnStart() || !owner.enemy || !bm) return;
+  const int pick = engine::Random::Range(0, 2);
+  static const char* kNames[] = {"攻击增强", "防御增强", "速度增强"};
+  Apply(bm, owner,
+        Status::Bonus(kNames[pick], StatusType::Buff, 1, pick == 0 ? 0.25f : 0, pick == 1 ? 0.25f : 0,
+                      pick == 2 ? 0.25f : 0));
+  bm->AddBattleInfo(std::string("花粉增益：") + kNames[pick] + "增加25%！");
+}
+
+void OnIridescentPowder(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
+  playerattributes* player = EnemyTurnStartTarget(owner, bm, event);
+  if (!player || !Chance(0.4f)) return;
+  static const char* kNames[] = {"中毒", "失明", "麻痹"};
+  const std::string name = kNames[engine::Random::Range(0, 2)];
+  ApplyCatalogue(bm, player, name);
+  bm->AddBattleInfo("虹彩鳞粉：你获得" + name + "！");
+}
+
+// --- Battle-start buffs ---
+
+void OnPrecision(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
+  if (!event.IsBattleStart() || !owner.enemy || !bm) return;
+  Apply(bm, owner, Status::Bonus("精准", StatusType::Buff, -1, 0, 0, 0, 0, 0, 0, 0.3f));
+  bm->AddBattleInfo("豹子精准：暴击率增加30%！");
+}
+
+void OnSturdy(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
+  if (!event.IsBattleStart() || !owner || !bm) return;
+  Apply(bm, owner, Status::Bonus("壮硕", StatusType::Buff, -1, 0.1f, 0.15f));
+  Status slow = Status::Reduction("壮硕减速", StatusType::Debuff, 0, 0.2f, 0, 0, 0);
+  slow.RemainingTurns = -1;
+  Apply(bm, owner, std::move(slow));
+  bm->AddBattleInfo(Word(owner) + "壮硕：攻击+10%，防御+15%，速度-20%");
+}
+
+void OnBeastRush(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
+  if (!event.IsBattleStart() || !owner || !bm) return;
+  Apply(bm, owner, Status::Bonus("兽突猛进", StatusType::Buff, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.7f));
+  bm->AddBattleInfo(Word(owner) + "兽突猛进：命中率+70%");
+}
+
+void OnWindDance(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
+  if (!event.IsBattleStart() || !owner.enemy || !bm) return;
+  Apply(bm, owner, Status::Bonus("御风之舞", StatusType::Buff, -1, 0, 0, 0.15f, 0.15f));
+  bm->AddBattleInfo("御风之舞：速度+15%，闪避+15%");
+}
+
+void OnAdamantineShell(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
+  if (!event.IsBattleStart() || !owner.enemy || !bm) return;
+  Apply(bm, owner, Status::Bonus("金刚甲壳", StatusType::Buff, -1, 0, 0.25f));
+  bm->AddBattleInfo("金刚甲壳：防御+25%");
+}
+
+// --- Turn-start talents of the player ---
+
+void OnRottenWhisper(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
+  if (!event.IsTurnStart() || !owner.player || !bm) return;
+  EnemyData* enemy = bm->GetCurrentEnemy();
+  if (!enemy) return;
+  const int loss = std::max(1, Round(0.01f * enemy->EnemyMaxHp));
+  TakeEnemyHp(*enemy, loss);
+  enemy->EnemyMny = std::max(0, enemy->EnemyMny - 5);
+  bm->AddBattleInfo("朽败低语：敌人损失" + Str(loss) + "生命和5精神力！");
+  bm->UpdateEnemyUI();
+}
+
+void OnSnakeEyeDeterrence(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
+  if (!event.IsTurnStart() || !owner.player || !bm) return;
+  EnemyData* enemy = bm->GetCurrentEnemy();
+  if (!enemy || !Chance(0.75f)) return;
+  if (ApplyCatalogue(bm, enemy, "畏惧")) bm->AddBattleInfo("蛇瞳震慑：敌人陷入[畏惧]！");
+}
+
+void OnPaleMoonlight(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
+  if (!event.IsTurnStart() || !owner.player || !bm) return;
+  const bool has = BattleManager::HasStatus(bm->GetPlayerStatuses(), "苍白月华");
+  if (BattleManager::IsNight()) {
+    if (has) return;
+    Apply(bm, owner, Status::Bonus("苍白月华", StatusType::Buff, -1, 0.2f, 0.15f, 0.1f));
+    bm->AddBattleInfo("苍白月华：夜晚降临，攻击+20%，防御+15%，速度+10%");
+  } else if (has) {
+    BattleManager::RemoveAllStatuses(bm->GetPlayerStatuses(), "苍白月华");
+    bm->AddBattleInfo("苍白月华：白天降临，加成消失");
+  }
+}
+
+// --- Damage taken by the player ---
+
+void OnBloodthirstyNature(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
+  if (!event.IsDamageTaken() || !owner.player || !bm) return;
+  if (ApplyCatalogue(bm, owner, "血性")) bm->AddBattleInfo("血性：获得1层[血性]！");
+}
+
+// Talents whose effect lives in battle code.
+void NoEffect(Combatant, Combatant, BattleManager*, const TalentEvent&) {}
+
+}  // namespace
+
+void BattleTalentHooks::UpdateCrazyState(Combatant owner, BattleManager* battleManager) {
+  if (!owner || !battleManager || !TalentSystem::HasTalent(owner, "疯狂")) return;
+  StatusList& list = battleManager->StatusesOf(owner);
+  const float ratio = HpRatio(owner);
+  const bool active = BattleManager::HasStatus(list, "疯狂加成");
+  if (ratio < 0.2f && !active) {
+    Apply(battleManager, owner, Status::Bonus("疯狂加成", StatusType::Buff, -1, 0.3f, 0, 0.3f, 0, 0, 0, 0.3f));
+    Status cost = Status::Reduction("疯狂代价", StatusType::Debuff, 0, 0, 0.3f, 0, 0);
+    cost.RemainingTurns = -1;
+    Apply(battleManager, owner, std::move(cost));
+    battleManager->AddBattleInfo(Word(owner) + "触发了疯狂！攻击/速度/暴击+30%，防御-30%");
+  } else if (ratio >= 0.2f && active) {
+    BattleManager::RemoveAllStatuses(list, "疯狂加成");
+    BattleManager::RemoveAllStatuses(list, "疯狂代价");
+    battleManager->AddBattleInfo(Word(owner) + "的疯狂状态解除");
+  }
+}
+
+void RegisterRegenerationFamily() {
+  TalentSystem::RegisterTalent("截肢再生", OnSeveredRegeneration);
+  TalentSystem::RegisterTalent("坚韧不屈", OnTenacious);
+  TalentSystem::RegisterTalent("蜕变之茧", OnCocoonMetamorphosis);
+  TalentSystem::RegisterTalent("战痕", OnBattleScar);
+  TalentSystem::RegisterTalent("凋零之触", OnWitheringTouch);
+  TalentSystem::RegisterTalent("腐孢共生", OnSporeSymbiosis);
+  TalentSystem::RegisterTalent("毒腺淬炼", OnVenomGlandRefining);
+  TalentSystem::RegisterTalent("鳞刃飞射", OnScaleBlade);
+  TalentSystem::RegisterTalent("窃取生机", OnLifeSteal);
+  TalentSystem::RegisterTalent("致死毒液", OnLethalVenom);
+  TalentSystem::RegisterTalent("死亡气息", OnDeathAura);
+  TalentSystem::RegisterTalent("麻痹之吻", OnParalyzeKiss);
+  TalentSystem::RegisterTalent("冻毒双重", OnFreezePoisonDouble);
+  TalentSystem::RegisterTalent("碎木巨颚", OnShatterJaw);
+  TalentSystem::RegisterTalent("欺凌", OnBully);
+  TalentSystem::RegisterTalent("游牧之蹄", OnNomadicHoof);
+  TalentSystem::RegisterTalent("战争践踏", OnWarStomp);
+  TalentSystem::RegisterTalent("人马一体", OnCentaurUnity);
+  TalentSystem::RegisterTalent("舍身蜂针", OnSacrificeSting);
+  TalentSystem::RegisterTalent("高频振翅", OnHighFreqWing);
+  TalentSystem::RegisterTalent("花粉增益", OnPollenBoost);
+  TalentSystem::RegisterTalent("虹彩鳞粉", OnIridescentPowder);
+  TalentSystem::RegisterTalent("精准", OnPrecision);
+  TalentSystem::RegisterTalent("壮硕", OnSturdy);
+  TalentSystem::RegisterTalent("兽突猛进", OnBeastRush);
+  TalentSystem::RegisterTalent("御风之舞", OnWindDance);
+  TalentSystem::RegisterTalent("金刚甲壳", OnAdamantineShell);
+  TalentSystem::RegisterTalent("朽败低语", OnRottenWhisper);
+  TalentSystem::RegisterTalent("蛇瞳震慑", OnSnakeEyeDeterrence);
+  TalentSystem::RegisterTalent("苍白月华", OnPaleMoonlight);
+  TalentSystem::RegisterTalent("血性", OnBloodthirstyNature);
+  // 突击: damage calculation; 神力冲撞: the ram of the enemy turn.
+  TalentSystem::RegisterTalent("突击", NoEffect);
+  TalentSystem::RegisterTalent("神力冲撞", NoEffect);
+}
+
+}  // namespace game

@@ -1,0 +1,409 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../battle/BattleStepFixture.h"
+#include "engine/Math.h"
+#include "engine/Random.h"
+#include "game/battle/BattleTalentHooks.h"
+#include "game/talent/TalentSystem.h"
+
+namespace {
+
+using battlesteps::BattleStepTest;
+using game::BattleManager;
+using game::BattleTalentHooks;
+using game::Combatant;
+using game::TalentEvent;
+using game::TalentSystem;
+
+class CoreTalentTest : public BattleStepTest {
+ protected:
+  void SetUp() override {
+    BattleStepTest::SetUp();
+    TalentSystem::EnsureRegistered();
+  }
+  std::shared_ptr<game::Status> PlayerStatus(const std::string& name) {
+    return BattleManager::FindStatus(bm->GetPlayerStatuses(), name);
+  }
+  std::shared_ptr<game::Status> EnemyStatus(const std::string& name) {
+    return BattleManager::FindStatus(bm->GetEnemyStatuses(), name);
+  }
+};
+
+// ---------- Before damage ----------
+
+TEST_F(CoreTalentTest, BeforeDamageTalentsEachSeeTheIncomingDamage) {
+  GivePlayer("鳞片护甲");
+  GivePlayer("硬化树皮");
+  EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(Me(), Foe(), bm, 100), 90);  // 90%, not 81%
+  EXPECT_TRUE(Logged("鳞片护甲：伤害减少了10点！"));
+  EXPECT_TRUE(Logged("硬化树皮：伤害减少10点！"));
+}
+
+TEST_F(CoreTalentTest, CunningSetsOneAtTheChanceEdgeUnlessALaterTalentSetsAnother) {
+  struct Case {
+    double draw;
+    bool withArmorAfter;
+    int expected;
+  };
+  for (const Case& c : std::vector<Case>{{0.099, false, 1}, {0.1, false, 50}, {0.0, true, 45}}) {
+    enemy->EnemyTalents.clear();
+    GiveEnemy("狡诈");
+    if (c.withArmorAfter) GiveEnemy("鳞片护甲");
+    engine::Random::Script({c.draw});
+    EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(Foe(), Me(), bm, 50), c.expected) << c.draw;
+    engine::Random::ClearScript();
+  }
+}
+
+TEST_F(CoreTalentTest, ScaleArmorIsSilentOnOtherEvents) {
+  GivePlayer("鳞片护甲");
+  TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 20);
+  TalentSystem::TriggerOnTakeDamage(Me(), Foe(), bm, 20);
+  TalentSystem::TriggerOnHeal(Me(), 20, bm);
+  EXPECT_EQ(LoggedCount("鳞片护甲"), 0u);
+}
+
+// ---------- Low-health chain ----------
+
+TEST_F(CoreTalentTest, LowHpThresholdsAtTheirEdges) {
+  struct Case {
+    int hp;
+    bool tailFires;
+  };
+  for (const Case& c : std::vector<Case>{{20, false}, {19, true}}) {
+    TalentSystem::ResetPlayerForNewBattle(&player, nullptr);
+    player.playerTalents.clear();
+    GivePlayer("断尾再生");
+    player.playerhp = c.hp;
+    EXPECT_EQ(TalentSystem::TriggerOnLowHp(Me(), bm, c.hp, 100), c.tailFires) << c.hp;
+    EXPECT_EQ(player.playerhp, c.tailFires ? c.hp + 20 : c.hp);
+  }
+}
+
+TEST_F(CoreTalentTest, TailRegenerationBlocksTenaciousAndFiresAgainNextBattle) {
+  GivePlayer("断尾再生");
+  GivePlayer("坚韧不屈");
+  player.playerhp = 10;
+  EXPECT_TRUE(TalentSystem::TriggerOnLowHp(Me(), bm, 10, 100));
+  EXPECT_EQ(player.playerhp, 30);
+  EXPECT_TRUE(Logged("断尾再生：你恢复了20点生命！"));
+  EXPECT_EQ(PlayerStatus("坚韧"), nullptr);
+  player.playerhp = 10;
+  EXPECT_FALSE(TalentSystem::TriggerOnLowHp(Me(), bm, 10, 100));
+  EXPECT_EQ(player.playerhp, 10);
+  TalentSystem::ResetPlayerForNewBattle(&player, nullptr);
+  EXPECT_TRUE(TalentSystem::TriggerOnLowHp(Me(), bm, 10, 100));
+  EXPECT_EQ(player.playerhp, 30);
+}
+
+TEST_F(CoreTalentTest, TenaciousAloneGivesThreeStacksOnce) {
+  GiveEnemy("坚韧不屈");
+  EXPECT_TRUE(TalentSystem::TriggerOnLowHp(Foe(), bm, 30, 200));
+  auto tough = EnemyStatus("坚韧");
+  ASSERT_NE(tough, nullptr);
+  EXPECT_EQ(tough->Stacks, 3);
+  EXPECT_TRUE(Logged("敌人的坚韧不屈触发，获得3层[坚韧]！"));
+  EXPECT_FALSE(TalentSystem::TriggerOnLowHp(Foe(), bm, 30, 200));
+}
+
+TEST_F(CoreTalentTest, EcdysisMarksTheNextHitOnce) {
+  GiveEnemy("蜕皮");
+  enemy->EnemyHp = 30;
+  EXPECT_TRUE(TalentSystem::TriggerOnLowHp(Foe(), bm, 30, 200));
+  EXPECT_TRUE(enemy->hasEcdysisTriggered);
+  EXPECT_TRUE(enemy->ecdysisNextDamageReduced);
+  EXPECT_TRUE(Logged("敌人蜕皮触发：下一次受到的伤害将变为1点！"));
+  EXPECT_FALSE(TalentSystem::TriggerOnLowHp(Foe(), bm, 30, 200));
+}
+
+TEST_F(CoreTalentTest, LowHpWithZeroMaximumDoesNothing) {
+  GivePlayer("断尾再生");
+  EXPECT_FALSE(TalentSystem::TriggerOnLowHp(Me(), bm, 0, 0));
+}
+
+// ---------- Damage-dealt chain ----------
+
+TEST_F(CoreTalentTest, GrowthBuffHitsTwiceEvenAfterAKill) {
+  enemy->EnemyHp = 10;
+  bm->GetPlayerStatuses().push_back(Make("滋生增益", game::StatusType::Buff));
+  TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 5);
+  EXPECT_EQ(enemy->EnemyHp, 0);
+  EXPECT_EQ(LoggedCount("滋生额外攻击造成35点伤害！"), 2u);  // 0.8 × 50 − 5
+  EXPECT_EQ(PlayerStatus("滋生增益"), nullptr);
+}
+
+TEST_F(CoreTalentTest, ShadowClawAssistsOnceAndMayBind) {
+  bm->GetPlayerStatuses().push_back(Make("影爪", game::StatusType::Buff));
+  engine::Random::Script({0.29});
+  TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 5);
+  EXPECT_EQ(enemy->EnemyHp, 200 - 30);
+  EXPECT_TRUE(Logged("影爪协助攻击，造成30点伤害！"));
+  EXPECT_TRUE(Logged("影爪使敌人[束缚]！"));
+  EXPECT_NE(EnemyStatus("束缚"), nullptr);
+  EXPECT_EQ(PlayerStatus("影爪"), nullptr);
+}
+
+TEST_F(CoreTalentTest, BurstsFireOncePerRoundChargedFirst) {
+  bm->GetPlayerStatuses().push_back(Make("充能爆发", game::StatusType::Buff));
+  bm->GetPlayerStatuses().push_back(Make("鼓舞爆发", game::StatusType::Buff));
+  TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 5);
+  const auto& entries = log.entries();
+  size_t charged = entries.size(), inspired = entries.size();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].message.find("日光充能爆炸造成 70 点额外伤害！") != std::string::npos) charged = i;
+    if (entries[i].message.find("鼓舞爆发额外造成 35 点伤害！") != std::string::npos) inspired = i;
+  }
+  ASSERT_LT(charged, entries.size());
+  ASSERT_LT(inspired, entries.size());
+  EXPECT_LT(charged, inspired);
+  ASSERT_NE(EnemyStatus("灼烧"), nullptr);
+  EXPECT_EQ(EnemyStatus("灼烧")->Stacks, 3);
+  EXPECT_EQ(enemy->EnemyHp, 200 - 70 - 35);
+  // A new burst status in the same round does not fire; after the round-start cleanup it does.
+  bm->GetPlayerStatuses().push_back(Make("鼓舞爆发", game::StatusType::Buff));
+  TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 5);
+  EXPECT_EQ(enemy->EnemyHp, 200 - 70 - 35);
+  TalentSystem::CleanupPerTurn(enemy.get(), bm->GetPlayerStatuses(), bm->GetEnemyStatuses());
+  TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 5);
+  EXPECT_EQ(enemy->EnemyHp, 200 - 70 - 35 - 35);
+}
+
+TEST_F(CoreTalentTest, DeathlyStanceNeedsAtLeastOneExtra) {
+  GivePlayer("亡者之姿");
+  bm->GetEnemyStatuses().push_back(Make("惊吓"));
+  TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 1);
+  EXPECT_EQ(enemy->EnemyHp, 200);
+  TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 20);
+  EXPECT_EQ(enemy->EnemyHp, 194);
+  EXPECT_TRUE(Logged("亡者之姿：[惊吓]状态使伤害提升30%，额外造成 6 点伤害！"));
+}
+
+TEST_F(CoreTalentTest, EnemyVineAssistStrikesOnlyOnTheFirstCall) {
+  bm->GetEnemyStatuses().push_back(Make("藤鞭", game::StatusType::Buff));
+  TalentSystem::TriggerOnDamageDealt(Foe(), Me(), bm, 5);
+  TalentSystem::TriggerOnDamageDealt(Foe(), Me(), bm, 5);
+  EXPECT_EQ(LoggedCount("敌人的藤鞭协助攻击，造成11点伤害！"), 1u);  // 0.7 × 30 − 10
+  EXPECT_EQ(player.playerhp, 89);
+}
+
+// ---------- Moonlight field ----------
+
+TEST_F(CoreTalentTest, MoonlightActivatesOnceAndBleedsHitsWhileActive) {
+  GivePlayer("月光恩赐");
+  TalentSystem::TriggerBattleStartTalents(Me(), bm);
+  EXPECT_TRUE(BattleTalentHooks::IsMoonlightFieldActive(bm));
+  EXPECT_EQ(BattleTalentHooks::GetMoonlightRemaining(bm), 10);
+  BattleTalentHooks::SetMoonlightRemaining(bm, 4);
+  TalentSystem::TriggerBattleStartTalents(Me(), bm);  // a second activation does nothing
+  EXPECT_EQ(BattleTalentHooks::GetMoonlightRemaining(bm), 4);
+  EXPECT_EQ(LoggedCount("月光领域展开"), 1u);
+
+  TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 5);
+  EXPECT_NE(EnemyStatus("流血"), nullptr);
+  EXPECT_TRUE(Logged("月光恩赐：敌人获得1层流血！"));
+
+  BattleTalentHooks::SetMoonlightRemaining(bm, 0);
+  EXPECT_FALSE(BattleTalentHooks::IsMoonlightFieldActive(bm));
+  EXPECT_EQ(TalentSystem::_moonlightRemaining.size(), 0u);
+  TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 5);
+  EXPECT_EQ(LoggedCount("月光恩赐：敌人获得1层流血！"), 1u);
+}
+
+// ---------- Scale-armour regrowth ----------
+
+TEST_F(CoreTalentTest, ScaleArmorRegrowsThreeRoundsAfterItWasUsedUp) {
+  GivePlayer("逆鳞再生");
+  TalentSystem::TriggerBattleStartTalents(Me(), bm);
+  EXPECT_NE(PlayerStatus("鳞甲"), nullptr);
+  EXPECT_TRUE(Logged("逆鳞再生：获得[鳞甲]！"));
+  BattleManager::RemoveAllStatuses(bm->GetPlayerStatuses(), "鳞甲");
+  BattleTalentHooks::OnScaleArmorConsumed(&player);
+  BattleTalentHooks::UpdateScaleArmorCooldown(&player, bm);
+  BattleTalentHooks::OnScaleArmorConsumed(&player);  // used up again: starts over at 3
+  for (int round = 1; round <= 2; ++round) {
+    BattleTalentHooks::UpdateScaleArmorCooldown(&player, bm);
+    EXPECT_EQ(PlayerStatus("鳞甲"), nullptr) << round;
+  }
+  BattleTalentHooks::UpdateScaleArmorCooldown(&player, bm);
+  EXPECT_NE(PlayerStatus("鳞甲"), nullptr);
+  EXPECT_TRUE(Logged("逆鳞再生：鳞甲重新凝聚！"));
+  EXPECT_EQ(TalentSystem::scaleArmorCooldown.Get(&player, -1), 0);
+}
+
+TEST_F(CoreTalentTest, ScaleArmorRegainedOtherwiseIsNotDoubled) {
+  GivePlayer("逆鳞再生");
+  BattleTalentHooks::OnScaleArmorConsumed(&player);
+  bm->GetPlayerStatuses().push_back(Make("鳞甲", game::StatusType::Buff));
+  for (int i = 0; i < 3; ++i) BattleTalentHooks::UpdateScaleArmorCooldown(&player, bm);
+  EXPECT_EQ(LoggedCount("鳞甲重新凝聚"), 0u);
+  EXPECT_EQ(PlayerStatus("鳞甲")->Stacks, 1);
+}
+
+TEST_F(CoreTalentTest, ScaleArmorConsumedWithoutTheTalentSetsNothing) {
+  BattleTalentHooks::OnScaleArmorConsumed(&player);
+  EXPECT_FALSE(TalentSystem::scaleArmorCooldown.Contains(&player));
+}
+
+// ---------- Defensive, proc and battle-end ----------
+
+TEST_F(CoreTalentTest, WebWeavingOfAnEnemySlowsThePlayerForTwoTurns) {
+  GiveEnemy("织网");
+  TalentSystem::TriggerBattleStartTalents(Foe(), bm);
+  auto web = PlayerStatus("蛛网减速");
+  ASSERT_NE(web, nullptr);
+  EXPECT_EQ(web->RemainingTurns, 2);
+  EXPECT_FLOAT_EQ(web->SpeedReduction, 0.2f);
+  EXPECT_TRUE(Logged("织网：敌人编织蛛网，降低敌方20%速度！"));
+}
+
+TEST_F(CoreTalentTest, DevourDrawsOneOfSixStats) {
+  GivePlayer("吞噬");
+  engine::Random::Script({3});
+  TalentSystem::TriggerBattleEndTalents(Me(), bm, Foe());
+  EXPECT_EQ(player.playermaxhp, 120);
+  EXPECT_EQ(player.playerhp, 120);
+  EXPECT_TRUE(Logged("吞噬天赋：获得敌人生命属性+20点！"));
+  TalentSystem::TriggerBattleEndTalents(Foe(), bm, Me());  // an enemy owner: nothing
+  EXPECT_EQ(LoggedCount("吞噬天赋"), 1u);
+}
+
+TEST_F(CoreTalentTest, MimicryAndEnemyAgility) {
+  GivePlayer("变形模仿");
+  GiveEnemy("敏捷");
+  TalentSystem::TriggerBattleStartTalents(Me(), bm);
+  TalentSystem::TriggerBattleStartTalents(Foe(), bm);
+  EXPECT_EQ(player.playeratk, 56);
+  EXPECT_EQ(player.playerdef, 11);
+  EXPECT_EQ(player.playerspd, 12);
+  EXPECT_TRUE(Logged("变形模仿：攻击+6，防御+1，速度+2！"));
+  EXPECT_EQ(enemy->EnemySpd, 11);
+}
+
+TEST_F(CoreTalentTest, FangProcsAtTheirChanceEdge) {
+  GiveEnemy("毒牙");
+  GiveEnemy("尖牙");
+  engine::Random::Script({0.3, 0.29});
+  TalentSystem::TriggerOnDamageDealt(Foe(), Me(), bm, 5);
+  EXPECT_EQ(PlayerStatus("中毒"), nullptr);
+  EXPECT_NE(PlayerStatus("流血"), nullptr);
+  EXPECT_TRUE(Logged("尖牙效果：你获得流血！"));
+}
+
+// ---------- Regeneration and survival ----------
+
+TEST_F(CoreTalentTest, SeveredRegenerationFourTimesThenDeath) {
+  GiveEnemy("截肢再生");
+  int maxHp = 200;
+  for (int left = 4; left >= 1; --left) {
+    enemy->EnemyHp = 0;
+    TalentSystem::CheckSeveredRegeneration(enemy.get(), bm);
+    maxHp = std::max(1, engine::RoundToInt(0.9f * maxHp));
+    EXPECT_EQ(enemy->EnemyMaxHp, maxHp);
+    EXPECT_EQ(enemy->EnemyHp, engine::RoundToInt(0.5f * maxHp));
+    EXPECT_EQ(TalentSystem::_severedRegenerationRemaining.Get(enemy.get()), left);
+  }
+  EXPECT_TRUE(Logged("截肢再生：野狼 最大生命减少10%至180，回复90生命。剩余再生次数：4"));
+  enemy->EnemyHp = 10;
+  TalentSystem::CheckSeveredRegeneration(enemy.get(), bm);
+  EXPECT_EQ(enemy->EnemyHp, 0);
+  EXPECT_TRUE(Logged("截肢再生：野狼 已无再生能力，直接死亡！"));
+  // A later low-health check regenerates no more.
+  enemy->EnemyHp = 5;
+  TalentSystem::CheckSeveredRegeneration(enemy.get(), bm);
+  EXPECT_EQ(enemy->EnemyHp, 5);
+}
+
+TEST_F(CoreTalentTest, VenomGlandCountsUpAndSettlesTheExcess) {
+  GivePlayer("毒腺淬炼");
+  engine::Random::Script({0, 0, 0});
+  TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 5);  // n=1
+  TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 5);  // n=2
+  auto poison = EnemyStatus("中毒");
+  ASSERT_NE(poison, nullptr);
+  const int stacks = poison->Stacks;
+  const int hpBefore = enemy->EnemyHp;
+  TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 5);  // n=3
+  const int t = 3 + stacks;
+  if (t < 6) {
+    EXPECT_TRUE(Logged("毒腺淬炼：附加3层中毒！"));
+  } else {
+    EXPECT_EQ(hpBefore - enemy->EnemyHp, engine::RoundToInt(0.03f * 200 * (t - 5)));
+    EXPECT_EQ(EnemyStatus("中毒")->Stacks, 5);
+  }
+  EXPECT_EQ(TalentSystem::venomBonusStacks.Get(Me()), 3);
+}
+
+TEST_F(CoreTalentTest, LifeStealSwitchesToDrainAtTheCap) {
+  GivePlayer("窃取生机");
+  player.playerhp = 50;
+  TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 100);
+  EXPECT_EQ(player.playerhp, 80);
+  EXPECT_TRUE(Logged("窃取生机：回复30生命（累计30/100）。"));
+  TalentSystem::lifeStealAccumulated.Set(Me(), 100);
+  player.playerhp = 50;
+  TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 100);
+  EXPECT_EQ(enemy->EnemyHp, 160);
+  EXPECT_EQ(player.playerhp, 90);
+  EXPECT_TRUE(Logged("窃取生机：从敌人吸取40生命！"));
+}
+
+TEST_F(CoreTalentTest, CrazyCrossesTwentyPercentBothWays) {
+  GivePlayer("疯狂");
+  player.playerhp = 19;
+  BattleTalentHooks::UpdateCrazyState(Me(), bm);
+  BattleTalentHooks::UpdateCrazyState(Me(), bm);
+  EXPECT_EQ(LoggedCount("你触发了疯狂！"), 1u);
+  ASSERT_NE(PlayerStatus("疯狂代价"), nullptr);
+  EXPECT_EQ(PlayerStatus("疯狂代价")->RemainingTurns, -1);
+  player.playerhp = 20;
+  BattleTalentHooks::UpdateCrazyState(Me(), bm);
+  EXPECT_EQ(PlayerStatus("疯狂加成"), nullptr);
+  EXPECT_EQ(PlayerStatus("疯狂代价"), nullptr);
+  EXPECT_TRUE(Logged("你的疯狂状态解除"));
+}
+
+TEST_F(CoreTalentTest, BattleScarFollowsLostHealth) {
+  GivePlayer("战痕");
+  player.playerhp = 60;
+  TalentSystem::TriggerOnTakeDamage(Me(), Foe(), bm, 40);
+  ASSERT_NE(PlayerStatus("战痕加成"), nullptr);
+  EXPECT_FLOAT_EQ(PlayerStatus("战痕加成")->AttackBonus, 0.08f);
+  EXPECT_TRUE(Logged("战痕：生命损失40.0%，获得8层加成（攻防速+8%）"));
+  log.Clear();
+  player.playerhp = 100;
+  TalentSystem::TriggerOnHeal(Me(), 40, bm);
+  EXPECT_EQ(PlayerStatus("战痕加成"), nullptr);
+  EXPECT_EQ(LoggedCount("战痕"), 0u);
+}
+
+TEST_F(CoreTalentTest, SacrificeStingFiresOnEveryEventAtLowHealth) {
+  GiveEnemy("舍身蜂针");
+  enemy->EnemyHp = 20;  // 10%
+  TalentSystem::TriggerOnDamageDealt(Foe(), Me(), bm, 5);
+  TalentSystem::TriggerOnTakeDamage(Foe(), Me(), bm, 5);
+  EXPECT_EQ(LoggedCount("舍身蜂针：造成"), 2u);
+  EXPECT_EQ(enemy->EnemyAtk, 8);  // 30 → 15 → 8 (ties to even)
+  enemy->EnemyHp = 21;
+  TalentSystem::TriggerOnTakeDamage(Foe(), Me(), bm, 5);
+  EXPECT_EQ(LoggedCount("舍身蜂针：造成"), 2u);
+}
+
+TEST_F(CoreTalentTest, CocoonSavesTheEnemyOnce) {
+  GiveEnemy("蜕变之茧");
+  bm->GetEnemyStatuses().push_back(Make("中毒"));
+  enemy->EnemyHp = 0;
+  TalentSystem::TriggerTalent(Foe(), Me(), bm, "蜕变之茧");
+  EXPECT_EQ(enemy->EnemyHp, 1);
+  auto cocoon = EnemyStatus("茧");
+  ASSERT_NE(cocoon, nullptr);
+  EXPECT_EQ(EnemyStatus("中毒"), nullptr);
+  EXPECT_FLOAT_EQ(cocoon->ProbabilityUnableAct, 1.f);
+  enemy->EnemyHp = 0;
+  TalentSystem::TriggerTalent(Foe(), Me(), bm, "蜕变之茧");
+  EXPECT_EQ(enemy->EnemyHp, 0);
+}
+
+}  // namespace
