@@ -6,6 +6,7 @@
 
 #include "app/FontAtlas.h"
 #include "app/headless/Layout.h"
+#include "app/headless/RichText.h"
 #include "app/headless/TextWrap.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -67,7 +68,8 @@ ImVec2 Renderer::ToScreen(float x, float y) const {
 float Renderer::MeasureText(const engine::Text& text, float width) const {
   float size = text.fontSize * fonts_.emRatio();
   float perPixel = size / fonts_.base()->FontSize;
-  auto lines = WrapText(text.text(), width, text.wrap, [&](char32_t c) { return fonts_.baseAdvance(c) * perPixel; });
+  std::string plain = ParseRichText(text.text()).plain;
+  auto lines = WrapText(plain, width, text.wrap, [&](char32_t c) { return fonts_.baseAdvance(c) * perPixel; });
   return static_cast<float>(lines.size()) * size;
 }
 
@@ -158,7 +160,7 @@ void Renderer::DrawObject(ImDrawList* list, const engine::GameObject* object, fl
                       engine::HAlign::Left, engine::VAlign::Middle, false};
       engine::Rect inner{rect.x + 12, rect.y, rect.w - 24, rect.h};
       list->PushClipRect(p0, p1, true);
-      DrawText(list, empty ? field->placeholder : field->text(), style, inner, alpha);
+      DrawText(list, empty ? field->placeholder : field->text(), style, inner, alpha, false);
       if (field->focused) {
         float perPixel = field->fontSize * fonts_.emRatio() / fonts_.base()->FontSize;
         float width = 0;
@@ -196,8 +198,12 @@ void Renderer::DrawObject(ImDrawList* list, const engine::GameObject* object, fl
   }
 }
 
-void Renderer::DrawText(ImDrawList* list, const std::string& s, const TextStyle& text, engine::Rect rect, float alpha) {
-  if (s.empty()) return;
+void Renderer::DrawText(ImDrawList* list, const std::string& source, const TextStyle& text, engine::Rect rect, float alpha,
+                        bool rich) {
+  if (source.empty()) return;
+  // Colour tags are taken out of what is shown and drawn as colours; typed text is shown as typed.
+  RichText parsed = rich ? ParseRichText(source) : RichText{source, {}};
+  const std::string& s = parsed.plain;
   float size = text.fontSize * fonts_.emRatio();  // reference pixels per line
   float perPixel = size / fonts_.base()->FontSize;
   auto lines = WrapText(s, rect.w, text.wrap, [&](char32_t c) { return fonts_.baseAdvance(c) * perPixel; });
@@ -224,8 +230,23 @@ void Renderer::DrawText(ImDrawList* list, const std::string& s, const TextStyle&
     float x = rect.x;
     if (text.halign == engine::HAlign::Center) x += (rect.w - line.width) / 2;
     else if (text.halign == engine::HAlign::Right) x += rect.w - line.width;
-    ImVec2 at = ToScreen(x, y);
-    list->AddText(font, screenSize, {std::round(at.x), std::round(at.y)}, color, s.data() + line.begin, s.data() + line.end);
+    // Split the line where a colour span starts or ends; each piece is drawn in its own colour.
+    size_t pos = line.begin;
+    while (pos < line.end) {
+      size_t next = line.end;
+      ImU32 pieceColor = color;
+      for (const ColorSpan& span : parsed.spans) {
+        if (span.begin > pos && span.begin < next) next = span.begin;
+        if (span.begin <= pos && pos < span.end) {
+          pieceColor = ToColor(span.color, alpha);
+          next = std::min(next, span.end);
+        }
+      }
+      ImVec2 at = ToScreen(x, y);
+      list->AddText(font, screenSize, {std::round(at.x), std::round(at.y)}, pieceColor, s.data() + pos, s.data() + next);
+      for (size_t i = pos; i < next;) x += fonts_.baseAdvance(DecodeUtf8(s, i)) * perPixel;
+      pos = next;
+    }
     y += size;
   }
 }

@@ -45,7 +45,8 @@ class Renderer {
     engine::VAlign valign;
     bool wrap;
   };
-  void DrawText(ImDrawList* list, const std::string& text, const TextStyle& style, engine::Rect rect, float alpha);
+  void DrawText(ImDrawList* list, const std::string& text, const TextStyle& style, engine::Rect rect, float alpha,
+                bool rich = true);
   ImVec2 ToScreen(float x, float y) const;
   float MeasureText(const engine::Text& text, float width) const;
 

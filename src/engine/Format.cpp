@@ -38,7 +38,10 @@ std::string FormatFixed(double value, int decimals) {
     if (i < 0) kept.insert(kept.begin(), '1');
   }
   std::string out = kept.substr(0, kept.size() - decimals);
-  if (decimals > 0) out += "." + kept.substr(kept.size() - decimals);
+  if (decimals > 0) {
+    out += '.';
+    out.append(kept, kept.size() - decimals, std::string::npos);
+  }
   bool allZero = out.find_first_not_of("0.") == std::string::npos;
   if (negative && !allZero) out.insert(out.begin(), '-');
   return out;
@@ -71,7 +74,10 @@ std::string FloatToString(float value) {
   int pointPosition = exponent + 1;
   if (pointPosition > std::max(static_cast<int>(digits.size()), 7) || pointPosition < -3) {
     out = digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) {
+      out += '.';
+      out.append(digits, 1, std::string::npos);
+    }
     char expText[16];
     std::snprintf(expText, sizeof expText, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     out += expText;

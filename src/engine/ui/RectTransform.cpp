@@ -6,7 +6,13 @@
 
 namespace engine {
 
+namespace {
+bool Same(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
+}  // namespace
+
 void RectTransform::SetRect(float x, float y, float w, float h) {
+  Vec2 min{x, y}, max{x + w, y + h};
+  if (Same(anchorMin, {0, 0}) && Same(anchorMax, {0, 0}) && Same(offsetMin, min) && Same(offsetMax, max)) return;
   anchorMin = anchorMax = {0, 0};
   offsetMin = {x, y};
   offsetMax = {x + w, y + h};
@@ -14,6 +20,9 @@ void RectTransform::SetRect(float x, float y, float w, float h) {
 }
 
 void RectTransform::Stretch(float left, float top, float right, float bottom) {
+  if (Same(anchorMin, {0, 0}) && Same(anchorMax, {1, 1}) && Same(offsetMin, {left, top}) &&
+      Same(offsetMax, {-right, -bottom}))
+    return;
   anchorMin = {0, 0};
   anchorMax = {1, 1};
   offsetMin = {left, top};
