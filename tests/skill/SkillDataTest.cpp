@@ -176,7 +176,7 @@ TEST_F(SkillEffectFactoryTest, ARegisteredEffectIsOneSharedObject) {
   EXPECT_FALSE(factory.IsSkillAvailable(skill, nullptr));
 
   game::SkillEffectFactory::Reset();
-  EXPECT_FALSE(game::SkillEffectFactory::Instance().IsSpecialSkill("冰盾")) << "a reset forgets test entries";
+  EXPECT_NE(game::SkillEffectFactory::Instance().GetEffect("冰盾"), effect) << "a reset forgets test entries";
 }
 
 TEST_F(SkillEffectFactoryTest, AFailedDescriptionIsReplacedAndLogged) {
@@ -192,7 +192,7 @@ TEST_F(SkillEffectFactoryTest, CreationLogsTheNumberOfSpecialEffects) {
   game::SkillEffectFactory::Reset();
   engine::LogCapture log;
   game::SkillEffectFactory::Instance();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[SkillEffectFactory] 已注册 "));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[SkillEffectFactory] 已注册 15 个特殊技能效果"));
 }
 
 }  // namespace

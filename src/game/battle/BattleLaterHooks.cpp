@@ -8,15 +8,6 @@
 
 namespace game {
 
-// --- Battlefields and skill fields ---
-bool BattleManager::TrySetPlayerField(const SkillData&, float, int, const std::string&) { return false; }
-bool BattleManager::TrySetEnemyField(const SkillData&, float, int, const std::string&) { return false; }
-bool BattleManager::TrySetFieldInternal(const SkillData&, Combatant, float, int, const std::string&) { return false; }
-void BattleManager::ProcessCurrentField() {}
-void BattleManager::CancelCurrentField() {}
-bool BattleManager::HasAnyUniqueField() const { return false; }
-void BattleManager::UpdateFieldUI() {}
-
 // --- Talent steps of the handler families ---
 void BattleTalentHooks::UpdateShadowArmamentTurnEnd(playerattributes*, BattleManager*) {}
 void BattleTalentHooks::PerformSlimeFusion(playerattributes*, EnemyData*, BattleManager*) {}

@@ -308,7 +308,7 @@ class BattleManager : public engine::Component {
   void ApplyEnemyPassiveOnDamageTaken(int damage);
   void ApplyEnemyPassiveOnDodge();
 
-  // ===== Battlefields and skill fields (BattleLaterHooks.cpp) =====
+  // ===== Battlefields and skill fields (BattleFields.cpp) =====
   bool TrySetPlayerField(const SkillData& skill, float value, int mnyCostPerTurn, const std::string& fieldType);
   bool TrySetEnemyField(const SkillData& skill, float value, int mnyCostPerTurn, const std::string& fieldType);
   bool TrySetFieldInternal(const SkillData& skill, Combatant caster, float value, int mnyCostPerTurn,

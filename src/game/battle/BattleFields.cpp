@@ -1,0 +1,167 @@
+#include <algorithm>
+#include <memory>
+
+#include "engine/Math.h"
+#include "game/battle/BattleManager.h"
+#include "game/battle/BattleTalentHooks.h"
+#include "game/passive/PassiveManager.h"
+#include "game/talent/TalentSystem.h"
+
+// The battlefield slot: placing a skill field, its per-round upkeep and effect, ending the field
+// in force together with the unique talent fields, and the field label.
+
+namespace game {
+
+bool BattleManager::TrySetPlayerField(const SkillData& skill, float value, int mnyCostPerTurn,
+                                      const std::string& fieldType) {
+  if (!player) return false;
+  return TrySetFieldInternal(skill, Combatant(player), value, mnyCostPerTurn, fieldType);
+}
+
+bool BattleManager::TrySetEnemyField(const SkillData& skill, float value, int mnyCostPerTurn,
+                                     const std::string& fieldType) {
+  if (!currentEnemy) return false;
+  return TrySetFieldInternal(skill, Combatant(currentEnemy.get()), value, mnyCostPerTurn, fieldType);
+}
+
+bool BattleManager::TrySetFieldInternal(const SkillData& skill, Combatant caster, float value, int mnyCostPerTurn,
+                                        const std::string& fieldType) {
+  if (!caster) return false;
+  if (HasAnyUniqueField()) {
+    AddBattleInfo("当前已有独特领域存在，无法释放技能领域！");
+    return false;
+  }
+  if (currentField) {
+    if (skill.Level < currentField->Level) {
+      AddBattleInfo("领域等级不足，无法覆盖当前领域 [" + currentField->FieldName + "] Lv." +
+                    std::to_string(currentField->Level));
+      return false;
+    }
+    if (skill.Level == currentField->Level)
+      AddBattleInfo("覆盖了当前领域 [" + currentField->FieldName + "]，同等级覆盖。");
+    else
+      AddBattleInfo("覆写了领域 [" + currentField->FieldName + "]，新领域 [" + skill.SkillName + "] 生效！");
+  } else {
+    AddBattleInfo("释放领域 [" + skill.SkillName + "]！");
+  }
+
+  auto field = std::make_unique<FieldInfo>();
+  field->FieldName = skill.SkillName;
+  field->Level = skill.Level;
+  field->MnyCostPerTurn = mnyCostPerTurn;
+  field->Value = value;
+  field->FieldType = fieldType;
+  currentField = std::move(field);
+  currentFieldCaster = caster;
+  UpdateFieldUI();
+  return true;
+}
+
+void BattleManager::ProcessCurrentField() {
+  if (!currentField) return;
+  const std::string name = currentField->FieldName;
+  const int cost = currentField->MnyCostPerTurn;
+  const Combatant caster = currentFieldCaster;
+
+  // A caster that has left the battle (an enemy replaced in its slot) keeps nothing going.
+  const bool casterIsPlayer = caster.IsPlayer() && caster.player == player;
+  const bool casterIsEnemy = caster.IsEnemy() && currentEnemy && caster.enemy == currentEnemy.get();
+  if (!casterIsPlayer && !casterIsEnemy) {
+    CancelCurrentField();
+    return;
+  }
+
+  // 1. Upkeep.
+  if (casterIsPlayer) {
+    if (player->playermny < cost) {
+      AddBattleInfo("精神力不足，领域 [" + name + "] 终止！");
+      CancelCurrentField();
+      return;
+    }
+    player->ModifyMny(-cost);
+    if (PassiveManager* passives = PassiveManager::Instance()) passives->ReportEvent("ConsumeMny", cost);
+    UpdatePlayerUI();
+  } else {
+    if (caster.enemy->EnemyMny < cost) {
+      AddBattleInfo("敌人精神力不足，领域 [" + name + "] 终止！");
+      CancelCurrentField();
+      return;
+    }
+    caster.enemy->EnemyMny -= cost;
+    UpdateEnemyUI();
+  }
+
+  // 2. The other side.
+  const Combatant defender = casterIsPlayer ? Combatant(currentEnemy.get()) : Combatant(player);
+  if (!defender) return;
+  const float value = currentField->Value;
+  const std::string type = currentField->FieldType;
+
+  if (type == "Damage") {
+    const int baseAtk = casterIsPlayer ? player->playeratk : caster.enemy->EnemyAtk;
+    const int attack =
+        engine::RoundToInt(static_cast<float>(baseAtk) * (1.0f + GetAttackBonus(StatusesOf(caster))));
+    int damage = std::max(1, engine::RoundToInt(static_cast<float>(attack) * value));
+    damage = TalentSystem::TriggerBeforeTakeDamage(defender, caster, this, damage);
+    if (defender.IsEnemy()) {
+      EnemyData& enemy = *defender.enemy;
+      enemy.EnemyHp = std::max(0, enemy.EnemyHp - damage);
+      TalentSystem::CheckSeveredRegeneration(&enemy, this);
+      HandleEnemyDeath();
+      AddBattleInfo("领域 [" + name + "] 造成 " + std::to_string(damage) + " 点伤害！");
+      ApplyEnemyPassiveOnDamageTaken(damage);
+      UpdateEnemyUI();
+      if (enemy.EnemyHp <= 0) isBattleEnd = true;
+    } else {
+      DealDamageToPlayer(damage);
+      TalentSystem::TriggerOnLowHp(defender, this, player->playerhp, player->playermaxhp);
+      AddBattleInfo("敌人的领域 [" + name + "] 造成 " + std::to_string(damage) + " 点伤害！");
+      UpdatePlayerUI();
+      if (player->playerhp <= 0) isBattleEnd = true;
+    }
+  } else if (type == "Slow") {
+    auto slow = std::make_shared<Status>(Status::Reduction("减速", StatusType::Debuff, 0, value, 0, 0, 0));
+    slow->RemainingTurns = 1;
+    AddStatusToTarget(defender, slow);
+    AddBattleInfo(std::string(casterIsPlayer ? "你的" : "敌人的") + "领域 [" + name + "] 降低了" +
+                  (defender.IsPlayer() ? "你" : "敌人") + "的速度！");
+  }
+}
+
+void BattleManager::CancelCurrentField() {
+  if (currentField) {
+    AddBattleInfo("领域 [" + currentField->FieldName + "] 已消失。");
+    currentField.reset();
+    currentFieldCaster = {};
+    UpdateFieldUI();
+  }
+  if (isRainFieldActive) CancelRainField();
+  if (isFlowerBurialActive) ResetFlowerBurial();
+  if (isWebFieldActive) CancelWebField();
+  if (isLifeTreeActive) CancelLifeTreeField();
+  if (player && TalentSystem::IsArmyOfShadowActive(player)) {
+    TalentSystem::CancelArmyOfShadow(player);
+    AddBattleInfo("影之军势领域消散。");
+  }
+  if (player && TalentSystem::IsShadowDomainActive(player)) {
+    TalentSystem::CancelShadowDomain(player);
+    RemoveAllStatuses(playerStatuses, "影之领域·增益");
+    UpdateStatusUI(playerStatuses, playerBuffText.get());
+    AddBattleInfo("影之领域消散。");
+  }
+  if (BattleTalentHooks::IsMoonlightFieldActive(this)) TalentSystem::ClearMoonlightField(this);
+}
+
+bool BattleManager::HasAnyUniqueField() const {
+  return isRainFieldActive || isFlowerBurialActive || isWebFieldActive || isLifeTreeActive ||
+         (player && TalentSystem::IsArmyOfShadowActive(player)) ||
+         (player && TalentSystem::IsShadowDomainActive(player)) || BattleTalentHooks::IsMoonlightFieldActive(this);
+}
+
+void BattleManager::UpdateFieldUI() {
+  engine::Text* label = fieldNameText.get();
+  if (!label) return;
+  label->SetText(currentField ? "领域：" + currentField->FieldName : std::string("领域：无"));
+}
+
+}  // namespace game

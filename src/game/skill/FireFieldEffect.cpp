@@ -1,0 +1,33 @@
+#include "game/skill/FireFieldEffect.h"
+
+#include "game/battle/BattleManager.h"
+#include "game/skill/SkillEffectSupport.h"
+
+namespace game {
+
+using skilleffects::Percent;
+
+bool FireFieldEffect::IsAvailable(const SkillData&, Combatant) { return true; }
+
+std::string FireFieldEffect::GetDescription(const SkillData& skill) {
+  const int i = skill.LevelIndex();
+  return "开启一片火域，每回合对敌人造成攻击力" + Percent(SkillData::GetArrayValue(skill.SkillDamage, i, 0.0f)) + "%的伤害[每回合消耗" +
+         std::to_string(SkillData::GetArrayValue(skill.ConsumeMny, i, 0)) + "精神力]";
+}
+
+engine::Routine FireFieldEffect::Execute(SkillData skill, Combatant caster, Combatant, BattleManager* battleManager) {
+  if (!battleManager) co_return;
+  const int i = skill.LevelIndex();
+  const float value = SkillData::GetArrayValue(skill.SkillDamage, i, 0.0f);
+  const int upkeep = SkillData::GetArrayValue(skill.ConsumeMny, i, 0);
+  bool placed = false;
+  if (caster.IsPlayer())
+    placed = battleManager->TrySetPlayerField(skill, value, upkeep, "Damage");
+  else if (caster.IsEnemy())
+    placed = battleManager->TrySetEnemyField(skill, value, upkeep, "Damage");
+  // A placed field logs its own lines.
+  if (!placed) battleManager->AddBattleInfo("领域释放失败！");
+  co_await engine::NextFrame{};
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "game/skill/ISkillEffect.h"
+
+namespace game {
+
+// 冰盾: layers of ice that each take a share off one incoming hit.
+class IceShieldEffect : public ISkillEffect {
+ public:
+  engine::Routine Execute(SkillData skill, Combatant caster, Combatant target, BattleManager* battleManager) override;
+  std::string GetDescription(const SkillData& skill) override;
+  bool IsAvailable(const SkillData& skill, Combatant caster) override;
+};
+
+}  // namespace game

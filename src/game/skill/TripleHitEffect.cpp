@@ -1,0 +1,71 @@
+#include "game/skill/TripleHitEffect.h"
+
+#include <algorithm>
+
+#include "game/battle/BattleManager.h"
+#include "game/skill/SkillEffectSupport.h"
+#include "game/talent/TalentSystem.h"
+
+namespace game {
+
+using skilleffects::Percent;
+using skilleffects::Report;
+
+bool TripleHitEffect::IsAvailable(const SkillData& skill, Combatant caster) {
+  return caster.IsPlayer() &&
+         caster.player->playervit >= SkillData::GetArrayValue(skill.ConsumeVit, skill.LevelIndex(), 0);
+}
+
+std::string TripleHitEffect::GetDescription(const SkillData& skill) {
+  const int i = skill.LevelIndex();
+  return "对敌人进行三次攻击，每次造成" + Percent(SkillData::GetArrayValue(skill.SkillDamage, i, 0.5f)) +
+         "%伤害[消耗" + std::to_string(SkillData::GetArrayValue(skill.ConsumeVit, i, 0)) + "体力]";
+}
+
+engine::Routine TripleHitEffect::Execute(SkillData skill, Combatant caster, Combatant target,
+                                         BattleManager* battleManager) {
+  if (!battleManager || !target) co_return;
+  BattleManager& bm = *battleManager;
+  // Hold the enemy for the length of the routine, whatever happens to the controller's slot.
+  std::shared_ptr<EnemyData> enemyHold = bm.currentEnemy;
+
+  bool anyLanded = false;
+  for (int k = 1; k <= 3; ++k) {
+    bool crit = false;
+    bool dodged = false;
+    int damage = BattleManager::CalculateDamage(caster, target, &skill, battleManager, crit, dodged);
+    if (dodged) {
+      bm.AddBattleInfo("第" + std::to_string(k) + "击被闪避！");
+      Report("Dodge");
+      if (caster.IsEnemy()) bm.ApplyEnemyPassiveOnDodge();
+      continue;
+    }
+    Report("Hit");
+    if (crit) Report("Crit");
+    anyLanded = true;
+
+    bool shieldConsumed = false;
+    if (target.IsPlayer()) {
+      damage = bm.ApplyDefensivePassives(damage);
+      damage = bm.ApplyShieldDamage(damage, bm.playerStatuses, shieldConsumed);
+      if (caster.IsEnemy()) bm.TryCounterOnPlayerBeforeDamage(damage, caster);
+      bm.DealDamageToPlayer(damage);
+    } else {
+      damage = bm.ApplyShieldDamage(damage, bm.enemyStatuses, shieldConsumed);
+      target.enemy->EnemyHp = std::max(0, target.enemy->EnemyHp - damage);
+      bm.HandleEnemyDeath();
+      TalentSystem::TriggerOnTakeDamage(target, caster, battleManager, damage);
+    }
+    bm.AddBattleInfo("第" + std::to_string(k) + "击造成了 " + std::to_string(damage) + " 点伤害！" +
+                     (crit ? "暴击" : ""));
+
+    const int hp = target.IsPlayer() ? target.player->playerhp : target.enemy->EnemyHp;
+    if (hp <= 0) break;
+  }
+  if (!anyLanded) bm.AddBattleInfo("所有攻击都被闪避了！");
+  bm.UpdatePlayerUI();
+  bm.UpdateEnemyUI();
+  co_await engine::NextFrame{};
+}
+
+}  // namespace game

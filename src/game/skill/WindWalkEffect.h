@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "game/skill/ISkillEffect.h"
+
+namespace game {
+
+// 风行: the caster moves faster for three rounds.
+class WindWalkEffect : public ISkillEffect {
+ public:
+  engine::Routine Execute(SkillData skill, Combatant caster, Combatant target, BattleManager* battleManager) override;
+  std::string GetDescription(const SkillData& skill) override;
+  bool IsAvailable(const SkillData& skill, Combatant caster) override;
+};
+
+}  // namespace game
