@@ -1,6 +1,6 @@
-#include "battle/BattleStepFixture.h"
 #include <functional>
 
+#include "battle/BattleStepFixture.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -166,7 +166,8 @@ TEST_F(BattleFieldsTest, UpkeepIsPaidToTheLastPointAndEndsTheFieldWhenShort) {
 }
 
 TEST_F(BattleFieldsTest, ADamageFieldCountsTheCastersAttackBuffsAndNeverDealsLessThanOne) {
-  bm->playerStatuses = {std::make_shared<game::Status>(game::Status::Bonus("攻击增强", game::StatusType::Buff, 3, 0.5f))};
+  bm->playerStatuses = {
+      std::make_shared<game::Status>(game::Status::Bonus("攻击增强", game::StatusType::Buff, 3, 0.5f))};
   ASSERT_TRUE(bm->TrySetPlayerField(Field("火域", 1), 0.3f, 0, "Damage"));
   bm->ProcessCurrentField();
   EXPECT_EQ(enemy->EnemyHp, 200 - 22) << "round(75 x 0.3) = 22 (half to even)";

@@ -181,10 +181,10 @@ TEST_F(FieldAndStrikeTest, QuickStrikeDamageFormula) {
     bool crit;
   };
   const Case cases[] = {
-      {true, 5, 1.2f, 0.99, 55, false},     // round(1.2 x 50) - 5
-      {true, 1000, 1.0f, 0.99, 1, false},   // never below 1
-      {false, 10, 1.0f, 0.99, 20, false},   // 30 - 10
-      {false, 10, 1.0f, 0.1, 35, true},     // enemy crit 20%: round(1.5 x 30) = 45 - 10
+      {true, 5, 1.2f, 0.99, 55, false},    // round(1.2 x 50) - 5
+      {true, 1000, 1.0f, 0.99, 1, false},  // never below 1
+      {false, 10, 1.0f, 0.99, 20, false},  // 30 - 10
+      {false, 10, 1.0f, 0.1, 35, true},    // enemy crit 20%: round(1.5 x 30) = 45 - 10
   };
   enemy->Enemycri = 20;
   for (const Case& c : cases) {

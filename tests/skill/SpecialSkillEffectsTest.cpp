@@ -89,9 +89,9 @@ TEST_F(SpecialEffectTest, WhoMayChooseEachSkill) {
     bool forEnemy;
   };
   const Case cases[] = {
-      {"风行", true, true},   {"振奋", true, true},   {"恐吓", true, true},     {"淬毒", true, true},
-      {"冰盾", true, true},   {"治愈光环", true, true}, {"飘影", true, true},   {"火域", true, true},
-      {"冰场", true, true},   {"念力场", true, true}, {"水盾", true, false},    {"清神", true, false},
+      {"风行", true, true},    {"振奋", true, true},      {"恐吓", true, true},      {"淬毒", true, true},
+      {"冰盾", true, true},    {"治愈光环", true, true},  {"飘影", true, true},      {"火域", true, true},
+      {"冰场", true, true},    {"念力场", true, true},    {"水盾", true, false},     {"清神", true, false},
       {"三连击", true, false}, {"快速打击", true, false}, {"格挡反击", true, false},
   };
   auto& factory = game::SkillEffectFactory::Instance();

@@ -99,8 +99,7 @@ void BattleManager::ProcessCurrentField() {
 
   if (type == "Damage") {
     const int baseAtk = casterIsPlayer ? player->playeratk : caster.enemy->EnemyAtk;
-    const int attack =
-        engine::RoundToInt(static_cast<float>(baseAtk) * (1.0f + GetAttackBonus(StatusesOf(caster))));
+    const int attack = engine::RoundToInt(static_cast<float>(baseAtk) * (1.0f + GetAttackBonus(StatusesOf(caster))));
     int damage = std::max(1, engine::RoundToInt(static_cast<float>(attack) * value));
     damage = TalentSystem::TriggerBeforeTakeDamage(defender, caster, this, damage);
     if (defender.IsEnemy()) {

@@ -17,8 +17,7 @@ std::string HealingAuraEffect::GetDescription(const SkillData& skill) {
          "%生命，持续3回合[消耗" + std::to_string(SkillData::GetArrayValue(skill.ConsumeMny, i, 0)) + "精神力]";
 }
 
-engine::Routine HealingAuraEffect::Execute(SkillData skill, Combatant caster, Combatant,
-                                           BattleManager* battleManager) {
+engine::Routine HealingAuraEffect::Execute(SkillData skill, Combatant caster, Combatant, BattleManager* battleManager) {
   if (!battleManager || !caster) co_return;
   const float h = SkillData::GetArrayValue(skill.SkillRestoresHealth, skill.LevelIndex(), 0.0f);
   battleManager->AddStatusToTarget(

@@ -11,8 +11,8 @@ bool IceFieldEffect::IsAvailable(const SkillData&, Combatant) { return true; }
 
 std::string IceFieldEffect::GetDescription(const SkillData& skill) {
   const int i = skill.LevelIndex();
-  return "创造一片冰场，降低敌人" + Percent(SkillData::GetArrayValue(skill.SkillSpeedReduction, i, 0.0f)) + "%的速度[每回合消耗" +
-         std::to_string(SkillData::GetArrayValue(skill.ConsumeMny, i, 0)) + "精神力]";
+  return "创造一片冰场，降低敌人" + Percent(SkillData::GetArrayValue(skill.SkillSpeedReduction, i, 0.0f)) +
+         "%的速度[每回合消耗" + std::to_string(SkillData::GetArrayValue(skill.ConsumeMny, i, 0)) + "精神力]";
 }
 
 engine::Routine IceFieldEffect::Execute(SkillData skill, Combatant caster, Combatant, BattleManager* battleManager) {

@@ -13,8 +13,8 @@ bool ShadowStepEffect::IsAvailable(const SkillData&, Combatant) { return true; }
 
 std::string ShadowStepEffect::GetDescription(const SkillData& skill) {
   const int i = skill.LevelIndex();
-  return "闪避率提升" + Percent(SkillData::GetArrayValue(skill.SkillEvasionBonus, i, 0.0f)) + "%，攻击或受击后解除[消耗" +
-         std::to_string(SkillData::GetArrayValue(skill.ConsumeVit, i, 0)) + "体力+" +
+  return "闪避率提升" + Percent(SkillData::GetArrayValue(skill.SkillEvasionBonus, i, 0.0f)) +
+         "%，攻击或受击后解除[消耗" + std::to_string(SkillData::GetArrayValue(skill.ConsumeVit, i, 0)) + "体力+" +
          std::to_string(SkillData::GetArrayValue(skill.ConsumeMny, i, 0)) + "精神力]";
 }
 

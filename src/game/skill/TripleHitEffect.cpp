@@ -18,8 +18,8 @@ bool TripleHitEffect::IsAvailable(const SkillData& skill, Combatant caster) {
 
 std::string TripleHitEffect::GetDescription(const SkillData& skill) {
   const int i = skill.LevelIndex();
-  return "对敌人进行三次攻击，每次造成" + Percent(SkillData::GetArrayValue(skill.SkillDamage, i, 0.5f)) +
-         "%伤害[消耗" + std::to_string(SkillData::GetArrayValue(skill.ConsumeVit, i, 0)) + "体力]";
+  return "对敌人进行三次攻击，每次造成" + Percent(SkillData::GetArrayValue(skill.SkillDamage, i, 0.5f)) + "%伤害[消耗" +
+         std::to_string(SkillData::GetArrayValue(skill.ConsumeVit, i, 0)) + "体力]";
 }
 
 engine::Routine TripleHitEffect::Execute(SkillData skill, Combatant caster, Combatant target,

@@ -21,8 +21,7 @@ std::string WaterShieldEffect::GetDescription(const SkillData& skill) {
          std::to_string(SkillData::GetArrayValue(skill.ConsumeMny, i, 0)) + "精神力]";
 }
 
-engine::Routine WaterShieldEffect::Execute(SkillData skill, Combatant caster, Combatant,
-                                           BattleManager* battleManager) {
+engine::Routine WaterShieldEffect::Execute(SkillData skill, Combatant caster, Combatant, BattleManager* battleManager) {
   if (!battleManager || !caster) co_return;
   const int i = skill.LevelIndex();
   const int n = SkillData::GetArrayValue(skill.SkillNumber, i, 1);
