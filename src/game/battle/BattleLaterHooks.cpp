@@ -9,14 +9,8 @@
 namespace game {
 
 // --- Talent steps of the handler families ---
-void BattleTalentHooks::UpdateShadowArmamentTurnEnd(playerattributes*, BattleManager*) {}
 void BattleTalentHooks::PerformSlimeFusion(playerattributes*, EnemyData*, BattleManager*) {}
 std::string BattleTalentHooks::GetAssimilationImmunity(const EnemyData*) { return {}; }
 bool BattleTalentHooks::TryImmuneFear(Combatant, BattleManager*) { return false; }
-void BattleTalentHooks::ProcessRottenBindDamage(EnemyData*, BattleManager*) {}
-void BattleTalentHooks::OnRottenBindRemoved(EnemyData*, BattleManager*) {}
-void BattleTalentHooks::TryRottenWoodSubstitute(playerattributes*, EnemyData*, BattleManager*, int&, bool& modified) {
-  modified = false;
-}
 
 }  // namespace game

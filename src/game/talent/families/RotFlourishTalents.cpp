@@ -1,0 +1,125 @@
+// "枯荣转换" (the flourish/wither switch) and "枯荣复生" (the lost-health bonus).
+
+#include <cmath>
+
+#include "engine/Format.h"
+#include "game/talent/TalentFamilies.h"
+#include "game/talent/families/RotShadowCommon.h"
+
+namespace game {
+namespace {
+
+using namespace rotshadow;
+
+Status RongBuff() { return Status::Bonus("荣", StatusType::Buff, -1, 0.4f, 0.4f); }
+Status KuBuff() { return Status::Bonus("枯", StatusType::Buff, -1); }
+
+void CheckRotFulSwitch(playerattributes* player, BattleManager* bm, TalentSystem::RotFulState& state) {
+  if (!player || !bm) return;
+  const float ratio = HpRatio(*player);
+  if ((ratio > 0.9f || state.HealCount >= 10) && !state.IsRong) {
+    state.IsRong = true;
+    state.AttackCount = 0;
+    state.HealCount = 0;
+    BattleManager::RemoveAllStatuses(bm->playerStatuses, "枯");
+    ApplyNew(bm, player, RongBuff());
+    bm->AddBattleInfo("枯荣转换：生命高于90%或治疗10次，进入[荣]状态，攻击、防御+40%");
+  } else if (state.IsRong && (ratio < 0.5f || state.AttackCount >= 10)) {
+    state.IsRong = false;
+    state.AttackCount = 0;
+    state.HealCount = 0;
+    BattleManager::RemoveAllStatuses(bm->playerStatuses, "荣");
+    ApplyNew(bm, player, KuBuff());
+    bm->AddBattleInfo("枯荣转换：生命低于50%或受到10次攻击，进入[枯]状态");
+  }
+}
+
+void OnRotFulSwitch(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
+  playerattributes* player = owner.player;
+  if (!player || !bm || !e.IsBattleStart()) return;
+  if (TalentSystem::_rotFulStates.Contains(player)) return;
+  TalentSystem::_rotFulStates.Set(player, TalentSystem::RotFulState{});
+  ApplyNew(bm, player, RongBuff());
+  bm->AddBattleInfo("枯荣转换：战斗开始，进入[荣]状态，攻击、防御+40%");
+}
+
+void OnRotFulSwitchDamageDealt(playerattributes* player, EnemyData* enemy, int damage, BattleManager* bm) {
+  if (!player || !enemy || !bm) return;
+  if (!TalentSystem::_rotFulStates.Contains(player)) return;
+  std::string line;
+  if (TalentSystem::_rotFulStates.Find(player)->IsRong) {
+    ApplyCopy(bm, enemy, "凋零");
+    line = "枯荣转换·荣：敌人获得[凋零]";
+  } else {
+    const int heal = Round(0.4f * static_cast<float>(damage));
+    // The heal raises the heal event, which may flip the state before this hit is counted.
+    bm->HealTarget(player, heal, false);
+    ApplyCopy(bm, enemy, "寄生");
+    line = "枯荣转换·枯：回复" + std::to_string(heal) + "生命，敌人获得[寄生]";
+  }
+  bm->AddBattleInfo(line);
+  auto* state = TalentSystem::_rotFulStates.Find(player);
+  if (!state) return;
+  state->AttackCount += 1;
+  CheckRotFulSwitch(player, bm, *state);
+}
+
+void OnRotFulSwitchDamageTaken(playerattributes* player, int, BattleManager* bm) {
+  auto* state = TalentSystem::_rotFulStates.Find(player);
+  if (!state) return;
+  state->AttackCount += 1;
+  CheckRotFulSwitch(player, bm, *state);
+}
+
+void OnRotFulSwitchHeal(playerattributes* player, int, BattleManager* bm) {
+  auto* state = TalentSystem::_rotFulStates.Find(player);
+  if (!state) return;
+  state->HealCount += 1;
+  CheckRotFulSwitch(player, bm, *state);
+}
+
+void UpdateRotRestorationBuff(playerattributes* player, BattleManager* bm) {
+  if (!player || !bm || !TalentSystem::HasTalent(player, "枯荣复生")) return;
+  const float lost = 1.0f - HpRatio(*player);
+  float& largest = TalentSystem::rotRestorationMaxLostPercent.GetOrAdd(player, 0.0f);
+  if (lost > largest) largest = lost;
+  const float bonus = std::floor(largest / 0.03f) * 0.02f;
+  if (auto* stored = TalentSystem::rotRestorationBuff.Find(player); stored && *stored) {
+    (*stored)->AttackBonus = bonus;
+    (*stored)->DefenseBonus = bonus;
+    (*stored)->SpeedBonus = bonus;
+    bm->UpdatePlayerUI();
+  } else {
+    auto buff = std::make_shared<Status>(Status::Bonus("枯荣复生·增益", StatusType::Buff, -1, bonus, bonus, bonus));
+    bm->AddStatusToTarget(player, buff);
+    TalentSystem::rotRestorationBuff.Set(player, buff);
+  }
+  if (bonus > 0) {
+    bm->AddBattleInfo("枯荣复生：历史最大生命损失" + engine::FormatF1(largest * 100.0f) + "%，提供攻防速+" +
+                      engine::FormatF0(bonus * 100.0f) + "%");
+  }
+}
+
+void OnRotRestoration(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
+  playerattributes* player = owner.player;
+  if (!player || !bm || !e.IsNull()) return;
+  if (TalentSystem::rotRestorationUsed.Contains(player)) return;
+  if (HpRatio(*player) >= 0.05f) return;
+  TalentSystem::rotRestorationUsed.Add(player);
+  bm->HealTarget(player, player->playermaxhp - player->playerhp, false);
+  bm->AddBattleInfo("枯荣复生：生命低于5%，恢复至满血！");
+}
+
+}  // namespace
+
+void RegisterRotFlourishFamily() {
+  TalentSystem::RegisterTalent("枯荣转换", OnRotFulSwitch);
+  TalentSystem::RegisterTalent("枯荣复生", OnRotRestoration);
+  auto& steps = TalentSystem::FollowUps();
+  steps.rotFulDamageDealt = OnRotFulSwitchDamageDealt;
+  steps.rotFulDamageTaken = OnRotFulSwitchDamageTaken;
+  steps.rotFulHeal = OnRotFulSwitchHeal;
+  steps.rotRestorationUpdate = UpdateRotRestorationBuff;
+}
+
+}  // namespace game
