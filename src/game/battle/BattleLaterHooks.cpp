@@ -9,8 +9,5 @@
 namespace game {
 
 // --- Talent steps of the handler families ---
-void BattleTalentHooks::PerformSlimeFusion(playerattributes*, EnemyData*, BattleManager*) {}
-std::string BattleTalentHooks::GetAssimilationImmunity(const EnemyData*) { return {}; }
-bool BattleTalentHooks::TryImmuneFear(Combatant, BattleManager*) { return false; }
 
 }  // namespace game
