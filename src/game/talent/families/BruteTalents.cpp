@@ -361,8 +361,4 @@ void RegisterBruteFamily() {
   TalentSystem::RegisterTalent("战争冲锋", DoesNothing);
 }
 
-const std::set<std::string>* BattleTalentHooks::GetResistanceImmunity(const playerattributes* player) {
-  return player ? TalentSystem::_resistanceImmunity.Find(player) : nullptr;
-}
-
 }  // namespace game
