@@ -17,16 +17,8 @@ std::string FireFieldEffect::GetDescription(const SkillData& skill) {
 
 engine::Routine FireFieldEffect::Execute(SkillData skill, Combatant caster, Combatant, BattleManager* battleManager) {
   if (!battleManager) co_return;
-  const int i = skill.LevelIndex();
-  const float value = SkillData::GetArrayValue(skill.SkillDamage, i, 0.0f);
-  const int upkeep = SkillData::GetArrayValue(skill.ConsumeMny, i, 0);
-  bool placed = false;
-  if (caster.IsPlayer())
-    placed = battleManager->TrySetPlayerField(skill, value, upkeep, "Damage");
-  else if (caster.IsEnemy())
-    placed = battleManager->TrySetEnemyField(skill, value, upkeep, "Damage");
-  // A placed field logs its own lines.
-  if (!placed) battleManager->AddBattleInfo("领域释放失败！");
+  const float value = SkillData::GetArrayValue(skill.SkillDamage, skill.LevelIndex(), 0.0f);
+  skilleffects::PlaceSkillField(skill, caster, battleManager, value, "Damage");
   co_await engine::NextFrame{};
 }
 

@@ -18,16 +18,8 @@ std::string PsychicFieldEffect::GetDescription(const SkillData& skill) {
 engine::Routine PsychicFieldEffect::Execute(SkillData skill, Combatant caster, Combatant,
                                             BattleManager* battleManager) {
   if (!battleManager) co_return;
-  const int i = skill.LevelIndex();
-  const float value = SkillData::GetArrayValue(skill.SkillSpeedReduction, i, 0.0f);
-  const int upkeep = SkillData::GetArrayValue(skill.ConsumeMny, i, 0);
-  bool placed = false;
-  if (caster.IsPlayer())
-    placed = battleManager->TrySetPlayerField(skill, value, upkeep, "Slow");
-  else if (caster.IsEnemy())
-    placed = battleManager->TrySetEnemyField(skill, value, upkeep, "Slow");
-  // A placed field logs its own lines.
-  if (!placed) battleManager->AddBattleInfo("领域释放失败！");
+  const float value = SkillData::GetArrayValue(skill.SkillSpeedReduction, skill.LevelIndex(), 0.0f);
+  skilleffects::PlaceSkillField(skill, caster, battleManager, value, "Slow");
   co_await engine::NextFrame{};
 }
 
