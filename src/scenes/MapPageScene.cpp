@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/ui/Ui.h"
-#include "game/home/sceneont.h"
+#include "game/core/sceneont.h"
 #include "game/map/Switchposition.h"
 #include "game/map/WorldMap.h"
 #include "game/map/map.h"

@@ -9,7 +9,7 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
-#include "game/StateFixture.h"
+#include "support/StateFixture.h"
 #include "game/archive/GameSaveManager.h"
 #include "game/archive/SaveData.h"
 #include "game/backpack/BattlePreparationManager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/StateFixture.h"
+#include "support/StateFixture.h"
 #include "game/backpack/InitialItemGiver.h"
 #include "scenes/Scenes.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleFixture.h"
-#include "game/home/Information.h"
-#include "game/home/sceneont.h"
+#include "game/core/Information.h"
+#include "game/core/sceneont.h"
 
 namespace {
 

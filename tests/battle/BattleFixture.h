@@ -12,7 +12,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
-#include "game/StateFixture.h"
+#include "support/StateFixture.h"
 #include "game/battle/BattleDataTransfer.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/EnemyData.h"

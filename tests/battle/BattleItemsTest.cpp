@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/StateFixture.h"
+#include "support/StateFixture.h"
 #include "game/backpack/BattlePreparationManager.h"
 #include "game/battle/BattleDataTransfer.h"
 #include "game/battle/BattleManager.h"

@@ -2,7 +2,7 @@
 
 #include "battle/BattleStepFixture.h"
 #include "engine/Math.h"
-#include "game/home/sceneont.h"
+#include "game/core/sceneont.h"
 #include "game/skill/SkillManager.h"
 
 namespace {

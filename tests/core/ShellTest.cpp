@@ -5,7 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/StateFixture.h"
+#include "support/StateFixture.h"
 #include "game/core/EndScreenUI.h"
 #include "game/core/Resolution.h"
 #include "game/core/difficulty.h"

@@ -14,7 +14,7 @@
 #include "game/event/EventTableLoader.h"
 #include "game/home/ExpeditionModule.h"
 #include "game/home/ExplorationTableLoader.h"
-#include "game/home/TextScan.h"
+#include "game/core/TextScan.h"
 #include "game/json/JsonHelper.h"
 
 namespace {

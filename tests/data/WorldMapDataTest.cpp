@@ -7,7 +7,7 @@
 
 #include "engine/Engine.h"
 #include "game/home/ExpeditionModule.h"
-#include "game/home/sceneont.h"
+#include "game/core/sceneont.h"
 #include "game/map/Switchposition.h"
 #include "game/map/WorldMap.h"
 

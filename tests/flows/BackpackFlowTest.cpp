@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/headless/Runner.h"
-#include "game/StateFixture.h"
+#include "support/StateFixture.h"
 #include "game/backpack/BattlePreparationManager.h"
 #include "game/backpack/CraftingManager.h"
 

@@ -6,7 +6,7 @@
 #include "app/headless/Runner.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
-#include "game/StateFixture.h"
+#include "support/StateFixture.h"
 #include "game/archive/GameSaveManager.h"
 #include "game/archive/SaveData.h"
 #include "game/backpack/BattlePreparationManager.h"

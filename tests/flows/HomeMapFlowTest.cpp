@@ -7,7 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Storage.h"
 #include "engine/Time.h"
-#include "game/StateFixture.h"
+#include "support/StateFixture.h"
 #include "game/archive/GameSaveManager.h"
 #include "game/home/ExplorationModule.h"
 #include "game/passive/PassiveManager.h"

@@ -6,7 +6,7 @@
 
 #include "app/headless/Runner.h"
 #include "engine/Scene.h"
-#include "game/StateFixture.h"
+#include "support/StateFixture.h"
 #include "game/core/running.h"
 #include "game/evolution/EvolutionManager.h"
 #include "game/passive/PassiveManager.h"

@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "game/StateFixture.h"
+#include "support/StateFixture.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/Scenes.h"
 

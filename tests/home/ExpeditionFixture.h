@@ -18,8 +18,8 @@
 #include "game/event/EventResultHandler.h"
 #include "game/event/EventTableLoader.h"
 #include "game/home/ExplorationTableLoader.h"
-#include "game/home/Information.h"
-#include "game/home/sceneont.h"
+#include "game/core/Information.h"
+#include "game/core/sceneont.h"
 #include "game/personal/TitleManager.h"
 #include "game/talent/TalentDataManager.h"
 

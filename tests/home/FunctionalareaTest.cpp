@@ -5,7 +5,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/ui/Ui.h"
-#include "game/StateFixture.h"
+#include "support/StateFixture.h"
 #include "game/home/Functionalarea.h"
 
 namespace {

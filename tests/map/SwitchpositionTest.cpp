@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/ui/Ui.h"
-#include "game/StateFixture.h"
+#include "support/StateFixture.h"
 #include "game/map/Switchposition.h"
 #include "scenes/SceneBuilders.h"
 

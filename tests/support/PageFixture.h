@@ -9,7 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/StateFixture.h"
+#include "support/StateFixture.h"
 #include "game/evolution/EvolutionManager.h"
 #include "game/passive/PassiveManager.h"
 #include "scenes/Scenes.h"

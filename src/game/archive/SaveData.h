@@ -10,7 +10,7 @@
 #include "game/archive/PlayerSaveData.h"
 #include "game/archive/SkillSaveData.h"
 #include "game/archive/TitleSaveData.h"
-#include "game/home/TimeSaveData.h"
+#include "game/core/TimeSaveData.h"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 #include "game/backpack/CraftingManager.h"
 #include "game/backpack/CraftingUIManager.h"
 #include "game/core/running.h"
-#include "game/home/Information.h"
+#include "game/core/Information.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/Time.h"
 #include "game/backpack/CraftingUIManager.h"
 #include "game/backpack/ItemStorage.h"
-#include "game/home/Information.h"
+#include "game/core/Information.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "game/backpack/BackpackUIManager.h"
 #include "game/backpack/CraftingUIManager.h"
 #include "game/backpack/ItemStorage.h"
-#include "game/home/Information.h"
+#include "game/core/Information.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/Random.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattleTalentHooks.h"
-#include "game/home/sceneont.h"
+#include "game/core/sceneont.h"
 #include "game/passive/PassiveManager.h"
 #include "game/skill/SkillManager.h"
 #include "game/skill/StatusFilter.h"

@@ -7,7 +7,7 @@
 #include "engine/Scene.h"
 #include "game/backpack/BackpackUIManager.h"
 #include "game/battle/BattleManager.h"
-#include "game/home/Information.h"
+#include "game/core/Information.h"
 
 namespace game {
 

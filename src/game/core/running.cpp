@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/core/DifficultyLevel.h"
-#include "game/home/Information.h"
+#include "game/core/Information.h"
 #include "game/personal/TitleManager.h"
 #include "game/talent/TalentDataManager.h"
 

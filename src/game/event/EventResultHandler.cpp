@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "game/home/TextScan.h"
+#include "game/core/TextScan.h"
 #include "game/json/JsonHelper2.h"
 
 namespace game {

@@ -10,8 +10,8 @@
 #include "game/battle/EnemyDataManager.h"
 #include "game/core/running.h"
 #include "game/home/ExplorationTableLoader.h"
-#include "game/home/Information.h"
-#include "game/home/sceneont.h"
+#include "game/core/Information.h"
+#include "game/core/sceneont.h"
 #include "game/player/playerattributes.h"
 
 namespace game {

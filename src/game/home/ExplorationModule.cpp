@@ -5,7 +5,7 @@
 #include "game/battle/EnemyDataManager.h"
 #include "game/core/running.h"
 #include "game/event/EventTableLoader.h"
-#include "game/home/sceneont.h"
+#include "game/core/sceneont.h"
 #include "game/player/playerattributes.h"
 
 namespace game {

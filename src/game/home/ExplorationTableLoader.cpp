@@ -6,7 +6,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "game/home/RarityWeightCalculator.h"
-#include "game/home/TextScan.h"
+#include "game/core/TextScan.h"
 #include "game/json/JsonHelper.h"
 
 namespace game {

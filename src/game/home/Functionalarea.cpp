@@ -11,8 +11,8 @@
 #include "game/archive/GameSaveManager.h"
 #include "game/core/running.h"
 #include "game/home/ExpeditionModule.h"
-#include "game/home/Information.h"
-#include "game/home/sceneont.h"
+#include "game/core/Information.h"
+#include "game/core/sceneont.h"
 #include "game/player/playerattributes.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/battle/EnemyData.h"
-#include "game/home/sceneont.h"
+#include "game/core/sceneont.h"
 #include "game/player/playerattributes.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/core/running.h"
-#include "game/home/Information.h"
-#include "game/home/sceneont.h"
+#include "game/core/Information.h"
+#include "game/core/sceneont.h"
 #include "game/player/playerattributes.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
-#include "game/home/Information.h"
+#include "game/core/Information.h"
 #include "game/skill/SkillManager.h"
 
 namespace game {

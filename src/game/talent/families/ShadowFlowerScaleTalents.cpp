@@ -3,7 +3,7 @@
 
 #include "engine/Format.h"
 #include "game/battle/BattleTalentHooks.h"
-#include "game/home/sceneont.h"
+#include "game/core/sceneont.h"
 #include "game/talent/TalentFamilies.h"
 #include "game/talent/families/BeastTalentKit.h"
 

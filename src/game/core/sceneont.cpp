@@ -1,4 +1,4 @@
-#include "game/home/sceneont.h"
+#include "game/core/sceneont.h"
 
 #include <algorithm>
 #include <cstdio>

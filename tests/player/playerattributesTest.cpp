@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
-#include "game/home/Information.h"
+#include "game/core/Information.h"
 #include "game/player/playerattributes.h"
 #include "game/skill/SkillManager.h"
 

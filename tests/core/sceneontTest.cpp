@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Ui.h"
-#include "game/StateFixture.h"
+#include "support/StateFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/home/Information.h"
+#include "game/core/Information.h"
 
 #include <vector>
 

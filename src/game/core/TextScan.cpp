@@ -1,4 +1,4 @@
-#include "game/home/TextScan.h"
+#include "game/core/TextScan.h"
 
 namespace game::text {
 

@@ -7,7 +7,7 @@
 #include "engine/Routine.h"
 #include "engine/ui/Text.h"
 #include "game/core/single.h"
-#include "game/home/TimeSaveData.h"
+#include "game/core/TimeSaveData.h"
 
 namespace game {
 
