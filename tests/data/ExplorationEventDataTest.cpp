@@ -9,13 +9,18 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "game/backpack/BackpackButton.h"
+#include "game/backpack/CraftingManager.h"
+#include "game/backpack/ItemStorage.h"
 #include "game/battle/EnemyDataManager.h"
+#include "game/core/TextScan.h"
+#include "game/core/sceneont.h"
 #include "game/event/EventResultHandler.h"
 #include "game/event/EventTableLoader.h"
 #include "game/home/ExpeditionModule.h"
 #include "game/home/ExplorationTableLoader.h"
-#include "game/core/TextScan.h"
 #include "game/json/JsonHelper.h"
+#include "game/map/WorldMap.h"
 
 namespace {
 
@@ -79,6 +84,9 @@ class ExplorationEventDataTest : public ::testing::Test {
     ExplorationTableLoader::DestroyInstance();
     game::EventTableLoader::DestroyInstance();
     game::EnemyDataManager::Reset();
+    game::CraftingManager::DestroyInstance();
+    game::ItemStorage::DestroyInstance();
+    game::sceneont::DestroyInstance();
     engine::Engine::Shutdown();
   }
 };
@@ -147,6 +155,9 @@ TEST_F(ExplorationEventDataTest, EventsNameRealItemsAndEnemiesThatLiveThere) {
     std::vector<std::string> results = event->GetOption1Results();
     for (const auto& r : event->GetOption2Results()) results.push_back(r);
     for (const auto& text : results) {
+      // A result grants items or starts a fight, nothing else: no text may claim to soothe.
+      for (const char* claim : {"心情", "平静了", "安定", "精神焕发", "宁静", "释然", "温暖", "舒畅"})
+        EXPECT_EQ(text.find(claim), std::string::npos) << where << " claims what it does not do: " << text;
       bool fight = text.find("进入战斗") != std::string::npos || text.find("扑来") != std::string::npos;
       if (fight) {
         auto name = game::EventResultHandler::ExtractEnemyName(text);
@@ -160,6 +171,82 @@ TEST_F(ExplorationEventDataTest, EventsNameRealItemsAndEnemiesThatLiveThere) {
       }
     }
   }
+}
+
+// The start region and its sub-areas, as a new run's clock and the world table give them.
+game::WorldMap::Region StartRegion() {
+  const std::string start = game::sceneont::Instance()->Location;
+  auto world = game::WorldMap::Load();
+  EXPECT_TRUE(world) << "WorldMap does not read";
+  if (world)
+    for (const auto& region : *world)
+      if (region.Region == start) return region;
+  ADD_FAILURE() << "no start region " << start;
+  return {};
+}
+
+// Cooking needs a lit campfire: the start region must yield one, whatever the season.
+TEST_F(ExplorationEventDataTest, TheStartRegionYieldsWhatACampfireNeedsInEverySeason) {
+  std::vector<std::pair<int, int>> materials;
+  for (const auto& recipe : game::CraftingManager::Instance()->GetAllRecipes())
+    if (recipe.finishedItemId == game::BackpackButton::CAMPFIRE_ID) materials = recipe.requiredMaterials;
+  ASSERT_FALSE(materials.empty()) << "no recipe for the campfire";
+
+  game::WorldMap::Region region = StartRegion();
+  ASSERT_FALSE(region.SubAreas.empty());
+  ExplorationTableLoader* loader = ExplorationTableLoader::Instance();
+  game::ItemStorage* items = game::ItemStorage::Instance();
+  for (const char* season : game::sceneont::Seasons) {
+    std::set<int> found;
+    for (const auto& area : region.SubAreas)
+      for (const char* method : {"探索", "采集"})
+        for (const auto& item : loader->GetObtainableItems(area, season, method)) found.insert(item.ID);
+    for (const auto& [id, amount] : materials) {
+      auto record = items->GetItemDataById(id);
+      EXPECT_TRUE(found.count(id)) << (record ? record->ItemName : std::to_string(id)) << " is not found in "
+                                   << region.Region << " in " << season;
+    }
+  }
+}
+
+// Where a new character spends its first days: the start region and 北境松林 next to it.
+std::set<std::string> StartSubAreas() {
+  game::WorldMap::Region region = StartRegion();
+  std::set<std::string> out(region.SubAreas.begin(), region.SubAreas.end());
+  out.insert("北境松林");
+  return out;
+}
+
+TEST_F(ExplorationEventDataTest, EverySubAreaHasSixEventsAndNoUniqueEnemyWaitsNearTheStart) {
+  game::EventTableLoader* loader = game::EventTableLoader::Instance();
+  loader->LoadEventTable();
+  const auto& byArea = loader->EventsByEnvironment();
+  for (const auto& area : SubAreas()) {
+    auto found = byArea.find(area);
+    EXPECT_GE(found == byArea.end() ? 0u : found->second.size(), 6u) << "too few events in " << area;
+  }
+
+  game::EnemyDataManager::LoadAllEnemies();
+  std::set<std::string> unique;
+  for (const auto& enemy : game::EnemyDataManager::GetAllEnemies())
+    if (enemy.Refreshlocation == "唯一") unique.insert(enemy.EnemyName);
+  ASSERT_TRUE(unique.count("溪谷熊王") && unique.count("灰鬃狼王"));
+  std::set<std::string> met;  // every unique enemy is still met somewhere
+  auto start = StartSubAreas();
+  ASSERT_TRUE(start.count("溪谷密林"));
+  for (const auto& event : loader->AllEvents()) {
+    std::vector<std::string> results = event->GetOption1Results();
+    for (const auto& r : event->GetOption2Results()) results.push_back(r);
+    for (const auto& text : results) {
+      if (text.find("扑来") == std::string::npos && text.find("进入战斗") == std::string::npos) continue;
+      auto name = game::EventResultHandler::ExtractEnemyName(text).value_or("");
+      if (!unique.count(name)) continue;
+      met.insert(name);
+      EXPECT_FALSE(start.count(event->Environment))
+          << name << " comes out of event " << event->EventNumber << " in " << event->Environment;
+    }
+  }
+  EXPECT_EQ(met, unique) << "a unique enemy no event leads to";
 }
 
 }  // namespace
