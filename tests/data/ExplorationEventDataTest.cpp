@@ -156,7 +156,8 @@ TEST_F(ExplorationEventDataTest, EventsNameRealItemsAndEnemiesThatLiveThere) {
     for (const auto& r : event->GetOption2Results()) results.push_back(r);
     for (const auto& text : results) {
       // A result grants items or starts a fight, nothing else: no text may claim to soothe.
-      for (const char* claim : {"心情", "平静了", "安定", "精神焕发", "宁静", "释然", "温暖", "舒畅"})
+      for (const char* claim :
+           {"心情", "平静了", "安定", "精神焕发", "宁静", "释然", "温暖", "舒畅", "心有余悸", "口干舌燥"})
         EXPECT_EQ(text.find(claim), std::string::npos) << where << " claims what it does not do: " << text;
       bool fight = text.find("进入战斗") != std::string::npos || text.find("扑来") != std::string::npos;
       if (fight) {
