@@ -14,6 +14,7 @@ run: build
 	./build/release/survival-rpg
 
 test: deps
+	scripts/check-includes
 	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 	cmake --build build/debug -j$(JOBS)
 	ctest --test-dir build/debug --output-on-failure -j$(JOBS)

@@ -1,6 +1,6 @@
 #include "engine/Ref.h"
 #include "engine/ui/Ui.h"
-#include "game/core/CharacterFormationBootstrapper.h"
+#include "game/shell/CharacterFormationBootstrapper.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/StartingItemsUi.h"
 

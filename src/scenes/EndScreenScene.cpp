@@ -1,6 +1,6 @@
 #include "engine/Ref.h"
 #include "engine/ui/Ui.h"
-#include "game/core/EndScreenUI.h"
+#include "game/shell/EndScreenUI.h"
 #include "scenes/SceneBuilders.h"
 
 namespace scenes {

@@ -3,8 +3,8 @@
 #include "game/archive/GameSaveManager.h"
 #include "game/archive/GameUIButtons.h"
 #include "game/core/Resolution.h"
-#include "game/core/quit.h"
-#include "game/core/start.h"
+#include "game/shell/quit.h"
+#include "game/shell/start.h"
 #include "scenes/SceneBuilders.h"
 
 namespace scenes {

@@ -1,7 +1,7 @@
 #include "engine/Ref.h"
 #include "engine/ui/Ui.h"
 #include "game/core/Resolution.h"
-#include "game/core/StoreGateManager.h"
+#include "game/shell/StoreGateManager.h"
 #include "scenes/SceneBuilders.h"
 
 namespace scenes {

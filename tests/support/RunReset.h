@@ -3,9 +3,9 @@
 #include "engine/Storage.h"
 #include "game/archive/GameSaveManager.h"
 #include "game/backpack/BattlePreparationManager.h"
-#include "game/core/GameSDKManager.h"
-#include "game/core/OfflineStoreService.h"
 #include "game/core/difficulty.h"
+#include "game/shell/GameSDKManager.h"
+#include "game/shell/OfflineStoreService.h"
 #include "game/talent/TalentSystem.h"
 
 namespace testsupport {

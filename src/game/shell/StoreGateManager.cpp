@@ -1,7 +1,7 @@
-#include "game/core/StoreGateManager.h"
+#include "game/shell/StoreGateManager.h"
 
 #include "engine/Log.h"
-#include "game/core/GameSDKManager.h"
+#include "game/shell/GameSDKManager.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/core/CharacterFormationBootstrapper.h"
+#include "game/shell/CharacterFormationBootstrapper.h"
 
 #include "game/core/running.h"
 

@@ -5,12 +5,12 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "support/StateFixture.h"
-#include "game/core/EndScreenUI.h"
 #include "game/core/Resolution.h"
 #include "game/core/difficulty.h"
+#include "game/shell/EndScreenUI.h"
 #include "scenes/Scenes.h"
 #include "support/RunReset.h"
+#include "support/StateFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/core/start.h"
+#include "game/shell/start.h"
 
 #include "engine/Scene.h"
 

@@ -9,8 +9,8 @@
 #include "engine/Scene.h"
 #include "engine/Storage.h"
 #include "engine/ui/Button.h"
-#include "game/core/GameSDKManager.h"
-#include "game/core/OfflineStoreService.h"
+#include "game/shell/GameSDKManager.h"
+#include "game/shell/OfflineStoreService.h"
 #include "scenes/Scenes.h"
 
 namespace {

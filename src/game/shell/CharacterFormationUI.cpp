@@ -1,4 +1,4 @@
-#include "game/core/CharacterFormationUI.h"
+#include "game/shell/CharacterFormationUI.h"
 
 #include "game/core/running.h"
 

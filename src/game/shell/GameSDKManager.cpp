@@ -1,10 +1,10 @@
-#include "game/core/GameSDKManager.h"
+#include "game/shell/GameSDKManager.h"
 
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
-#include "game/core/OfflineStoreService.h"
+#include "game/shell/OfflineStoreService.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/core/OfflineStoreService.h"
+#include "game/shell/OfflineStoreService.h"
 
 #include <algorithm>
 #include <cstdio>

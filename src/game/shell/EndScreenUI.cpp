@@ -1,4 +1,4 @@
-#include "game/core/EndScreenUI.h"
+#include "game/shell/EndScreenUI.h"
 
 #include "engine/Log.h"
 #include "game/archive/GameSaveManager.h"

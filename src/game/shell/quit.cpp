@@ -1,4 +1,4 @@
-#include "game/core/quit.h"
+#include "game/shell/quit.h"
 
 #include "engine/Application.h"
 

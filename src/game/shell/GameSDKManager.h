@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "game/core/StoreService.h"
+#include "game/shell/StoreService.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/core/StoreService.h"
+#include "game/shell/StoreService.h"
 
 namespace game {
 
