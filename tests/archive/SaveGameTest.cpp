@@ -9,7 +9,6 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
-#include "support/StateFixture.h"
 #include "game/archive/GameSaveManager.h"
 #include "game/archive/SaveData.h"
 #include "game/backpack/BattlePreparationManager.h"
@@ -18,6 +17,7 @@
 #include "game/talent/TalentSystem.h"
 #include "scenes/Scenes.h"
 #include "support/RunReset.h"
+#include "support/StateFixture.h"
 
 namespace {
 
@@ -213,6 +213,8 @@ struct BrokenCase {
   std::function<void(Json&)> breakIt;
   const char* rawText = nullptr;
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenSaveTest : public SaveGameTest, public ::testing::WithParamInterface<BrokenCase> {};
 

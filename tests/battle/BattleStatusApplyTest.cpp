@@ -1,6 +1,7 @@
 #include <any>
 
 #include "battle/BattleStepFixture.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -13,12 +14,17 @@ using StatusApplyTest = BattleStepTest;
 // One refusal: who gets the status, which talents the sides hold, which status the player or the
 // target already carries, and the line the refusal logs.
 struct ImmunityCase {
+  const char* label;
   const char* status;
   bool toPlayer;
   const char* playerTalent;
   const char* enemyTalent;
   const char* line;
 };
+
+void PrintTo(const ImmunityCase& c, std::ostream* os) {
+  *os << c.status << " refused by " << c.playerTalent << c.enemyTalent;
+}
 
 class ImmunityTest : public BattleStepTest, public ::testing::WithParamInterface<ImmunityCase> {};
 
@@ -33,17 +39,20 @@ TEST_P(ImmunityTest, RefusesWithItsLineAndLeavesBothListsAlone) {
   EXPECT_TRUE(Logged(c.line)) << c.line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Talents, ImmunityTest,
-                         ::testing::Values(ImmunityCase{"伤口", true, "粗糙皮肤", "", "你的粗糙皮肤使[伤口]愈合！"},
-                                           ImmunityCase{"伤口", false, "", "粗糙皮肤", "敌人的粗糙皮肤使[伤口]愈合！"},
-                                           ImmunityCase{"中毒", false, "", "无要害之躯", "骷髅体质免疫了中毒效果！"},
-                                           ImmunityCase{"伤口", false, "", "干瘪", "干瘪免疫了伤口效果！"},
-                                           ImmunityCase{"中毒", true, "死木之躯", "", "死木之躯免疫了中毒效果！"},
-                                           ImmunityCase{"冰冻", true, "耐热抗寒", "", "耐热抗寒：免疫了冰冻效果！"},
-                                           ImmunityCase{"灼烧", true, "热息喷吐", "", "热息喷吐：免疫了灼烧效果！"},
-                                           ImmunityCase{"灼烧", false, "", "水火双栖", "水火双栖：免疫了灼烧效果！"},
-                                           ImmunityCase{"祝福", false, "", "活化构装体",
-                                                        "【野狼】活化构装体：免疫所有状态，祝福无效！"}));
+INSTANTIATE_TEST_SUITE_P(
+    Talents, ImmunityTest,
+    ::testing::Values(
+        ImmunityCase{"RoughSkinHealsThePlayersWound", "伤口", true, "粗糙皮肤", "", "你的粗糙皮肤使[伤口]愈合！"},
+        ImmunityCase{"RoughSkinHealsTheEnemysWound", "伤口", false, "", "粗糙皮肤", "敌人的粗糙皮肤使[伤口]愈合！"},
+        ImmunityCase{"NoVitalsBodyRefusesPoison", "中毒", false, "", "无要害之躯", "骷髅体质免疫了中毒效果！"},
+        ImmunityCase{"WitheredRefusesTheWound", "伤口", false, "", "干瘪", "干瘪免疫了伤口效果！"},
+        ImmunityCase{"DeadwoodBodyRefusesPoison", "中毒", true, "死木之躯", "", "死木之躯免疫了中毒效果！"},
+        ImmunityCase{"HeatAndColdResistanceRefusesFreeze", "冰冻", true, "耐热抗寒", "", "耐热抗寒：免疫了冰冻效果！"},
+        ImmunityCase{"HeatBreathRefusesBurn", "灼烧", true, "热息喷吐", "", "热息喷吐：免疫了灼烧效果！"},
+        ImmunityCase{"WaterAndFireRefusesBurn", "灼烧", false, "", "水火双栖", "水火双栖：免疫了灼烧效果！"},
+        ImmunityCase{"AnimatedConstructRefusesEveryStatus", "祝福", false, "", "活化构装体",
+                     "【野狼】活化构装体：免疫所有状态，祝福无效！"}),
+    testsupport::ByLabel());
 
 TEST_F(StatusApplyTest, RoughSkinHealsTheWoundOnlyBelowItsChance) {
   GivePlayer("粗糙皮肤");
@@ -82,11 +91,17 @@ TEST_F(StatusApplyTest, BackfireAddsTwoBurnStacksOnTheEnemy) {
 
 // The merge rule: what an incoming status of a present name does to the old one.
 struct MergeCase {
+  const char* label;
   const char* name;
   int oldTurns, oldStacks, newTurns, newStacks;
   bool newHasCoating;
   int wantTurns, wantStacks;
 };
+
+void PrintTo(const MergeCase& c, std::ostream* os) {
+  *os << c.name << ' ' << c.oldTurns << " turns x" << c.oldStacks << ", then " << c.newTurns << " turns x"
+      << c.newStacks;
+}
 
 class MergeTest : public BattleStepTest, public ::testing::WithParamInterface<MergeCase> {};
 
@@ -109,11 +124,14 @@ TEST_P(MergeTest, KeepsTheOldObjectWithTheMergedValues) {
 INSTANTIATE_TEST_SUITE_P(Rule, MergeTest,
                          ::testing::Values(
                              // one stack with a duration: only the duration is taken, even shorter
-                             MergeCase{"失明", 1, 1, 3, 1, false, 3, 1}, MergeCase{"失明", 4, 1, 1, 1, false, 1, 1},
+                             MergeCase{"OneStackTakesALongerDuration", "失明", 1, 1, 3, 1, false, 3, 1},
+                             MergeCase{"OneStackTakesAShorterDuration", "失明", 4, 1, 1, 1, false, 1, 1},
                              // several stacks: stacks add, the longer duration stays
-                             MergeCase{"中毒", 3, 2, 2, 2, false, 3, 4},
+                             MergeCase{"StacksAddAndTheLongerDurationStays", "中毒", 3, 2, 2, 2, false, 3, 4},
                              // permanent or coated incoming: stacks add as well
-                             MergeCase{"中毒", 2, 1, -1, 1, false, 2, 2}, MergeCase{"淬毒", 2, 1, 2, 1, true, 2, 2}));
+                             MergeCase{"PermanentIncomingAddsStacks", "中毒", 2, 1, -1, 1, false, 2, 2},
+                             MergeCase{"CoatedIncomingAddsStacks", "淬毒", 2, 1, 2, 1, true, 2, 2}),
+                         testsupport::ByLabel());
 
 TEST_F(StatusApplyTest, ANewShieldReplacesTheOldWhateverItsStrength) {
   for (const char* name : {"冰盾", "水盾"}) {

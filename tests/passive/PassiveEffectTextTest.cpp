@@ -2,6 +2,7 @@
 
 #include "game/passive/PassiveConfigData.h"
 #include "game/passive/PlayerPassiveData.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -21,10 +22,13 @@ PassiveConfigData Row(std::string tmpl) {
 }
 
 struct TextCase {
+  const char* label;
   const char* tmpl;
   int level;
   const char* expected;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.tmpl << " at level " << c.level; }
 
 class EffectTextTest : public ::testing::TestWithParam<TextCase> {};
 
@@ -38,31 +42,35 @@ INSTANTIATE_TEST_SUITE_P(
     Templates, EffectTextTest,
     ::testing::Values(
         // The two forms the table uses: the default no-decimal format and an explicit one.
-        TextCase{"伤害降低{PassivelyReduceDamage[lv]*100}%", 2, "伤害降低8%"},
-        TextCase{"概率{ProbabilityPassiveEffect[x]*100:F1}%", 1, "概率12.5%"},
-        TextCase{"{ProbabilityPassiveEffect[x]*100:f2}", 2, "20.00"},
-        TextCase{"获得{NumberPassiveEffects[lv]}层", 3, "获得4层"},
-        TextCase{"{ ( PassiveEffectIncrease[lv] ) * 10 }", 1, "30"},
+        TextCase{"DefaultNoDecimals", "伤害降低{PassivelyReduceDamage[lv]*100}%", 2, "伤害降低8%"},
+        TextCase{"ExplicitOneDecimal", "概率{ProbabilityPassiveEffect[x]*100:F1}%", 1, "概率12.5%"},
+        TextCase{"LowerCaseTwoDecimals", "{ProbabilityPassiveEffect[x]*100:f2}", 2, "20.00"},
+        TextCase{"WholeNumberList", "获得{NumberPassiveEffects[lv]}层", 3, "获得4层"},
+        TextCase{"SpacesAndParentheses", "{ ( PassiveEffectIncrease[lv] ) * 10 }", 1, "30"},
         // The same placeholder twice is replaced everywhere; different ones each by their own value.
-        TextCase{"{PassiveEffectIncrease[lv]}+{PassiveEffectIncrease[lv]}={NumberPassiveEffects[lv]}", 2, "4+4=3"},
+        TextCase{"SamePlaceholderTwice",
+                 "{PassiveEffectIncrease[lv]}+{PassiveEffectIncrease[lv]}={NumberPassiveEffects[lv]}", 2, "4+4=3"},
         // A scale that is not a number reads 1.
-        TextCase{"{PassiveEffectIncrease[1]*abc}", 1, "3"}, TextCase{"{PassiveEffectIncrease[1]*}", 2, "4"},
+        TextCase{"ScaleNotANumber", "{PassiveEffectIncrease[1]*abc}", 1, "3"},
+        TextCase{"ScaleMissing", "{PassiveEffectIncrease[1]*}", 2, "4"},
         // Placeholders that cannot be filled stay as written.
-        TextCase{"{NoSuchColumn[lv]*100}", 1, "{NoSuchColumn[lv]*100}"},
-        TextCase{"{PassivelyReduceDamage[lv]*100}", 3, "{PassivelyReduceDamage[lv]*100}"},
-        TextCase{"{PassivelyReduceDamage[lv]*100}", 0, "{PassivelyReduceDamage[lv]*100}"},
-        TextCase{"{LevelMax[lv]}", 1, "{LevelMax[lv]}"},
-        TextCase{"{PassiveEffectIncrease*100}", 1, "{PassiveEffectIncrease*100}"},
-        TextCase{"{}{PassiveEffectIncrease[lv]", 1, "{}{PassiveEffectIncrease[lv]"},
+        TextCase{"UnknownColumn", "{NoSuchColumn[lv]*100}", 1, "{NoSuchColumn[lv]*100}"},
+        TextCase{"LevelPastTheList", "{PassivelyReduceDamage[lv]*100}", 3, "{PassivelyReduceDamage[lv]*100}"},
+        TextCase{"LevelZero", "{PassivelyReduceDamage[lv]*100}", 0, "{PassivelyReduceDamage[lv]*100}"},
+        TextCase{"ColumnNotAList", "{LevelMax[lv]}", 1, "{LevelMax[lv]}"},
+        TextCase{"ListWithoutIndex", "{PassiveEffectIncrease*100}", 1, "{PassiveEffectIncrease*100}"},
+        TextCase{"EmptyAndUnclosedBraces", "{}{PassiveEffectIncrease[lv]", 1, "{}{PassiveEffectIncrease[lv]"},
         // The number format comes from the data: only F0 to F9 are read, anything else is left alone
         // and never reaches a formatter.
-        TextCase{"{PassiveEffectIncrease[lv]*100:%s%n%x}", 1, "{PassiveEffectIncrease[lv]*100:%s%n%x}"},
-        TextCase{"{PassiveEffectIncrease[lv]*100:N2}", 1, "{PassiveEffectIncrease[lv]*100:N2}"},
-        TextCase{"{PassiveEffectIncrease[lv]*100:F99}", 1, "{PassiveEffectIncrease[lv]*100:F99}"},
-        TextCase{"{PassiveEffectIncrease[lv]*100:}", 1, "{PassiveEffectIncrease[lv]*100:}"},
-        TextCase{"{PassiveEffectIncrease[lv]*1e39}", 1, "3"},
+        TextCase{"PrintfFormatLeftAlone", "{PassiveEffectIncrease[lv]*100:%s%n%x}", 1,
+                 "{PassiveEffectIncrease[lv]*100:%s%n%x}"},
+        TextCase{"N2FormatLeftAlone", "{PassiveEffectIncrease[lv]*100:N2}", 1, "{PassiveEffectIncrease[lv]*100:N2}"},
+        TextCase{"F99FormatLeftAlone", "{PassiveEffectIncrease[lv]*100:F99}", 1, "{PassiveEffectIncrease[lv]*100:F99}"},
+        TextCase{"EmptyFormatLeftAlone", "{PassiveEffectIncrease[lv]*100:}", 1, "{PassiveEffectIncrease[lv]*100:}"},
+        TextCase{"ScaleOutOfRange", "{PassiveEffectIncrease[lv]*1e39}", 1, "3"},
         // Plain text passes through.
-        TextCase{"冰冻不再降低防御", 1, "冰冻不再降低防御"}));
+        TextCase{"PlainText", "冰冻不再降低防御", 1, "冰冻不再降低防御"}),
+    testsupport::ByLabel());
 
 TEST(EffectTextEdgeTest, MissingRowOrEmptyTemplateHasNoEffect) {
   EXPECT_EQ(PlayerPassiveData::CalculateEffectText(nullptr, 1), "无效果");

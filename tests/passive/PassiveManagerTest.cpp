@@ -146,6 +146,8 @@ struct EventCase {
   Step last;                 // the report that meets it
 };
 
+void PrintTo(const EventCase& c, std::ostream* os) { *os << "passive " << c.id << ", met by " << c.last.event; }
+
 class AcquisitionByEventTest : public PassiveManagerTest, public ::testing::WithParamInterface<EventCase> {};
 
 TEST_P(AcquisitionByEventTest, GrantedByTheReportThatMeetsTheCondition) {
@@ -197,7 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"Dodge", {}}},
                       // Dodges and crits since the last plain hit.
                       EventCase{50025, {{"Dodge", {}}, {"Hit", {}}, {"Dodge", {}}, {"Crit", {}}}, {"Crit", {}}},
-                      EventCase{50030, {{"Dodge", {}}, {"Dodge", {}}, {"Dodge", {}}, {"Dodge", {}}}, {"Dodge", {}}}));
+                      EventCase{50030, {{"Dodge", {}}, {"Dodge", {}}, {"Dodge", {}}, {"Dodge", {}}}, {"Dodge", {}}}),
+    [](const ::testing::TestParamInfo<EventCase>& info) {
+      return "Passive" + std::to_string(info.param.id) + "_" + info.param.last.event;
+    });
 
 TEST_F(PassiveManagerTest, TrackerCountsAsReported) {
   StartBattle();
@@ -260,6 +265,10 @@ Outcome With(void (*set)(Outcome&)) {
   return o;
 }
 
+void PrintTo(const BattleCase& c, std::ostream* os) {
+  *os << "passive " << c.id << " after " << c.battles << " battles";
+}
+
 class AcquisitionByBattlesTest : public PassiveManagerTest, public ::testing::WithParamInterface<BattleCase> {};
 
 TEST_P(AcquisitionByBattlesTest, GrantedAtTheBattleEndThatCompletesTheRun) {
@@ -280,7 +289,10 @@ INSTANTIATE_TEST_SUITE_P(Conditions, AcquisitionByBattlesTest,
                                            BattleCase{50021, 3, With([](Outcome& o) { o.lowResourceWin = true; })},
                                            BattleCase{50022, 3, With([](Outcome& o) { o.endHp = 1; })},
                                            BattleCase{50024, 5, With([](Outcome& o) { o.speedHigher = true; })},
-                                           BattleCase{50026, 3, With([](Outcome& o) { o.dealtHighDmg = true; })}));
+                                           BattleCase{50026, 3, With([](Outcome& o) { o.dealtHighDmg = true; })}),
+                         [](const ::testing::TestParamInfo<BattleCase>& info) {
+                           return "Passive" + std::to_string(info.param.id);
+                         });
 
 TEST_F(PassiveManagerTest, ADefeatEndsEveryRunAndAnEscapeCountsWithTheLastVictory) {
   Outcome fast;

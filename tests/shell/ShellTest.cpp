@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -19,6 +21,8 @@ struct ScreenCase {
   engine::Rect expected;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+
 class ResolutionTest : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(ResolutionTest, LetterboxesToSixteenByNine) {
@@ -34,7 +38,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, ResolutionTest,
                          ::testing::Values(ScreenCase{1920, 1080, {0, 0, 1, 1}},
                                            ScreenCase{1920, 1200, {0, 0.05f, 1, 0.9f}},
                                            ScreenCase{2400, 1080, {0.1f, 0, 0.8f, 1}},
-                                           ScreenCase{0, 1080, {0, 0, 1, 1}}));
+                                           ScreenCase{0, 1080, {0, 0, 1, 1}}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 class ShellTest : public testing_state::StateTest {
  protected:

@@ -163,6 +163,9 @@ struct CodeCase {
   const char* scene;
 };
 
+// Failures and the case list name the code, not the bytes of the case.
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << "code " << c.code; }
+
 class ComplianceCodeTest : public StoreGateTest, public ::testing::WithParamInterface<CodeCase> {};
 
 TEST_P(ComplianceCodeTest, ActsOnTheCode) {
@@ -188,7 +191,10 @@ INSTANTIATE_TEST_SUITE_P(Codes, ComplianceCodeTest,
                          ::testing::Values(CodeCase{500, false, "Start interface"}, CodeCase{1000, true, "StoreGate"},
                                            CodeCase{1001, true, "StoreGate"}, CodeCase{9002, true, "StoreGate"},
                                            CodeCase{1100, false, "StoreGate"}, CodeCase{1200, false, "StoreGate"},
-                                           CodeCase{7, false, "StoreGate"}));
+                                           CodeCase{7, false, "StoreGate"}),
+                         [](const ::testing::TestParamInfo<CodeCase>& info) {
+                           return "Code" + std::to_string(info.param.code);
+                         });
 
 TEST_F(StoreGateTest, FailedAccountAndLoginAnswersLeaveThePlayerAtTheGate) {
   script->accountFails = true;
