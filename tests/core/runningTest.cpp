@@ -127,36 +127,41 @@ TEST_F(RunningTest, InputNameReadsTheBoundField) {
   EXPECT_EQ(run->player->playername, "青木");
 }
 
-TEST_F(RunningTest, FoodLocksCountDownPerGameMinute) {
+TEST_F(RunningTest, FoodLocksCountDownOncePerMinuteOfUnpausedPlay) {
   engine::SceneManager::Register("Plain", [] {});
   engine::SceneManager::LoadScene("Plain");
   running* run = running::Instance();
-  game::sceneont::Instance();
+  game::sceneont* clock = game::sceneont::Instance();
   game::playerattributes& p = *run->player;
+  p.playermaxsan = p.playersan = 100000;  // the clock's drains cost no health here
   p.isHungerLocked = true;
-  p.hungerLockRemainingMinutes = 2;
-  p.gatherCostMultiplier = p.exploreCostMultiplier = 0.5f;
-  p.gatherCostReduceDurationMinutes = 3;
+  p.hungerLockRemainingMinutes = 3;
+  p.gatherCostMultiplier = p.exploreCostMultiplier = 0.3f;
+  p.gatherCostReduceDurationMinutes = 2;
+  // Time an action spends at once is not play time.
+  clock->AddMinutes(720);
+  EXPECT_EQ(p.hungerLockRemainingMinutes, 3);
+  EXPECT_EQ(p.gatherCostReduceDurationMinutes, 2);
+
+  for (int second = 0; second < 59; ++second) engine::Engine::Frame(1.0f);
+  EXPECT_EQ(p.hungerLockRemainingMinutes, 3) << "sixty game minutes make one count, not sixty";
   engine::Engine::Frame(1.0f);
-  EXPECT_EQ(p.hungerLockRemainingMinutes, 1);
-  engine::Time::SetTimeScale(0);  // paused: the clock and the effects stand still
-  for (int i = 0; i < 5; ++i) engine::Engine::Frame(1.0f);
-  EXPECT_EQ(p.hungerLockRemainingMinutes, 1);
+  EXPECT_EQ(p.hungerLockRemainingMinutes, 2);
+  EXPECT_EQ(p.gatherCostReduceDurationMinutes, 1);
+  engine::Time::SetTimeScale(0);  // paused: the counts stand still
+  for (int second = 0; second < 120; ++second) engine::Engine::Frame(1.0f);
+  EXPECT_EQ(p.gatherCostReduceDurationMinutes, 1);
   engine::Time::SetTimeScale(1);
-  engine::Engine::Frame(1.0f);
-  EXPECT_FALSE(p.isHungerLocked);
-  EXPECT_EQ(Log(), "饥饿锁定效果已结束。");
-  engine::Engine::Frame(1.0f);
+  for (int second = 0; second < 60; ++second) engine::Engine::Frame(1.0f);
+  // Two counts of the cost reduction: over after 120 seconds of unpaused play.
+  EXPECT_EQ(p.gatherCostReduceDurationMinutes, 0);
   EXPECT_FLOAT_EQ(p.gatherCostMultiplier, 1.0f);
   EXPECT_FLOAT_EQ(p.exploreCostMultiplier, 1.0f);
-  EXPECT_EQ(Log(), "饥饿锁定效果已结束。\n采集探索消耗减免效果已结束。");
-  // Time spent at once (exploring, resting) counts too.
-  p.isHungerLocked = true;
-  p.hungerLockRemainingMinutes = 720;
-  game::sceneont::Instance()->AddMinutes(719);
   EXPECT_TRUE(p.isHungerLocked);
-  game::sceneont::Instance()->AddMinutes(1);
+  EXPECT_EQ(Log(), "采集探索消耗减免效果已结束。");
+  for (int second = 0; second < 60; ++second) engine::Engine::Frame(1.0f);
   EXPECT_FALSE(p.isHungerLocked);
+  EXPECT_EQ(Log(), "采集探索消耗减免效果已结束。\n饥饿锁定效果已结束。");
 }
 
 TEST_F(RunningTest, FoodOverTimeTicksAndEnds) {
@@ -189,6 +194,34 @@ TEST_F(RunningTest, SecondFoodReplacesTheFirstSilently) {
   run->StartFoodDurationEffect(nothing, "乙");
   for (int f = 0; f < 70; ++f) engine::Engine::Frame(1.0f);
   EXPECT_EQ(Log(), "乙\n开始持续效果：每30分钟回复指定属性，持续1小时。\n【清水】持续效果结束。");
+}
+
+TEST_F(RunningTest, AFallenPlayerOutsideABattleEndsTheRunOnceAndGetsNoMoreFood) {
+  for (const char* scene : {"Plain", "Battle Page", "End screen"}) engine::SceneManager::Register(scene, [] {});
+  engine::SceneManager::LoadScene("Battle Page");
+  running* run = running::Instance();
+  game::playerattributes& p = *run->player;
+  p.playerhp = 0;
+  engine::Engine::Frame(0.01f);
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Battle Page") << "the battle settles its own defeat";
+  EXPECT_FALSE(running::IsRunOver());
+
+  p.playerhp = 1;
+  engine::SceneManager::LoadScene("Plain");
+  p.playervit = 50;
+  run->StartFoodDurationEffect(Food(1, 10, 2, 0, 0), "吃下了炖肉。");
+  game::Information::Instance()->ClearMessages();
+  p.playerhp = 0;
+  for (int f = 0; f < 30; ++f) engine::Engine::Frame(1.0f);
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "End screen");
+  EXPECT_TRUE(running::IsRunOver());
+  EXPECT_EQ(p.playervit, 50);
+  EXPECT_FALSE(run->IsFoodEffectRunning());
+  EXPECT_EQ(Log(), "你倒下了...游戏结束\n【炖肉】持续效果结束。");
+  // Once over, the run does not end again.
+  running::EndRun("又一次");
+  EXPECT_TRUE(running::EndRunIfFallen("再一次"));
+  EXPECT_EQ(Log(), "你倒下了...游戏结束\n【炖肉】持续效果结束。");
 }
 
 TEST_F(RunningTest, EvolutionPicksTheBranchByName) {

@@ -3,15 +3,19 @@
 #include <memory>
 #include <string>
 
+#include "app/headless/EventSystem.h"
 #include "app/headless/Runner.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
 #include "engine/Time.h"
-#include "support/StateFixture.h"
 #include "game/archive/GameSaveManager.h"
+#include "game/battle/BattleDataTransfer.h"
+#include "game/battle/EnemyDataManager.h"
 #include "game/home/ExplorationModule.h"
+#include "game/home/Functionalarea.h"
 #include "game/passive/PassiveManager.h"
 #include "support/RunReset.h"
+#include "support/StateFixture.h"
 
 namespace {
 
@@ -56,14 +60,25 @@ class HomeMapFlowTest : public testing_state::StateTest {
   static bool LogHas(const std::string& text) {
     return game::Information::Instance()->GetAllMessages().find(text) != std::string::npos;
   }
-  void Travel(const std::string& region, const std::string& area) {
+  void ChooseDestination(const std::string& region, const std::string& area) {
     Run("click MapButton");
     Run("expect-scene Map Page");
     Run("click RegionButton_" + region);
     Run("click AreaButton_" + area);
     Run("frames 1");
     Run("expect-text LocationinformationText 是否确定前往" + region + "的" + area + "？");
+  }
+  void Travel(const std::string& region, const std::string& area) {
+    ChooseDestination(region, area);
     Run("click ConfirmButton");
+  }
+  // Saves through the home menu, then loads that save through the menu.
+  void SaveAndLoad() {
+    Run("click MenuButton");
+    Run("click SaveButton");
+    Run("click MenuLoadButton");
+    Run("frames 1");
+    Run("expect-scene SampleScene");
   }
   std::unique_ptr<app::HeadlessRunner> runner;
 };
@@ -211,11 +226,84 @@ TEST_F(HomeMapFlowTest, ARegionWithoutALinkAndTooLittleHungerAreRefused) {
 }
 
 TEST_F(HomeMapFlowTest, DyingOnTheWayEndsTheRun) {
-  Player().playerhp = 0;
-  Travel("维瑟瑞亚中部", "翠风草原");
+  ChooseDestination("维瑟瑞亚中部", "翠风草原");
+  // The last health goes in the very moment the player sets off.
+  app::EventSystem::Post([] { Player().playerhp = 0; });
+  Run("click ConfirmButton");
   Run("expect-scene End screen");
   EXPECT_EQ(game::sceneont::Instance()->Environment, "溪谷密林");
   EXPECT_TRUE(LogHas("你在旅途中倒下了...游戏结束"));
+  EXPECT_FALSE(LogHas("你倒下了...游戏结束")) << "the run ends once";
+}
+
+TEST_F(HomeMapFlowTest, FromASaveWithoutSanityWaitingAtHomeEndsTheRun) {
+  Player().playersan = 0;
+  Player().playerhp = 1;
+  SaveAndLoad();
+  Run("expect-text hp 生命：1/100");
+  Run("expect-text san 精神值：0/100");
+  // The loaded clock runs at its own pace: the first drain comes after 30 game minutes.
+  Run("wait 25");
+  Run("expect-scene SampleScene");
+  Run("wait 8");
+  Run("expect-scene End screen");
+  EXPECT_EQ(Player().playerhp, 0);
+  EXPECT_TRUE(LogHas("精神值已达极限，生命值减少1点！\n你倒下了...游戏结束"))
+      << game::Information::Instance()->GetAllMessages();
+  // The clock keeps running on the end screen; the run does not end a second time.
+  Run("wait 35");
+  Run("expect-scene End screen");
+  const std::string log = game::Information::Instance()->GetAllMessages();
+  EXPECT_EQ(log.find("你倒下了...游戏结束"), log.rfind("你倒下了...游戏结束"));
+  EXPECT_EQ(log.find("生命值减少"), log.rfind("生命值减少")) << "a drain that takes no health tells no loss";
+}
+
+TEST_F(HomeMapFlowTest, TheTeaLockCountsMinutesOfUnpausedPlayNotGameMinutes) {
+  game::ItemStorage* store = game::ItemStorage::Instance();
+  ASSERT_EQ(store->AddItem(store->GetItemDataById(90173), 1), 1);
+  Run("click BackpackButton");
+  Run("frames 2");
+  Run("click ItemButton_90173_刹那永恒茶");
+  Run("click UseButton");
+  EXPECT_EQ(Player().hungerLockRemainingMinutes, 720);
+  Run("click BackButton");
+  Run("expect-scene SampleScene");
+  SaveAndLoad();
+  ASSERT_EQ(Player().hungerLockRemainingMinutes, 720);
+  ASSERT_TRUE(Player().isHungerLocked);
+
+  Run("wait 60");
+  EXPECT_EQ(Player().hungerLockRemainingMinutes, 719);
+  // Paused by the menu the count stands still; an hour of rest is no play time.
+  Run("click MenuButton");
+  Run("wait 30");
+  Run("key Escape");
+  Run("click RestButton");
+  EXPECT_TRUE(LogHas("休息了一小时"));
+  EXPECT_EQ(Player().hungerLockRemainingMinutes, 719);
+  Run("wait 60");
+  EXPECT_EQ(Player().hungerLockRemainingMinutes, 718);
+  EXPECT_TRUE(Player().isHungerLocked);
+}
+
+TEST_F(HomeMapFlowTest, GoingToBattleTakesWhateverEnemyWasHandedOver) {
+  // No button calls it; the action runs inside a frame as a button's would.
+  auto goToBattle = [] {
+    app::EventSystem::Post([] { engine::SceneManager::FindObjectOfType<game::Functionalarea>()->GoToBattle(); });
+  };
+  // Nothing handed over: the battle refuses and the player is back home.
+  goToBattle();
+  Run("frames 2");
+  Run("expect-scene SampleScene");
+  EXPECT_TRUE(LogHas("未获取到敌人数据！"));
+
+  game::EnemyDataManager::LoadAllEnemies();
+  game::BattleDataTransfer::CurrentEnemy = game::EnemyDataManager::GetEnemyByName("灰背狼");
+  ASSERT_TRUE(game::BattleDataTransfer::CurrentEnemy);
+  goToBattle();
+  Run("frames 2");
+  Run("expect-scene Battle Page");
+  EXPECT_EQ(game::BattleDataTransfer::CurrentEnemy, nullptr) << "the battle took the enemy";
 }
 
 TEST_F(HomeMapFlowTest, PageButtonsOpenTheirPagesAndBackReturnsHome) {

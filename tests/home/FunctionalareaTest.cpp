@@ -5,8 +5,8 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/ui/Ui.h"
-#include "support/StateFixture.h"
 #include "game/home/Functionalarea.h"
+#include "support/StateFixture.h"
 
 namespace {
 
@@ -18,6 +18,7 @@ class FunctionalareaTest : public testing_state::StateTest {
       engine::GameObject* menu = engine::ui::Panel(nullptr, "MenuPanel", {0, 0, 100, 100});
       engine::GameObject::Create("Functionalarea")->AddComponent<game::Functionalarea>()->menu = menu;
     });
+    engine::SceneManager::Register("End screen", [] {});
     game::running::Instance();
     engine::SceneManager::LoadScene("Home");
     engine::Engine::Frame(0.01f);
@@ -35,8 +36,8 @@ TEST_F(FunctionalareaTest, RestCostsItsShareOfHungerAndGivesBackWhatItDrew) {
     int hp;
     int cost;  // hunger needed and taken
   };
-  // 3% of 50 is 1.5, which rounds to the even 2; health is not checked.
-  const Case cases[] = {{100, 20, 40, 3}, {50, 20, 40, 2}, {100, 20, 0, 3}};
+  // 3% of 50 is 1.5, which rounds to the even 2.
+  const Case cases[] = {{100, 20, 40, 3}, {50, 20, 40, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.maxres) + " " + std::to_string(c.hp));
     game::sceneont::DestroyInstance();
@@ -87,6 +88,37 @@ TEST_F(FunctionalareaTest, RestWhenFullStillTakesAnHourAndTooLittleHungerTakesNo
   EXPECT_EQ(clock->Hour, 10);
   EXPECT_EQ(p.playerhp, p.playermaxhp);
   EXPECT_EQ(p.playervit, p.playermaxvit);
+}
+
+TEST_F(FunctionalareaTest, RestNeverRaisesAFallenPlayerAndDyingOnTheWayEndsTheRun) {
+  struct Case {
+    int hp;
+    const char* message;
+  };
+  // Already fallen; or the hour's first drain at no sanity takes the last health.
+  for (Case c : {Case{0, "你倒下了...游戏结束"}, Case{1, "你在休息时倒下了...游戏结束"}}) {
+    SCOPED_TRACE(c.hp);
+    game::running::DestroyInstance();
+    game::sceneont::DestroyInstance();
+    game::Information::Instance()->ClearMessages();
+    engine::SceneManager::LoadScene("Home");
+    engine::Engine::Frame(0.01f);
+    actions = engine::SceneManager::FindObjectOfType<game::Functionalarea>();
+    game::sceneont* clock = game::sceneont::Instance();
+    clock->TimeSpeed = 1e9f;
+    game::playerattributes& p = Player();
+    p.playermaxhp = 100;
+    p.playerhp = c.hp;
+    p.playersan = 0;
+    engine::Random::Script({2, 1});
+    actions->Rest();
+    EXPECT_EQ(p.playerhp, 0);
+    const std::string log = game::Information::Instance()->GetAllMessages();
+    EXPECT_NE(log.find(c.message), std::string::npos) << log;
+    EXPECT_EQ(log.find("休息了一小时"), std::string::npos) << log;
+    engine::Engine::Frame(0.01f);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "End screen");
+  }
 }
 
 TEST_F(FunctionalareaTest, RestWithoutAClockOnlyLogs) {

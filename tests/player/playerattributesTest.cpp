@@ -178,6 +178,20 @@ TEST_F(PlayerAttributesTest, SanityLossAtZeroCostsHealthRoundedHalfToEven) {
   EXPECT_EQ(p.playersan, 5);
 }
 
+TEST_F(PlayerAttributesTest, SanityLossTellsOnlyTheHealthReallyTaken) {
+  playerattributes p = Fixed();
+  p.playermaxhp = 150;
+  p.playerhp = 2;
+  p.playersan = 0;
+  p.ModifySan(-2);  // costs 3, but only 2 are left
+  EXPECT_EQ(p.playerhp, 0);
+  p.ModifySan(-2);  // nothing left to take: no line
+  p.playermaxhp = p.playerhp = 20;
+  p.ModifySan(-2);  // 0.4 rounds to 0: no line either
+  EXPECT_EQ(p.playerhp, 20);
+  EXPECT_EQ(game::Information::Instance()->GetAllMessages(), "精神值已达极限，生命值减少2点！");
+}
+
 TEST_F(PlayerAttributesTest, OneLargeGainRaisesSeveralLevels) {
   playerattributes p = Fixed();
   p.playerexp = 250;

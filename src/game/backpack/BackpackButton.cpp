@@ -13,8 +13,8 @@
 #include "game/backpack/BattlePreparationManager.h"
 #include "game/backpack/CraftingManager.h"
 #include "game/backpack/CraftingUIManager.h"
-#include "game/core/running.h"
 #include "game/core/Information.h"
+#include "game/core/running.h"
 
 namespace game {
 
@@ -60,6 +60,8 @@ void BackpackButton::UseItem() {
     engine::Log::Warning("未选中任何物品，无法使用！");
     return;
   }
+  // A player without health uses nothing more: the run is over.
+  if (running::EndRunIfFallen()) return;
   ItemStorage* storage = ItemStorage::Instance();
   std::shared_ptr<ItemStorage::ItemInfo> stack;
   for (const auto& [id, info] : storage->GetAllItems())
@@ -75,6 +77,7 @@ void BackpackButton::UseItem() {
     if (storage->RemoveItem(record.ID, 1) == 1) {
       engine::Log::Info("使用了1个" + record.ItemName + "（食物）");
       UseFoodEffect(record);
+      if (running::EndRunIfFallen()) return;
     }
   } else if (category == "药物") {
     Tell(record.ItemName + " 只能在战斗中使用！");

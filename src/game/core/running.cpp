@@ -5,6 +5,7 @@
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "game/core/DifficultyLevel.h"
 #include "game/core/Information.h"
 #include "game/personal/TitleManager.h"
@@ -13,6 +14,13 @@
 namespace game {
 
 namespace {
+
+constexpr const char* kEndScreen = "End screen";
+constexpr const char* kBattleScene = "Battle Page";
+// One count of the timed food effects, in scaled seconds.
+constexpr double kSecondsPerCount = 60;
+// Summed frame times fall a hair short of a whole minute now and then; this much is forgiven.
+constexpr double kCountTolerance = 1e-4;
 
 void SetIfBound(const engine::Ref<engine::Text>& label, const std::string& text) {
   if (engine::Text* t = label.get()) t->SetText(text);
@@ -100,7 +108,60 @@ engine::Routine running::DebugTimer() {
   }
 }
 
-void running::Update() { UpdateUI(); }
+void running::Update() {
+  UpdateUI();
+  CountDownTimedEffects();
+  // Health lost outside a battle by anything (the clock's drain at no sanity, an edited save)
+  // ends the run; the actions that can kill end it themselves with their own message.
+  EndRunIfFallen();
+}
+
+void running::CountDownTimedEffects() {
+  if (!player || (player->hungerLockRemainingMinutes <= 0 && player->gatherCostReduceDurationMinutes <= 0)) return;
+  effectTimer += engine::Time::deltaTime();
+  if (effectTimer < kSecondsPerCount - kCountTolerance) return;
+  effectTimer = 0;
+  TickTimedEffects();
+}
+
+bool running::HasFallen() {
+  running* run = Existing();
+  return run && run->player && run->player->playerhp <= 0;
+}
+
+bool running::IsRunOver() {
+  running* run = Existing();
+  return run && run->runOver;
+}
+
+void running::EndRun(const std::string& message, float delaySeconds) {
+  running* run = Existing();
+  if (run) {
+    if (run->runOver) return;
+    run->runOver = true;
+  }
+  single<Information>::Instance()->ShowInformation(message);
+  engine::Log::Info(message);
+  if (run && delaySeconds > 0)
+    run->StartRoutine(run->LoadEndScreenAfter(delaySeconds));
+  else
+    engine::SceneManager::LoadScene(kEndScreen);
+}
+
+bool running::EndRunIfFallen(const std::string& message) {
+  if (IsRunOver()) return true;
+  if (!HasFallen()) return false;
+  const std::string scene = engine::SceneManager::ActiveSceneName();
+  if (scene == kBattleScene) return false;
+  if (scene == kEndScreen) return true;  // a lost battle already ended it
+  EndRun(message);
+  return true;
+}
+
+engine::Routine running::LoadEndScreenAfter(float seconds) {
+  co_await engine::WaitForSeconds{seconds};
+  engine::SceneManager::LoadScene(kEndScreen);
+}
 
 void running::UpdateUI() {
   if (!nameText || !raceText || !player) return;
@@ -195,7 +256,7 @@ engine::Routine running::FoodDurationRoutine(ItemStorage::ItemData food, std::st
   while (elapsed < total) {
     co_await engine::WaitForSeconds{static_cast<float>(interval)};
     elapsed += interval;
-    if (!player) break;
+    if (!player || player->playerhp <= 0) break;  // a fallen player is not brought back
     playerattributes& p = *player;
     std::string text = "【" + food.ItemName + "】持续效果：";
     bool any = false;

@@ -44,8 +44,20 @@ class running : public single<running> {
   // Starts the food-over-time effect, replacing a running one without its end message.
   void StartFoodDurationEffect(const ItemStorage::ItemData& foodData, const std::string& initialMessage);
   bool IsFoodEffectRunning() const { return IsRunning(activeFoodRoutine); }
-  // One game minute of the hunger lock and the cost reduction (the clock calls it).
+  // One count of the hunger lock and the cost reduction. The run state makes one count per 60
+  // seconds of scaled (unpaused) play; time spent at once by an action does not count.
   void TickTimedEffects();
+
+  // The end of a run outside a battle: the message goes to the message log and "End screen"
+  // loads, at once or after the given scaled seconds. A run ends once; later calls do nothing.
+  static void EndRun(const std::string& message, float delaySeconds = 0);
+  // Ends the run when the player has no health left and no battle is on (the battle settles its
+  // own defeat). True when the run is over, now or before.
+  static constexpr const char* kFallenMessage = "你倒下了...游戏结束";
+  static bool EndRunIfFallen(const std::string& message = kFallenMessage);
+  static bool IsRunOver();
+  // Whether the run's player has no health left.
+  static bool HasFallen();
 
   // A typed name made safe to show and log: control characters dropped, spaces trimmed, cut to
   // kMaxNameLength characters; empty gives "无".
@@ -66,7 +78,12 @@ class running : public single<running> {
   void BindLabels();
   engine::Routine DebugTimer();
   engine::Routine FoodDurationRoutine(ItemStorage::ItemData food, std::string initialMessage);
+  engine::Routine LoadEndScreenAfter(float seconds);
+  void CountDownTimedEffects();
   engine::RoutineHandle activeFoodRoutine;
+  // Scaled seconds toward the next count of the timed food effects.
+  double effectTimer = 0;
+  bool runOver = false;
 };
 
 }  // namespace game

@@ -67,9 +67,6 @@ void sceneont::TimeChange() {
     minutesSinceLastDecay = 0;
     ReduceHungerAndSanity();
   }
-  // The food effects on the player count down in game minutes.
-  if (running* run = running::Existing()) run->TickTimedEffects();
-
   if (Min < 60) return;
   Hour += 1;
   Min = 0;

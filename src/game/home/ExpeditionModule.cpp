@@ -8,16 +8,15 @@
 #include "engine/Scene.h"
 #include "game/battle/BattleDataTransfer.h"
 #include "game/battle/EnemyDataManager.h"
-#include "game/core/running.h"
-#include "game/home/ExplorationTableLoader.h"
 #include "game/core/Information.h"
+#include "game/core/running.h"
 #include "game/core/sceneont.h"
+#include "game/home/ExplorationTableLoader.h"
 #include "game/player/playerattributes.h"
 
 namespace game {
 
 namespace {
-constexpr const char* kEndScreen = "End screen";
 constexpr const char* kBattlePage = "Battle Page";
 }  // namespace
 
@@ -27,8 +26,6 @@ playerattributes* ExpeditionModule::Player() {
 }
 
 void ExpeditionModule::Show(const std::string& message) { single<Information>::Instance()->ShowInformation(message); }
-
-void ExpeditionModule::LoadEndScreen() { engine::SceneManager::LoadScene(kEndScreen); }
 
 bool ExpeditionModule::IsSpecialPlace(const std::string& environment) {
   return environment == "岛中心冻湖" || environment == "岛中心火山";
@@ -149,9 +146,9 @@ engine::Routine ExpeditionModule::SpecialPlaceRoutine() {
   if (running* run = single<running>::Existing()) run->UpdateUI();
   Show("你损失了 " + std::to_string(loss) + " 点生命值和 20 点精神值。");
   if (player->playerhp <= 0) {
-    Show("你倒下了...");
+    // The end screen comes a second later; the action stays under way until then.
+    running::EndRun("你倒下了...", 1.0f);
     co_await engine::WaitForSeconds{1.0};
-    LoadEndScreen();
   }
 }
 
@@ -234,8 +231,7 @@ void ExpeditionModule::OnEscapeButtonClick() {
   ConsumePlayerResources(vitCost, resCost);
   playerattributes* player = Player();
   if (player && player->playerhp <= 0) {
-    Show("你倒下了...");
-    LoadEndScreen();
+    running::EndRun("你倒下了...");
     return;
   }
   std::string costs = "(消耗体力:" + std::to_string(vitCost) + " 饥饿值:" + std::to_string(resCost) + ")";

@@ -99,13 +99,12 @@ class ExpeditionModule : public engine::Component {
   void Start() override;
   // The action's stamina and hunger costs: drawn, scaled by the player's multiplier, at least 1.
   std::pair<int, int> DrawActionCosts(int minVit, int maxVit, int minRes, int maxRes, bool useExploreMultiplier);
-  // The special place's toll; loads the end screen when it kills.
+  // The special place's toll; ends the run when it kills.
   engine::Routine SpecialPlaceRoutine();
   // The find of exploring or gathering with the given kind and quantity ranges.
   engine::Routine FindItems(std::string environment, std::string season, int minItemTypes, int maxItemTypes,
                             int minItemQuantity, int maxItemQuantity);
   static void Show(const std::string& message);
-  static void LoadEndScreen();
 
  private:
   bool battleLoadPending = false;

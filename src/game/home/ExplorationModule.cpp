@@ -4,8 +4,8 @@
 #include "engine/Random.h"
 #include "game/battle/EnemyDataManager.h"
 #include "game/core/running.h"
-#include "game/event/EventTableLoader.h"
 #include "game/core/sceneont.h"
+#include "game/event/EventTableLoader.h"
 #include "game/player/playerattributes.h"
 
 namespace game {
@@ -61,8 +61,7 @@ void ExplorationModule::Explore() {
   isExploring = true;
   ConsumePlayerResources(vitCost, resCost);
   if (Player()->playerhp <= 0) {
-    Show("你倒下了...");
-    LoadEndScreen();
+    running::EndRun("你倒下了...");
     return;
   }
   Show("开始探索... (消耗体力:" + std::to_string(vitCost) + " 饥饿值:" + std::to_string(resCost) + ")");
@@ -78,9 +77,8 @@ engine::Routine ExplorationModule::ExploreRoutine() {
   std::string environment = GetCurrentEnvironment();
   std::string season = GetCurrentSeason();
   if (playerattributes* player = Player(); player && player->playerhp <= 0) {
-    Show("你在探索过程中倒下了...");
     isExploring = false;
-    LoadEndScreen();
+    running::EndRun("你在探索过程中倒下了...");
     co_return;
   }
   co_await engine::WaitForSeconds{2.0};
@@ -186,6 +184,11 @@ void ExplorationModule::ProcessEventResult(const std::string& resultText) {
   SetBattleButtonsActive(false);
   currentEventResult = single<EventResultHandler>::Instance()->ProcessEventResult(resultText, GetItemStorage());
   if (!currentEventResult.message.empty()) Show(currentEventResult.message);
+  if (running::EndRunIfFallen()) {
+    currentEvent.reset();
+    isInEvent = false;
+    return;
+  }
   if (currentEventResult.shouldEnterBattle) {
     currentEnemy.reset();
     if (!currentEventResult.enemyToFight.empty())

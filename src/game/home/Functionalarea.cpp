@@ -9,10 +9,10 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/archive/GameSaveManager.h"
-#include "game/core/running.h"
-#include "game/home/ExpeditionModule.h"
 #include "game/core/Information.h"
+#include "game/core/running.h"
 #include "game/core/sceneont.h"
+#include "game/home/ExpeditionModule.h"
 #include "game/player/playerattributes.h"
 
 namespace game {
@@ -67,12 +67,15 @@ void Functionalarea::Rest() {
     engine::Log::Error("未找到玩家实例！");
     return;
   }
+  // Rest brings back no one who has fallen: a player without health ends the run.
+  if (running::EndRunIfFallen()) return;
   const int hungerCost = engine::RoundToInt(0.03f * static_cast<float>(player->playermaxres));
   if (player->playerres < hungerCost) {
     Tell("饿着肚子无法休息！");
     return;
   }
   for (int minute = 0; minute < 60; ++minute) clock->TimeChange();
+  if (running::EndRunIfFallen("你在休息时倒下了...游戏结束")) return;
   const int health = engine::RoundToInt(0.1f * static_cast<float>(player->playermaxhp));
   player->ModifyHp(health);
   player->ModifyRes(-hungerCost);
@@ -99,6 +102,9 @@ void Functionalarea::GoToMap() { GoToPage("Map Page"); }
 void Functionalarea::GoToBackpack() { GoToPage("Backpack Page"); }
 void Functionalarea::GoToSkill() { GoToPage("Skills Page"); }
 void Functionalarea::GoToPersonal() { GoToPage("PersonalPanel"); }
+// No enemy is handed over here: the battle takes whatever the hand-over slot holds and refuses
+// to start without one.
+void Functionalarea::GoToBattle() { GoToPage("Battle Page"); }
 
 void Functionalarea::ExitGame() { GameSaveManager::Instance()->ExitToStartMenu(); }
 

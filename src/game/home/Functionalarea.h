@@ -24,6 +24,8 @@ class Functionalarea : public engine::Component {
   void GoToBackpack();
   void GoToSkill();
   void GoToPersonal();
+  // Opens the battle page with the enemy already handed over, if any; no button calls it.
+  void GoToBattle();
   // Back to the start menu through the save game's teardown; nothing is saved.
   void ExitGame();
 

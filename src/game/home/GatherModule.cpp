@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/battle/EnemyData.h"
+#include "game/core/running.h"
 #include "game/core/sceneont.h"
 #include "game/player/playerattributes.h"
 
@@ -39,8 +40,7 @@ void GatherModule::Gather() {
   isGathering = true;
   ConsumePlayerResources(vitCost, resCost);
   if (Player()->playerhp <= 0) {
-    Show("你倒下了...");
-    LoadEndScreen();
+    running::EndRun("你倒下了...");
     return;
   }
   Show("开始采集... (消耗体力:" + std::to_string(vitCost) + " 饥饿值:" + std::to_string(resCost) + ")");
@@ -56,9 +56,8 @@ engine::Routine GatherModule::GatherRoutine() {
   std::string environment = GetCurrentEnvironment();
   std::string season = GetCurrentSeason();
   if (playerattributes* player = Player(); player && player->playerhp <= 0) {
-    Show("你在采集过程中倒下了...");
     isGathering = false;
-    LoadEndScreen();
+    running::EndRun("你在采集过程中倒下了...");
     co_return;
   }
   co_await engine::WaitForSeconds{1.5};

@@ -5,8 +5,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "game/core/running.h"
 #include "game/core/Information.h"
+#include "game/core/running.h"
 #include "game/core/sceneont.h"
 #include "game/player/playerattributes.h"
 
@@ -138,8 +138,7 @@ void Switchposition::Confirmtogo() {
   for (int minute = 0; minute < minutes; ++minute) clock->TimeChange();
   Show(sameRegion ? "前往" + CurrentEnvironmentName + "环境，消耗1小时" : "前往" + currentRegionName + "，消耗12小时");
 
-  running* run = single<running>::Existing();
-  if (run && run->player && run->player->playerhp <= 0) {
+  if (running::HasFallen()) {
     EndRunOnTheWay();
     return;
   }
@@ -151,9 +150,7 @@ void Switchposition::Confirmtogo() {
 void Switchposition::EndRunOnTheWay() {
   // Dying on the road ends the run as a lost battle does.
   if (engine::GameObject* window = ConfirmationWindow.get()) window->SetActive(false);
-  Show("你在旅途中倒下了...游戏结束");
-  engine::Log::Info("你在旅途中倒下了...游戏结束");
-  engine::SceneManager::LoadScene("End screen");
+  running::EndRun("你在旅途中倒下了...游戏结束");
 }
 
 bool Switchposition::CheckPlayerResources(bool isSameLocation) {

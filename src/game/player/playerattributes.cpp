@@ -144,8 +144,12 @@ void playerattributes::ModifySan(int amount) {
   }
   playersan = 0;
   int damage = engine::RoundToInt(-static_cast<float>(amount) * static_cast<float>(playermaxhp) / 100.0f);
+  const int before = playerhp;
   playerhp = ClampAdd(playerhp, -damage, playermaxhp);
-  single<Information>::Instance()->ShowInformation("精神值已达极限，生命值减少" + std::to_string(damage) + "点！");
+  // The line tells the health really lost: none is told when there was none left to lose.
+  const int lost = before - playerhp;
+  if (lost > 0)
+    single<Information>::Instance()->ShowInformation("精神值已达极限，生命值减少" + std::to_string(lost) + "点！");
 }
 
 void playerattributes::ModifyExp(int amount) { playerexp = Saturate(static_cast<int64_t>(playerexp) + amount); }
