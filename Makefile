@@ -19,11 +19,12 @@ test: deps
 	cmake --build build/debug -j$(JOBS)
 	ctest --test-dir build/debug --output-on-failure -j$(JOBS)
 
-# The window's start-up benchmark needs a display: without one it runs under Xvfb.
+# The window's start-up against a bare window needs a display: without one it runs under Xvfb.
 bench: build
-	cmake --build build/release -j$(JOBS) --target benchmarks
-	if [ -n "$$DISPLAY" ] || ! command -v xvfb-run >/dev/null; then ./build/release/benchmarks; \
-	else xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/benchmarks; fi
+	cmake --build build/release -j$(JOBS) --target benchmarks window-startup-bench
+	./build/release/benchmarks
+	if [ -n "$$DISPLAY" ] || ! command -v xvfb-run >/dev/null; then ./build/release/window-startup-bench; \
+	else xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/window-startup-bench; fi
 
 clean:
 	rm -rf build

@@ -1,14 +1,14 @@
 #include "app/FontAtlas.h"
 
-#include <cstdint>
-#include <filesystem>
-
 #include <fcntl.h>
 #include <imgui_freetype.h>
 #include <imgui_internal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
 
 #include "app/headless/TextWrap.h"
 #include "engine/Log.h"
@@ -45,11 +45,6 @@ void AddUtf8(const std::string& text, std::set<ImWchar>& out) {
     char32_t c = DecodeUtf8(text, i);
     if (c >= 0x20 && c <= 0xFFFF) out.insert(static_cast<ImWchar>(c));
   }
-}
-
-void AddRanges(const ImWchar* ranges, std::set<ImWchar>& out) {
-  for (; ranges[0]; ranges += 2)
-    for (unsigned c = ranges[0]; c <= ranges[1]; ++c) out.insert(static_cast<ImWchar>(c));
 }
 
 ImVector<ImWchar> ToRanges(const std::set<ImWchar>& chars) {
@@ -109,10 +104,7 @@ bool FontAtlas::Load() {
     path_ = found->path;
     faceIndex_ = found->face;
   }
-  if (!path_.empty()) {
-    file_ = MapFile(path_);
-    if (!file_) path_.clear();
-  }
+  if (!path_.empty() && !MapFile(path_)) path_.clear();  // there but unreadable
   if (path_.empty()) {
     engine::Log::Error("no Chinese font found (install fonts-noto-cjk); Chinese text will not show");
     current_->Clear();
@@ -125,15 +117,17 @@ bool FontAtlas::Load() {
     wanted_.large.insert(c);
   }
   // The first screen at once, from its own characters ...
-  Adopt(Build(file_, faceIndex_, wanted_, true));
+  Adopt(Build(path_, faceIndex_, wanted_, true));
   pending_ = true;  // the rest starts at the first Poll, once the first picture is out
   return base_ != nullptr;
 }
 
-std::unique_ptr<FontAtlas::Atlas> FontAtlas::Build(std::shared_ptr<const FontData> file, int face,
-                                                   const Sets& sets, bool quick) {
+std::unique_ptr<FontAtlas::Atlas> FontAtlas::Build(const std::string& path, int face, const Sets& sets, bool quick) {
+  // Mapped for this build only: the glyphs are drawn into the atlas, and the pages of the font
+  // read on the way leave the process with the mapping.
+  auto file = MapFile(path);
+  if (!file) return nullptr;
   auto atlas = std::make_unique<Atlas>();
-  atlas->file = std::move(file);
   // stb_truetype opens the font at no cost, FreeType draws finer glyphs but parses the whole
   // font first: the first screen's few characters take the quick way, the full atlas the fine one.
   atlas->FontBuilderIO = quick ? ImFontAtlasGetBuilderForStbTruetype() : ImGuiFreeType::GetBuilderForFreeType();
@@ -144,15 +138,19 @@ std::unique_ptr<FontAtlas::Atlas> FontAtlas::Build(std::shared_ptr<const FontDat
   config.FontNo = face;
   config.OversampleH = config.OversampleV = 1;
   config.PixelSnapH = true;
-  config.FontDataOwnedByAtlas = false;
-  void* data = const_cast<char*>(atlas->file->data);
-  int size = static_cast<int>(atlas->file->size);
+  // Handed over as the atlas's own, or Dear ImGui copies the whole collection for each size;
+  // taken back below before the atlas could free it.
+  config.FontDataOwnedByAtlas = true;
+  void* data = const_cast<char*>(file->data);
+  int size = static_cast<int>(file->size);
   ImFont* base = atlas->AddFontFromMemoryTTF(data, size, kBasePixels, &config, atlas->baseRanges.Data);
   ImFont* large = atlas->AddFontFromMemoryTTF(data, size, kLargePixels, &config, atlas->largeRanges.Data);
-  if (!base || !large || !atlas->Build()) return nullptr;
-  unsigned char* pixels = nullptr;
-  int w = 0, h = 0;
-  atlas->GetTexDataAsRGBA32(&pixels, &w, &h);  // the upload's conversion, done here too
+  bool built = base && large && atlas->Build();
+  for (ImFontConfig& c : atlas->ConfigData) {
+    c.FontData = nullptr;
+    c.FontDataOwnedByAtlas = false;
+  }
+  if (!built) return nullptr;
   return atlas;
 }
 
@@ -174,23 +172,20 @@ void FontAtlas::Adopt(std::unique_ptr<Atlas> built) {
   emRatio_ = em > 0 ? base_->FontSize / em : 1;
 }
 
-void FontAtlas::CollectEverything() {
+void FontAtlas::CollectKnownTexts() {
   if (collected_ || path_.empty()) return;
   collected_ = true;
-  // The resources, the code's texts and the common set, for the full atlas.
-  static const ImWchar kExtra[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x2190, 0x21FF, 0x2460, 0x24FF, 0x25A0, 0x26FF,
-                                   0x3000, 0x30FF, 0xFF00, 0xFFEF, 0};
-  AddRanges(current_->GetGlyphRangesChineseSimplifiedCommon(), wanted_.base);
-  AddRanges(kExtra, wanted_.base);
+  // Every character of the resources and the code's texts; one met later (a typed name, a name
+  // from a save) is noted on screen and added by a rebuild.
   AddUtf8(KnownTexts(), wanted_.base);
   pending_ = true;
 }
 
 void FontAtlas::StartBuild() {
-  CollectEverything();
+  CollectKnownTexts();
   if (building_.valid() || !pending_ || path_.empty()) return;
   pending_ = false;
-  building_ = std::async(std::launch::async, &FontAtlas::Build, file_, faceIndex_, wanted_, false);
+  building_ = std::async(std::launch::async, &FontAtlas::Build, path_, faceIndex_, wanted_, false);
 }
 
 float FontAtlas::baseAdvance(char32_t c) const {

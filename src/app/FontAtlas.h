@@ -1,5 +1,7 @@
 #pragma once
 
+#include <imgui.h>
+
 #include <future>
 #include <memory>
 #include <optional>
@@ -7,16 +9,14 @@
 #include <string>
 #include <vector>
 
-#include <imgui.h>
-
 namespace app {
 
 // The game's Chinese font in Dear ImGui atlases: a base size holding every character the
-// resources and the code's texts use plus the common simplified set, and a large size for titles.
-// Start-up builds a small atlas of the first screen's characters only, so the window shows at
-// once; the full atlas is built on a worker thread and swapped in between frames. Characters
-// first met on screen are added by another such build. Lives as long as the window and outlives
-// the ImGui context, which borrows the current atlas.
+// resources and the code's texts use, and a large size for titles. Start-up builds a small atlas
+// of the first screen's characters only, so the window shows at once; the full atlas is built on
+// a worker thread and swapped in between frames. A character first met on screen (a typed name,
+// a name from a save) is added by another such build, once. Lives as long as the window and
+// outlives the ImGui context, which borrows the current atlas.
 class FontAtlas {
  public:
   FontAtlas();
@@ -66,24 +66,21 @@ class FontAtlas {
   struct Atlas : ImFontAtlas {
     ImVector<ImWchar> baseRanges;
     ImVector<ImWchar> largeRanges;
-    std::shared_ptr<const FontData> file;  // the font file, read once for every build
   };
   struct Sets {
     std::set<ImWchar> base;
     std::set<ImWchar> large;
   };
-  static std::unique_ptr<Atlas> Build(std::shared_ptr<const FontData> file, int face, const Sets& sets,
-                                      bool quick);
+  static std::unique_ptr<Atlas> Build(const std::string& path, int face, const Sets& sets, bool quick);
   void Adopt(std::unique_ptr<Atlas> built);
   void StartBuild();
-  void CollectEverything();
+  void CollectKnownTexts();
 
   std::string path_;
   int faceIndex_ = 0;
-  std::shared_ptr<const FontData> file_;
-  Sets wanted_;       // every character asked for so far
+  Sets wanted_;             // every character asked for so far
   bool pending_ = false;    // wanted_ grew since the running (or last) build started
-  bool collected_ = false;  // wanted_ holds the full set
+  bool collected_ = false;  // wanted_ holds the known texts
   std::future<std::unique_ptr<Atlas>> building_;
   std::unique_ptr<Atlas> current_;
   ImFont* base_ = nullptr;

@@ -49,20 +49,28 @@ bool WritePng(const std::string& path, int width, int height) {
   size_t row = static_cast<size_t>(width) * 3;
   std::vector<unsigned char> flipped(pixels.size());
   for (int y = 0; y < height; ++y)
-    std::copy_n(pixels.begin() + static_cast<long>(row) * (height - 1 - y), row, flipped.begin() + static_cast<long>(row) * y);
+    std::copy_n(pixels.begin() + static_cast<long>(row) * (height - 1 - y), row,
+                flipped.begin() + static_cast<long>(row) * y);
   return stbi_write_png(path.c_str(), width, height, 3, flipped.data(), static_cast<int>(row)) != 0;
 }
 
 std::optional<engine::Key> KeyOf(SDL_Keycode key) {
-  if (key >= SDLK_a && key <= SDLK_z) return static_cast<engine::Key>(static_cast<int>(engine::Key::A) + (key - SDLK_a));
+  if (key >= SDLK_a && key <= SDLK_z)
+    return static_cast<engine::Key>(static_cast<int>(engine::Key::A) + (key - SDLK_a));
   switch (key) {
-    case SDLK_ESCAPE: return engine::Key::Escape;
+    case SDLK_ESCAPE:
+      return engine::Key::Escape;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return engine::Key::Return;
-    case SDLK_BACKSPACE: return engine::Key::Backspace;
-    case SDLK_SPACE: return engine::Key::Space;
-    case SDLK_TAB: return engine::Key::Tab;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+      return engine::Key::Return;
+    case SDLK_BACKSPACE:
+      return engine::Key::Backspace;
+    case SDLK_SPACE:
+      return engine::Key::Space;
+    case SDLK_TAB:
+      return engine::Key::Tab;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -256,6 +264,7 @@ int RunWindow(const CommandLine& line) {
     if (fonts.Poll()) {
       ImGui_ImplOpenGL3_DestroyFontsTexture();
       ImGui_ImplOpenGL3_CreateFontsTexture();
+      fonts.atlas()->ClearTexData();  // the pixels live on in the texture
       redraw = true;
     }
     if (!(engine::Engine::TakeDirty() || redraw || shotDue)) {
