@@ -2,51 +2,26 @@
 
 #include <memory>
 
-#include "app/headless/Runner.h"
-#include "battle/BattleFixture.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
+#include "flows/BattleFlowFixture.h"
 
 namespace {
 
 // Whole battles from the headless runner: an enemy rolled from the table with `enemy`, the
 // battle scene opened, the player's choices made by tapping the screen's buttons. The skills,
 // the enemy's attacks and the exits are the game's own.
-class BattleFlowTest : public ::testing::Test {
+class BattleFlowTest : public battleflow::BattleRunTest {
  protected:
   void SetUp() override {
-    engine::Log::SetQuiet(true);
-    app::HeadlessRunner::Options options;
-    options.seed = 20261226;
-    runner = std::make_unique<app::HeadlessRunner>(options);
-    Ok("enemy 灰背狼");
-    player = game::running::Instance()->player.get();
+    StartWith(20261226);
     player->playerspd = 999;  // the player acts first
     player->playerlevel = 3;
     player->playerexp = 0;
     player->playermaxexp = 100000;
-    player->playerTalents.clear();
     enemyMaxHp = game::BattleDataTransfer::CurrentEnemy->EnemyMaxHp;
   }
-  void TearDown() override {
-    runner.reset();
-    game::BattleDataTransfer::CurrentEnemy.reset();
-    game::PassiveManager::DestroyInstance();
-    testing_state::TearDownRun();
-    game::SkillEffectFactory::Reset();
-    game::TalentSystem::ResetAll();
-  }
-  void Ok(const std::string& line) {
-    app::CommandResult result = runner->Execute(line);
-    ASSERT_TRUE(result.ok) << line << ": " << result.output;
-  }
-  static std::string BattleLog() {
-    auto* bm = engine::SceneManager::FindObjectOfType<game::BattleManager>();
-    return bm && bm->battleInfoText ? bm->battleInfoText->text() : std::string();
-  }
 
-  std::unique_ptr<app::HeadlessRunner> runner;
-  game::playerattributes* player = nullptr;
   int enemyMaxHp = 0;
 };
 

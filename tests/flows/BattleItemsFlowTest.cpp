@@ -2,53 +2,24 @@
 
 #include <memory>
 
-#include "app/headless/Runner.h"
-#include "battle/BattleFixture.h"
-#include "game/backpack/BattlePreparationManager.h"
-#include "game/backpack/CraftingManager.h"
+#include "flows/BattleFlowFixture.h"
 
 namespace {
 
 using game::ItemStorage;
 
 // Items carried into a fight, tapped on the backpack page and the battle screen with a fixed seed.
-class BattleItemsFlowTest : public ::testing::Test {
+class BattleItemsFlowTest : public battleflow::BattleRunTest {
  protected:
   void SetUp() override {
-    engine::Log::SetQuiet(true);
-    game::BattlePreparationManager::ClearPendingEffects();
-    app::HeadlessRunner::Options options;
-    options.seed = 20261226;
-    runner = std::make_unique<app::HeadlessRunner>(options);
-    Ok("enemy 灰背狼");
-    player = game::running::Instance()->player.get();
-    player->playerTalents.clear();
+    StartWith(20261226);
     player->playermaxhp = 5000;
     player->playerhp = 1000;
     player->playerdef = 999;
   }
-  void TearDown() override {
-    runner.reset();
-    game::BattleDataTransfer::CurrentEnemy.reset();
-    game::BattlePreparationManager::ClearPendingEffects();
-    game::CraftingManager::DestroyInstance();
-    game::PassiveManager::DestroyInstance();
-    testing_state::TearDownRun();
-    game::SkillEffectFactory::Reset();
-    game::TalentSystem::ResetAll();
-  }
-  void Ok(const std::string& line) {
-    app::CommandResult result = runner->Execute(line);
-    ASSERT_TRUE(result.ok) << line << ": " << result.output;
-  }
   static void Give(int id, int count) {
     ItemStorage* store = ItemStorage::Instance();
     ASSERT_EQ(store->AddItem(store->GetItemDataById(id), count), count);
-  }
-  static game::BattleManager* Controller() { return engine::SceneManager::FindObjectOfType<game::BattleManager>(); }
-  static std::string BattleLog() {
-    auto* bm = Controller();
-    return bm && bm->battleInfoText ? bm->battleInfoText->text() : std::string();
   }
   // Steps single frames until the predicate holds (at most `seconds`).
   template <class Pred>
@@ -59,9 +30,6 @@ class BattleItemsFlowTest : public ::testing::Test {
     }
     return pred();
   }
-
-  std::unique_ptr<app::HeadlessRunner> runner;
-  game::playerattributes* player = nullptr;
 };
 
 TEST_F(BattleItemsFlowTest, AnItemUsedOnTheBackpackPageActsAtTheNextBattlesStart) {

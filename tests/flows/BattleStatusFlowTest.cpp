@@ -2,25 +2,20 @@
 
 #include <memory>
 
-#include "app/headless/Runner.h"
-#include "battle/BattleFixture.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
+#include "flows/BattleFlowFixture.h"
 
 namespace {
 
 // Whole battles where a status over time settles the fight: the player's own strikes do nothing,
 // and the poison on the enemy or the burn on the player decides who falls.
-class BattleStatusFlowTest : public ::testing::Test {
+class BattleStatusFlowTest : public battleflow::BattleRunTest {
  protected:
   void SetUp() override {
-    engine::Log::SetQuiet(true);
-    app::HeadlessRunner::Options options;
-    options.seed = 7;
-    runner = std::make_unique<app::HeadlessRunner>(options);
+    StartWith(7);
     strike = std::make_shared<battletest::FixedStrike>();  // a strike that deals nothing
     game::SkillEffectFactory::Instance().RegisterEffect("撞击", strike);
-    Ok("enemy 灰背狼");
     enemy = game::BattleDataTransfer::CurrentEnemy;
     enemy->EnemyTalents.clear();
     enemy->EnemySkills.clear();
@@ -28,36 +23,14 @@ class BattleStatusFlowTest : public ::testing::Test {
     enemy->EnemyAtk = 1;
     enemy->EnemySpd = 1;
     enemy->Enemycri = 0;
-    player = game::running::Instance()->player.get();
     player->playerspd = 999;  // the player acts first
     player->playerdef = 0;
     player->playerlevel = 3;
     player->playermaxexp = 100000;
-    player->playerTalents.clear();
   }
-  void TearDown() override {
-    runner.reset();
-    game::BattleDataTransfer::CurrentEnemy.reset();
-    game::PassiveManager::DestroyInstance();
-    testing_state::TearDownRun();
-    game::SkillEffectFactory::Reset();
-    game::TalentSystem::ResetAll();
-  }
-  void Ok(const std::string& line) {
-    app::CommandResult result = runner->Execute(line);
-    ASSERT_TRUE(result.ok) << line << ": " << result.output;
-  }
-  static game::BattleManager* Controller() { return engine::SceneManager::FindObjectOfType<game::BattleManager>(); }
-  static std::string BattleLog() {
-    auto* bm = Controller();
-    return bm && bm->battleInfoText ? bm->battleInfoText->text() : std::string();
-  }
-  static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-  std::unique_ptr<app::HeadlessRunner> runner;
   std::shared_ptr<battletest::FixedStrike> strike;
   std::shared_ptr<game::EnemyData> enemy;
-  game::playerattributes* player = nullptr;
 };
 
 TEST_F(BattleStatusFlowTest, PoisonFinishesTheEnemyAtARoundStart) {
