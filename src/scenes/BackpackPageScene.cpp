@@ -6,6 +6,7 @@
 #include "game/backpack/CraftingUIManager.h"
 #include "scenes/BackButtonUi.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/Theme.h"
 
 namespace scenes {
 
@@ -15,10 +16,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Ref;
 namespace ui = engine::ui;
-
-constexpr Color kPanel = Color::Rgb(0x1C2027, 0.96f);
-constexpr Color kAccent = Color::Rgb(0xE8C872);
-constexpr Color kDim = Color::Rgb(0xB8BDC6);
 
 // One item button of the list: the name on the left, the count on the right.
 GameObject* ItemButtonTemplate(GameObject* parent) {
@@ -81,7 +78,7 @@ void BuildBackpackPageScene() {
   craftingUi->closeButton = ui::MakeButton(crafting, "CloseCraftingButton", {360, 12, 140, 60}, "关闭", 28);
   craftingUi->recipeButtonParent = ui::ScrollView(crafting, "RecipeList", {20, 80, 480, 380});
   craftingUi->recipeButtonTemplate = engine::Prefab(RecipeButtonTemplate);
-  GameObject* detail = ui::Panel(crafting, "CraftingDetail", {20, 480, 480, 380}, Color::Rgb(0x262B34, 0.96f));
+  GameObject* detail = ui::Panel(crafting, "CraftingDetail", {20, 480, 480, 380}, kDetail);
   craftingUi->detailPanel = detail;
   craftingUi->selectedRecipeNameText = ui::Label(detail, "RecipeNameText", {16, 12, 448, 50}, "", 32);
   craftingUi->selectedRecipeDescriptionText = ui::Label(detail, "RecipeDescriptionText", {16, 66, 448, 100}, "", 24);

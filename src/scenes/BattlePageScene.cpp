@@ -3,6 +3,7 @@
 #include "game/battle/SkillButton.h"
 #include "scenes/PotionPanelUi.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/Theme.h"
 
 namespace scenes {
 
@@ -12,21 +13,9 @@ using engine::Color;
 using engine::HAlign;
 using engine::Rect;
 
-constexpr Color kPanel = Color::Rgb(0x1C2027, 0.96f);
-constexpr Color kHeader = Color::Rgb(0x9FB3C8);
-constexpr Color kAccent = Color::Rgb(0xE8C872);
-constexpr Color kDim = Color::Rgb(0xB8BDC6);
 constexpr Color kHp = Color::Rgb(0xC0392B);
 constexpr Color kVit = Color::Rgb(0x27AE60);
 constexpr Color kMny = Color::Rgb(0x2E86C1);
-
-engine::Text* Line(engine::GameObject* parent, const char* name, Rect rect, float size = 28,
-                   Color color = Color::Rgb(0xF0EDE4)) {
-  engine::Text* label = engine::ui::Label(parent, name, rect, "", size);
-  label->wrap = false;
-  label->color = color;
-  return label;
-}
 
 // The side panels share one layout: who, then the three resources with their bars, then the
 // combat values, then the status list.
@@ -40,22 +29,23 @@ SidePanel BuildSidePanel(const std::string& prefix, Rect rect, const char* heade
   engine::GameObject* panel = engine::ui::Panel(nullptr, prefix + "Panel", rect, kPanel);
   engine::ui::Label(panel, prefix + "Header", {24, 12, 300, 40}, header, 26)->color = kHeader;
   float w = rect.w - 48;
-  side.name = Line(panel, (prefix + "NameText").c_str(), {24, 56, w, 48}, 36, kAccent);
-  side.race = Line(panel, (prefix + "RaceText").c_str(), {24, 108, w * 0.6f, 40}, 28, kDim);
-  if (prefix == "Player") side.level = Line(panel, "PlayerLevelText", {24 + w * 0.6f, 108, w * 0.4f, 40}, 28, kDim);
+  side.name = LineLabel(panel, (prefix + "NameText").c_str(), {24, 56, w, 48}, 36, kAccent);
+  side.race = LineLabel(panel, (prefix + "RaceText").c_str(), {24, 108, w * 0.6f, 40}, 28, kDim);
+  if (prefix == "Player")
+    side.level = LineLabel(panel, "PlayerLevelText", {24 + w * 0.6f, 108, w * 0.4f, 40}, 28, kDim);
   // The player's values are bare numbers, so its panel names them in labels of their own; the
   // enemy's texts name themselves.
   bool captions = prefix == "Player";
   int captionCount = 0;
   auto caption = [&](const char* text, Rect rect) {
     if (!captions) return;
-    Line(panel, (prefix + "Caption" + std::to_string(++captionCount)).c_str(), rect, 26, kDim)->SetText(text);
+    LineLabel(panel, (prefix + "Caption" + std::to_string(++captionCount)).c_str(), rect, 26, kDim)->SetText(text);
   };
   float lead = captions ? 96 : 0;
   float y = 160;
   auto resource = [&](const char* what, const char* name, engine::Text*& text, engine::Slider*& bar, Color color) {
     caption(name, {24, y, lead, 36});
-    text = Line(panel, (prefix + what + "Text").c_str(), {24 + lead, y, w - lead, 36}, 26);
+    text = LineLabel(panel, (prefix + what + "Text").c_str(), {24 + lead, y, w - lead, 36}, 26);
     bar = engine::ui::Bar(panel, prefix + what + "Slider", {24, y + 40, w, 18}, color);
     y += 76;
   };
@@ -66,7 +56,7 @@ SidePanel BuildSidePanel(const std::string& prefix, Rect rect, const char* heade
   float small = captions ? 64 : 0;
   auto value = [&](const char* what, const char* name, float x) {
     caption(name, {x, y, small, 40});
-    return Line(panel, (prefix + what + "Text").c_str(), {x + small, y, third - small, 40}, 26);
+    return LineLabel(panel, (prefix + what + "Text").c_str(), {x + small, y, third - small, 40}, 26);
   };
   side.atk = value("Atk", "攻击", 24);
   side.def = value("Def", "防御", 24 + third);
@@ -84,7 +74,7 @@ engine::GameObject* BuildSkillButtonTemplate(engine::GameObject* parent) {
   engine::GameObject* root = button->gameObject();
   root->AddComponent<engine::PointerEvents>();
   engine::ui::Label(root, "SkillName", {8, 8, 234, 94}, "", 30, HAlign::Center)->wrap = true;
-  engine::GameObject* info = engine::ui::Panel(root, "InfoPanel", {0, -250, 360, 236}, Color::Rgb(0x2B313B, 0.98f));
+  engine::GameObject* info = engine::ui::Panel(root, "InfoPanel", {0, -250, 360, 236}, kInfo);
   engine::Text* effect = engine::ui::Label(info, "Skilleffect", {14, 12, 332, 212}, "", 24);
   effect->wrap = true;
   root->AddComponent<game::SkillButton>();
@@ -130,11 +120,10 @@ void BuildBattlePageScene() {
   bm->enemyMnySlider = foe.mnyBar;
 
   engine::GameObject* middle = engine::ui::Panel(nullptr, "BattleInfoPanel", {608, 24, 704, 660}, kPanel);
-  bm->roundNumberText = Line(middle, "RoundNumberText", {24, 12, 300, 48}, 32, kAccent);
-  bm->fieldNameText = Line(middle, "FieldNameText", {340, 12, 340, 48}, 28, kDim);
+  bm->roundNumberText = LineLabel(middle, "RoundNumberText", {24, 12, 300, 48}, 32, kAccent);
+  bm->fieldNameText = LineLabel(middle, "FieldNameText", {340, 12, 340, 48}, 28, kDim);
   bm->fieldNameText->SetText("领域：无");
-  engine::GameObject* view =
-      engine::ui::Panel(middle, "BattleInfoScrollView", {16, 72, 672, 572}, Color::Rgb(0x101318, 0.9f));
+  engine::GameObject* view = engine::ui::Panel(middle, "BattleInfoScrollView", {16, 72, 672, 572}, kLogView);
   auto* scroll = view->AddComponent<engine::ScrollRect>();
   scroll->stickToBottom = true;
   // The log text is the scroll view's content: its height is the height of the wrapped text.
@@ -142,7 +131,7 @@ void BuildBattlePageScene() {
   auto* log = content->AddComponent<engine::Text>();
   log->fontSize = 24;
   log->wrap = true;
-  log->color = Color::Rgb(0xDCE1E8);
+  log->color = kBodyText;
   scroll->content = content;
   bm->battleInfoText = log;
   bm->battleInfoScrollView = scroll;

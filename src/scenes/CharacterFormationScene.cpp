@@ -3,6 +3,7 @@
 #include "game/shell/CharacterFormationBootstrapper.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/StartingItemsUi.h"
+#include "scenes/Theme.h"
 
 namespace scenes {
 
@@ -10,10 +11,9 @@ namespace scenes {
 // name and confirms, and the home scene opens. The new run's starting items come with it.
 void BuildCharacterFormationScene() {
   using namespace engine;
-  GameObject* background = ui::Background("Background", Color::Rgb(0x14171C));
+  GameObject* background = ui::Background("Background", kBackground);
   ui::Label(background, "Title", {360, 180, 1200, 140}, "角色创建", 80, HAlign::Center);
-  ui::Label(background, "NamePrompt", {560, 400, 800, 60}, "为你的角色取一个名字", 34, HAlign::Center)->color =
-      Color::Rgb(0xB8BDC6);
+  ui::Label(background, "NamePrompt", {560, 400, 800, 60}, "为你的角色取一个名字", 34, HAlign::Center)->color = kDim;
   InputField* input = ui::Input(background, "NameInput", {610, 480, 700, 90}, "请输入角色名");
   input->characterLimit = 12;
   auto* bootstrapper =

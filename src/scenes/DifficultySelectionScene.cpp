@@ -2,6 +2,7 @@
 #include "engine/ui/Ui.h"
 #include "game/core/difficulty.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/Theme.h"
 
 namespace scenes {
 namespace {
@@ -24,7 +25,7 @@ void EraColumn(engine::GameObject* parent, const char* button, float x, const ch
     OnDifficulty(tip, handler);
   });
   engine::ui::Label(parent, std::string(button) + "Text", {x, 560, 440, 160}, description, 28, HAlign::Center)->color =
-      Color::Rgb(0xB8BDC6);
+      kDim;
 }
 
 }  // namespace
@@ -32,12 +33,11 @@ void EraColumn(engine::GameObject* parent, const char* button, float x, const ch
 // The choice of era: only the life era is open; the other two show a tip that fades out.
 void BuildDifficultySelectionScene() {
   using namespace engine;
-  GameObject* background = ui::Background("Background", Color::Rgb(0x14171C));
+  GameObject* background = ui::Background("Background", kBackground);
   ui::Label(background, "Title", {360, 160, 1200, 140}, "选择纪元", 80, HAlign::Center);
 
   GameObject* tip = ui::Panel(background, "TipPanel", {610, 800, 700, 110}, Color::Rgb(0x22262E, 0.94f));
-  ui::Label(tip, "TipText", {20, 10, 660, 90}, "该纪元尚未开放，敬请期待", 34, HAlign::Center)->color =
-      Color::Rgb(0xE8C872);
+  ui::Label(tip, "TipText", {20, 10, 660, 90}, "该纪元尚未开放，敬请期待", 34, HAlign::Center)->color = kAccent;
   Ref<GameObject> tipRef(tip);
 
   EraColumn(background, "LifeButton", 170, "生命纪元", "万物初生的时代", tipRef, &game::difficulty::life);

@@ -2,16 +2,16 @@
 #include "engine/ui/Ui.h"
 #include "game/shell/EndScreenUI.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/Theme.h"
 
 namespace scenes {
 
 // After a defeat: the run is over, and the button leads back to the start menu.
 void BuildEndScreenScene() {
   using namespace engine;
-  GameObject* background = ui::Background("Background", Color::Rgb(0x14171C));
+  GameObject* background = ui::Background("Background", kBackground);
   ui::Label(background, "Title", {360, 260, 1200, 160}, "你倒下了", 100, HAlign::Center);
-  ui::Label(background, "EndText", {460, 460, 1000, 60}, "这段旅程到此结束", 34, HAlign::Center)->color =
-      Color::Rgb(0xB8BDC6);
+  ui::Label(background, "EndText", {460, 460, 1000, 60}, "这段旅程到此结束", 34, HAlign::Center)->color = kDim;
   Button* back = ui::MakeButton(background, "BackToMenuButton", {760, 620, 400, 100}, "返回主菜单", 40);
   auto* ui = GameObject::Create("EndScreen", background)->AddComponent<game::EndScreenUI>();
   ui->backToMenuButton = Ref<Button>(back);

@@ -6,6 +6,7 @@
 #include "engine/ui/Ui.h"
 #include "game/archive/GameUIButtons.h"
 #include "game/home/Functionalarea.h"
+#include "scenes/Theme.h"
 
 namespace scenes {
 
@@ -52,8 +53,7 @@ HomeActionsUi AddHomeActionsUi(engine::GameObject* buttonArea) {
   // The menu: above the message log, clear of the action bar so that the menu button still
   // closes it. The game stands still while it is shown.
   engine::GameObject* menu = engine::ui::Panel(nullptr, "MenuPanel", {660, 180, 600, 600}, Color::Rgb(0x1C2027, 0.98f));
-  engine::ui::Label(menu, "MenuTitle", {0, 28, 600, 60}, "菜单", 40, engine::HAlign::Center)->color =
-      Color::Rgb(0xE8C872);
+  engine::ui::Label(menu, "MenuTitle", {0, 28, 600, 60}, "菜单", 40, engine::HAlign::Center)->color = kAccent;
   constexpr float kMenuX = 100, kMenuWidth = 400, kMenuHeight = 90;
   Wire(engine::ui::MakeButton(menu, "SaveButton", {kMenuX, 120, kMenuWidth, kMenuHeight}, "保存游戏"), saveButtons,
        &game::GameUIButtons::OnSaveGameClick);

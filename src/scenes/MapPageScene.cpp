@@ -9,6 +9,7 @@
 #include "game/map/map.h"
 #include "scenes/BackButtonUi.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/Theme.h"
 
 namespace scenes {
 
@@ -16,10 +17,6 @@ namespace {
 
 using engine::Color;
 using engine::Rect;
-
-constexpr Color kPanel = Color::Rgb(0x1C2027, 0.96f);
-constexpr Color kAccent = Color::Rgb(0xE8C872);
-constexpr Color kDim = Color::Rgb(0xB8BDC6);
 
 std::string Join(const std::vector<std::string>& names, const char* separator) {
   std::string out;

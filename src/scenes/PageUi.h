@@ -6,18 +6,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Geometry.h"
 #include "engine/ui/Text.h"
+#include "scenes/Theme.h"
 
 // Pieces shared by the list pages opened from the home scene (skills, the personal panel), in the
 // dark theme of the other scenes.
 namespace scenes::page {
-
-inline constexpr engine::Color kPanel = engine::Color::Rgb(0x1C2027, 0.96f);
-inline constexpr engine::Color kHeader = engine::Color::Rgb(0x9FB3C8);
-inline constexpr engine::Color kAccent = engine::Color::Rgb(0xE8C872);
-inline constexpr engine::Color kDim = engine::Color::Rgb(0xB8BDC6);
-inline constexpr engine::Color kRow = engine::Color::Rgb(0x262C36);
-inline constexpr engine::Color kInfo = engine::Color::Rgb(0x2B313B, 0.98f);
-inline constexpr engine::Color kOverlay = engine::Color::Rgb(0x0B0D10, 0.86f);
 
 // The page title, top left.
 engine::Text* PageTitle(const std::string& name, const std::string& text);

@@ -22,10 +22,10 @@ constexpr float kTitleListWidth = 520;
 
 // A folding description under an entry's row, hidden until the row is tapped.
 void Description(engine::GameObject* entry, const std::string& panelName, const std::string& textName, float w) {
-  engine::GameObject* panel = engine::ui::Panel(entry, panelName, {0, 0, w, 180}, page::kInfo);
+  engine::GameObject* panel = engine::ui::Panel(entry, panelName, {0, 0, w, 180}, kInfo);
   engine::Text* text = engine::ui::Label(panel, textName, {24, 12, w - 48, 156}, "", 26);
   text->valign = engine::VAlign::Top;
-  text->color = Color::Rgb(0xDCE1E8);
+  text->color = kBodyText;
   panel->SetActive(false);
 }
 
@@ -60,18 +60,18 @@ engine::Text* InfoLine(engine::GameObject* parent, const char* name, Rect rect, 
 // The title panel: the unlocked titles on the left, the chosen title's texts and the wear button
 // on the right. Laid over the page, hidden until the title button opens it.
 engine::GameObject* BuildTitlePanel(game::ToggleTitle* toggle, game::TitleUIManager* titles) {
-  engine::GameObject* overlay = engine::ui::Panel(nullptr, "TitlePanel", {0, 0, 1920, 1080}, page::kOverlay);
-  engine::GameObject* window = engine::ui::Panel(overlay, "TitleWindow", {260, 130, 1400, 820}, page::kPanel);
-  engine::ui::Label(window, "TitleHeader", {32, 16, 600, 60}, "称号", 40)->color = page::kAccent;
+  engine::GameObject* overlay = engine::ui::Panel(nullptr, "TitlePanel", {0, 0, 1920, 1080}, kOverlay);
+  engine::GameObject* window = engine::ui::Panel(overlay, "TitleWindow", {260, 130, 1400, 820}, kPanel);
+  engine::ui::Label(window, "TitleHeader", {32, 16, 600, 60}, "称号", 40)->color = kAccent;
   engine::ui::MakeButton(window, "TitleCloseButton", {1168, 16, 200, 72}, "关闭", 30)
       ->AddListener([toggle] { toggle->ChangeTitle(); }, toggle);
   engine::GameObject* list =
       page::ListColumn(window, "TitleList", {24, 104, kTitleListWidth, 692}, "已解锁称号", "TitleButtonContent");
 
-  engine::GameObject* info = engine::ui::Panel(window, "TitleInfoPanel", {568, 104, 808, 692}, page::kInfo);
-  titles->titleNameText = InfoLine(info, "TitleNameText", {32, 24, 744, 60}, 40, page::kAccent);
-  titles->titleIntroText = InfoLine(info, "TitleIntroText", {32, 104, 744, 250}, 28, Color::Rgb(0xDCE1E8));
-  titles->titleAttrText = InfoLine(info, "TitleAttrText", {32, 370, 744, 170}, 28, page::kDim);
+  engine::GameObject* info = engine::ui::Panel(window, "TitleInfoPanel", {568, 104, 808, 692}, kInfo);
+  titles->titleNameText = InfoLine(info, "TitleNameText", {32, 24, 744, 60}, 40, kAccent);
+  titles->titleIntroText = InfoLine(info, "TitleIntroText", {32, 104, 744, 250}, 28, kBodyText);
+  titles->titleAttrText = InfoLine(info, "TitleAttrText", {32, 370, 744, 170}, 28, kDim);
   titles->equipTitleBtn =
       page::NamedLabelButton(info, "EquipTitleBtn", {32, 572, 360, 96}, "佩戴称号", "EquipTitleBtnText", 34);
   engine::ui::MakeButton(info, "TitleInfoCloseButton", {416, 572, 360, 96}, "收起", 34)
@@ -85,17 +85,17 @@ engine::GameObject* BuildTitlePanel(game::ToggleTitle* toggle, game::TitleUIMana
 // The evolution panel: the current race, the two branches and the confirm button. Laid over the
 // page, hidden until the evolution entry button opens it.
 engine::GameObject* BuildEvolutionPanel() {
-  engine::GameObject* overlay = engine::ui::Panel(nullptr, "EvolutionPanel", {0, 0, 1920, 1080}, page::kOverlay);
-  engine::GameObject* window = engine::ui::Panel(overlay, "EvolutionWindow", {360, 150, 1200, 780}, page::kPanel);
-  engine::ui::Label(window, "EvolutionHeader", {40, 16, 600, 64}, "进化", 40)->color = page::kAccent;
+  engine::GameObject* overlay = engine::ui::Panel(nullptr, "EvolutionPanel", {0, 0, 1920, 1080}, kOverlay);
+  engine::GameObject* window = engine::ui::Panel(overlay, "EvolutionWindow", {360, 150, 1200, 780}, kPanel);
+  engine::ui::Label(window, "EvolutionHeader", {40, 16, 600, 64}, "进化", 40)->color = kAccent;
   engine::Button* close = engine::ui::MakeButton(window, "EvolutionCloseButton", {968, 16, 200, 72}, "关闭", 30);
-  engine::ui::Label(window, "OriginalRaceHeader", {60, 104, 1080, 40}, "当前种族", 26)->color = page::kHeader;
+  engine::ui::Label(window, "OriginalRaceHeader", {60, 104, 1080, 40}, "当前种族", 26)->color = kHeader;
   engine::Button* original =
       page::NamedLabelButton(window, "OriginalRaceButton", {60, 150, 1080, 110}, "", "OriginalRaceText", 38);
   // The current race is shown on a button that does nothing; it looks like a row, not an action.
-  original->normalColor = page::kRow;
-  original->gameObject()->GetComponent<engine::Image>()->color = page::kRow;
-  engine::ui::Label(window, "BranchHeader", {60, 296, 1080, 40}, "选择进化分支", 26)->color = page::kHeader;
+  original->normalColor = kRow;
+  original->gameObject()->GetComponent<engine::Image>()->color = kRow;
+  engine::ui::Label(window, "BranchHeader", {60, 296, 1080, 40}, "选择进化分支", 26)->color = kHeader;
   engine::Button* first = page::NamedLabelButton(window, "Branch1Button", {60, 342, 510, 140}, "", "Branch1Text", 36);
   engine::Button* second = page::NamedLabelButton(window, "Branch2Button", {630, 342, 510, 140}, "", "Branch2Text", 36);
   engine::Button* confirm =
@@ -115,13 +115,6 @@ engine::GameObject* BuildEvolutionPanel() {
   return overlay;
 }
 
-engine::Text* StripLabel(const char* name, Rect rect, Color color) {
-  engine::Text* label = engine::ui::Label(nullptr, name, rect, "", 30);
-  label->wrap = false;
-  label->color = color;
-  return label;
-}
-
 }  // namespace
 
 // The personal panel on the 1920 x 1080 canvas: who the character is along the top, the talents
@@ -130,12 +123,12 @@ engine::Text* StripLabel(const char* name, Rect rect, Color color) {
 void BuildPersonalPanelScene() {
   engine::ui::Background("Background");
   page::PageTitle("PersonalTitle", "个人");
-  engine::ui::Panel(nullptr, "CharacterStrip", {60, 140, 1800, 64}, page::kPanel);
+  engine::ui::Panel(nullptr, "CharacterStrip", {60, 140, 1800, 64}, kPanel);
   // The run state fills these four stat texts in any scene that has them.
-  StripLabel("title", {84, 144, 480, 56}, page::kAccent);
-  StripLabel("name", {584, 144, 420, 56}, Color::Rgb(0xF0EDE4));
-  StripLabel("race", {1024, 144, 460, 56}, Color::Rgb(0xF0EDE4));
-  StripLabel("level", {1504, 144, 340, 56}, Color::Rgb(0xF0EDE4));
+  LineLabel(nullptr, "title", {84, 144, 480, 56}, 30, kAccent);
+  LineLabel(nullptr, "name", {584, 144, 420, 56}, 30, kText);
+  LineLabel(nullptr, "race", {1024, 144, 460, 56}, 30, kText);
+  LineLabel(nullptr, "level", {1504, 144, 340, 56}, 30, kText);
 
   engine::GameObject* talents =
       page::ListColumn(nullptr, "TalentPanel", {60, 228, kColumnWidth, 812}, "天赋（点击查看说明）", "TalentContent");

@@ -5,6 +5,7 @@
 #include "engine/ui/Ui.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattlePotionUIManager.h"
+#include "scenes/Theme.h"
 
 namespace scenes {
 
@@ -14,8 +15,7 @@ using engine::Color;
 using engine::GameObject;
 namespace ui = engine::ui;
 
-constexpr Color kPanel = Color::Rgb(0x1C2027, 0.97f);
-constexpr Color kAccent = Color::Rgb(0xE8C872);
+constexpr Color kPotionPanel = Color::Rgb(0x1C2027, 0.97f);
 
 GameObject* PotionButtonTemplate(GameObject* parent) {
   engine::Button* button = ui::MakeButton(parent, "PotionButton", {0, 0, 380, 70}, "", 28);
@@ -35,14 +35,14 @@ void AddPotionPanel(GameObject* canvas, game::BattleManager* battleManager) {
   engine::Button* main = area ? ui::MakeButton(area, "PotionMainButton", {0, 0, 420, 110}, "药剂", 34)
                               : ui::MakeButton(canvas, "PotionMainButton", {1448, 930, 420, 110}, "药剂", 34);
 
-  GameObject* panel = ui::Panel(canvas, "PotionPanel", {560, 180, 800, 640}, kPanel);
+  GameObject* panel = ui::Panel(canvas, "PotionPanel", {560, 180, 800, 640}, kPotionPanel);
   ui::Label(panel, "PotionPanelTitle", {24, 16, 400, 56}, "选择药剂", 34)->color = kAccent;
   auto* potions = panel->AddComponent<game::BattlePotionUIManager>();
   potions->potionMainButton = main;
   potions->potionPanel = panel;
   potions->potionButtonParent = ui::ScrollView(panel, "PotionList", {24, 84, 400, 532});
   potions->potionButtonTemplate = engine::Prefab(PotionButtonTemplate);
-  GameObject* detail = ui::Panel(panel, "PotionDetail", {448, 84, 328, 532}, Color::Rgb(0x262B34, 0.96f));
+  GameObject* detail = ui::Panel(panel, "PotionDetail", {448, 84, 328, 532}, kDetail);
   potions->detailPanel = detail;
   potions->detailNameText = ui::Label(detail, "PotionNameText", {16, 12, 296, 50}, "", 30);
   potions->detailEffectText = ui::Label(detail, "PotionEffectText", {16, 70, 296, 340}, "", 24);

@@ -1,12 +1,13 @@
 #include "engine/ui/Ui.h"
-#include "game/core/running.h"
 #include "game/core/Information.h"
+#include "game/core/running.h"
 #include "game/core/sceneont.h"
 #include "game/passive/PassiveManager.h"
 #include "game/personal/TitleManager.h"
 #include "scenes/ExplorationUi.h"
 #include "scenes/HomeActionsUi.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/Theme.h"
 
 namespace scenes {
 
@@ -16,62 +17,49 @@ using engine::Color;
 using engine::HAlign;
 using engine::Rect;
 
-constexpr Color kPanel = Color::Rgb(0x1C2027, 0.96f);
-constexpr Color kHeader = Color::Rgb(0x9FB3C8);
-constexpr Color kAccent = Color::Rgb(0xE8C872);
-constexpr Color kDim = Color::Rgb(0xB8BDC6);
-
-engine::Text* StatLabel(engine::GameObject* parent, const char* name, Rect rect, float size = 30,
-                        Color color = Color::Rgb(0xF0EDE4)) {
-  engine::Text* label = engine::ui::Label(parent, name, rect, "", size);
-  label->wrap = false;  // one line each: a long text is clipped at the panel edge
-  label->color = color;
-  return label;
-}
-
 void BuildStatsPanel() {
   engine::GameObject* panel = engine::ui::Panel(nullptr, "StatsPanel", {24, 24, 560, 1032}, kPanel);
   engine::ui::Label(panel, "StatsHeader", {28, 16, 504, 44}, "角色", 28)->color = kHeader;
   // Who the character is.
-  StatLabel(panel, "title", {28, 68, 504, 44}, 30, kAccent);
-  StatLabel(panel, "name", {28, 116, 504, 44});
-  StatLabel(panel, "race", {28, 164, 504, 44});
-  StatLabel(panel, "level", {28, 212, 504, 44});
-  StatLabel(panel, "exp", {28, 260, 504, 44});
-  engine::ui::Panel(panel, "StatsDivider", {28, 316, 504, 2}, Color::Rgb(0x3A404A));
+  LineLabel(panel, "title", {28, 68, 504, 44}, 30, kAccent);
+  LineLabel(panel, "name", {28, 116, 504, 44});
+  LineLabel(panel, "race", {28, 164, 504, 44});
+  LineLabel(panel, "level", {28, 212, 504, 44});
+  LineLabel(panel, "exp", {28, 260, 504, 44});
+  engine::ui::Panel(panel, "StatsDivider", {28, 316, 504, 2}, kDivider);
   // Resources, then combat values.
   const char* resources[] = {"hp", "vit", "mny", "res", "san"};
   float y = 336;
   for (const char* name : resources) {
-    StatLabel(panel, name, {28, y, 504, 48});
+    LineLabel(panel, name, {28, y, 504, 48});
     y += 58;
   }
-  engine::ui::Panel(panel, "CombatDivider", {28, y + 4, 504, 2}, Color::Rgb(0x3A404A));
+  engine::ui::Panel(panel, "CombatDivider", {28, y + 4, 504, 2}, kDivider);
   y += 24;
   const char* combat[] = {"atk", "def", "spd", "cri", "dmg"};
   for (const char* name : combat) {
-    StatLabel(panel, name, {28, y, 504, 48});
+    LineLabel(panel, name, {28, y, 504, 48});
     y += 58;
   }
 }
 
 void BuildClockPanel() {
   engine::GameObject* panel = engine::ui::Panel(nullptr, "ClockPanel", {608, 24, 1288, 216}, kPanel);
-  StatLabel(panel, "daytime", {28, 20, 220, 84}, 64, kAccent);
-  StatLabel(panel, "ymd", {268, 20, 620, 44}, 32);
-  StatLabel(panel, "era", {268, 66, 200, 40}, 26, kDim);
-  StatLabel(panel, "season", {468, 66, 140, 40}, 26, kDim);
-  StatLabel(panel, "weather", {908, 20, 170, 44}, 30);
-  StatLabel(panel, "sunmoon", {1088, 20, 176, 44}, 30);
-  StatLabel(panel, "visibility", {908, 66, 356, 40}, 26, kDim);
-  StatLabel(panel, "location", {28, 128, 600, 48}, 30);
-  StatLabel(panel, "environment", {648, 128, 616, 48}, 30);
+  LineLabel(panel, "daytime", {28, 20, 220, 84}, 64, kAccent);
+  LineLabel(panel, "ymd", {268, 20, 620, 44}, 32);
+  LineLabel(panel, "era", {268, 66, 200, 40}, 26, kDim);
+  LineLabel(panel, "season", {468, 66, 140, 40}, 26, kDim);
+  LineLabel(panel, "weather", {908, 20, 170, 44}, 30);
+  LineLabel(panel, "sunmoon", {1088, 20, 176, 44}, 30);
+  LineLabel(panel, "visibility", {908, 66, 356, 40}, 26, kDim);
+  LineLabel(panel, "location", {28, 128, 600, 48}, 30);
+  LineLabel(panel, "environment", {648, 128, 616, 48}, 30);
 }
 
 void BuildMessageLog() {
   engine::GameObject* panel = engine::ui::Panel(nullptr, "MessagePanel", {608, 264, 1288, 544}, kPanel);
   engine::ui::Label(panel, "MessageHeader", {28, 12, 600, 40}, "消息", 28)->color = kHeader;
-  engine::GameObject* view = engine::ui::Panel(panel, "MessageScroll", {20, 60, 1248, 468}, Color::Rgb(0x101318, 0.9f));
+  engine::GameObject* view = engine::ui::Panel(panel, "MessageScroll", {20, 60, 1248, 468}, kLogView);
   auto* scroll = view->AddComponent<engine::ScrollRect>();
   scroll->stickToBottom = true;
   // The log text is the scroll view's content: its height is the height of the wrapped text.
@@ -79,7 +67,7 @@ void BuildMessageLog() {
   auto* text = content->AddComponent<engine::Text>();
   text->fontSize = 26;
   text->wrap = true;
-  text->color = Color::Rgb(0xDCE1E8);
+  text->color = kBodyText;
   scroll->content = content;
 }
 

@@ -21,13 +21,13 @@ engine::GameObject* BuildSkillPanelTemplate(engine::GameObject* parent) {
   const float w = page::EntryWidth(kColumnWidth);
   engine::GameObject* entry = page::FoldingEntry(parent, "SkillPanelTemplate", w);
   page::EntryRow(entry, "Skill", w, "SkillName", "SkillLevel");
-  engine::GameObject* information = engine::ui::Panel(entry, "SkillInformation", {0, 0, w, 272}, page::kInfo);
+  engine::GameObject* information = engine::ui::Panel(entry, "SkillInformation", {0, 0, w, 272}, kInfo);
   engine::GameObject* effect = engine::ui::Node(information, "Skilleffect", {24, 12, w - 48, 150});
   engine::Text* effectText = engine::ui::Label(effect, "SkilleffectText", {0, 0, w - 48, 150}, "", 26);
   effectText->valign = engine::VAlign::Top;
-  effectText->color = Color::Rgb(0xDCE1E8);
+  effectText->color = kBodyText;
   engine::GameObject* upgrade = engine::ui::Node(information, "SkillUpgrade", {24, 172, w - 48, 88});
-  engine::ui::Label(upgrade, "UpgradeInformation", {0, 0, w - 48 - 236, 88}, "", 26)->color = page::kDim;
+  engine::ui::Label(upgrade, "UpgradeInformation", {0, 0, w - 48 - 236, 88}, "", 26)->color = kDim;
   engine::ui::MakeButton(upgrade, "Upgradebutton", {w - 48 - 220, 8, 220, 72}, "升级", 30);
   return entry;
 }
@@ -40,7 +40,7 @@ void BuildSkillsPageScene() {
   engine::ui::Background("Background");
   page::PageTitle("SkillsTitle", "技能");
   engine::Text* points = engine::ui::Label(nullptr, "SkillPointsText", {700, 48, 520, 60}, "技能点：0", 34);
-  points->color = page::kAccent;
+  points->color = kAccent;
   AddBackButton(nullptr);
 
   engine::GameObject* equipped = page::ListColumn(nullptr, "EquippedSkillPanel", {60, 150, kColumnWidth, 760},
@@ -49,7 +49,7 @@ void BuildSkillsPageScene() {
                                                     "未携带技能", "UnEquippedSkillContent");
   engine::ui::Label(nullptr, "SkillHint", {60, 940, 640, 100}, "点击技能查看说明与升级，再用右下方的按钮携带或卸下。",
                     26)
-      ->color = page::kDim;
+      ->color = kDim;
   engine::Button* toggle =
       page::NamedLabelButton(nullptr, "EquipToggleBtn", {1460, 944, 400, 96}, "携带", "EquipToggleBtnText", 36);
 

@@ -6,6 +6,7 @@
 #include "game/shell/quit.h"
 #include "game/shell/start.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/Theme.h"
 
 namespace scenes {
 
@@ -13,14 +14,14 @@ namespace scenes {
 // player why a load did not work.
 void BuildStartInterfaceScene() {
   using namespace engine;
-  GameObject* background = ui::Background("Background", Color::Rgb(0x14171C));
+  GameObject* background = ui::Background("Background", kBackground);
   ui::Label(background, "Title", {360, 200, 1200, 180}, "异界求生", 120, HAlign::Center);
   GameObject* menu = GameObject::Create("StartMenu", background);
   Ref<game::start> starter(menu->AddComponent<game::start>());
   Ref<game::quit> quitter(menu->AddComponent<game::quit>());
   Ref<game::GameUIButtons> buttons(menu->AddComponent<game::GameUIButtons>());
   Text* message = ui::Label(background, "MessageText", {360, 950, 1200, 60}, "", 30, HAlign::Center);
-  message->color = Color::Rgb(0xE8C872);
+  message->color = kAccent;
   Ref<Text> messageRef(message);
 
   ui::MakeButton(background, "StartButton", {760, 460, 400, 100}, "开始游戏", 40)->AddListener([starter] {

@@ -3,6 +3,7 @@
 #include "game/core/Resolution.h"
 #include "game/shell/StoreGateManager.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/Theme.h"
 
 namespace scenes {
 
@@ -11,10 +12,9 @@ namespace scenes {
 void BuildStoreGateScene() {
   using namespace engine;
   GameObject::Create("Main Camera")->AddComponent<game::Resolution>();
-  GameObject* background = ui::Background("Background", Color::Rgb(0x14171C));
+  GameObject* background = ui::Background("Background", kBackground);
   ui::Label(background, "Title", {360, 260, 1200, 180}, "异界求生", 120, HAlign::Center);
-  ui::Label(background, "GateHint", {460, 500, 1000, 60}, "请登录账号后进入游戏", 34, HAlign::Center)->color =
-      Color::Rgb(0xB8BDC6);
+  ui::Label(background, "GateHint", {460, 500, 1000, 60}, "请登录账号后进入游戏", 34, HAlign::Center)->color = kDim;
   auto* gate = GameObject::Create("StoreGate", background)->AddComponent<game::StoreGateManager>();
   Ref<game::StoreGateManager> gateRef(gate);
   ui::MakeButton(background, "LoginButton", {760, 620, 400, 100}, "登录", 40)->AddListener([gateRef] {
