@@ -93,6 +93,19 @@ class BattleStepTest : public ::testing::Test {
     for (int i = 0; i < maxFrames && bm->IsRunning(handle); ++i) engine::Engine::Frame(0.1f);
   }
 
+  // A skill of that name and level, without the table's values.
+  static game::SkillData Skill(const std::string& name, int level = 1) {
+    game::SkillData skill;
+    skill.SkillName = name;
+    skill.Level = level;
+    skill.LevelMax = 10;
+    return skill;
+  }
+  // Runs the effect the factory hands out for the skill to its end.
+  void Use(const game::SkillData& skill, game::Combatant caster, game::Combatant target) {
+    RunToEnd(bm->StartRoutine(game::SkillEffectFactory::Instance().ExecuteEffect(skill, caster, target, bm)));
+  }
+
   bool Logged(std::string_view line) const { return log.Contains("[战斗信息] " + std::string(line)); }
   size_t LoggedCount(std::string_view fragment) const {
     size_t n = 0;

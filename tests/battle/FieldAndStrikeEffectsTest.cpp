@@ -11,16 +11,6 @@ using game::StatusType;
 
 class FieldAndStrikeTest : public BattleStepTest {
  protected:
-  static SkillData Skill(const std::string& name, int level = 1) {
-    SkillData skill;
-    skill.SkillName = name;
-    skill.Level = level;
-    skill.LevelMax = 10;
-    return skill;
-  }
-  void Use(const SkillData& skill, Combatant caster, Combatant target) {
-    RunToEnd(bm->StartRoutine(game::SkillEffectFactory::Instance().ExecuteEffect(skill, caster, target, bm)));
-  }
   // Makes every ordinary strike on that side likely to miss (the dodge chance reaches its cap).
   void Evasive(BattleManager::StatusList& list) {
     list.push_back(std::make_shared<game::Status>(game::Status::Bonus("飘影", StatusType::Buff, -1, 0, 0, 0, 1)));

@@ -15,13 +15,6 @@ using game::StatusType;
 // The special effects as the factory hands them out, on a controller without its scene.
 class SpecialEffectTest : public BattleStepTest {
  protected:
-  static SkillData Skill(const std::string& name, int level = 1) {
-    SkillData skill;
-    skill.SkillName = name;
-    skill.Level = level;
-    skill.LevelMax = 10;
-    return skill;
-  }
   // The row of the skill table with that name.
   static SkillData Row(const std::string& name) {
     static const auto rows = [] {
@@ -34,9 +27,6 @@ class SpecialEffectTest : public BattleStepTest {
         if (row.SkillName == name) return row;
     ADD_FAILURE() << "no row " << name;
     return Skill(name);
-  }
-  void Use(const SkillData& skill, Combatant caster, Combatant target) {
-    RunToEnd(bm->StartRoutine(game::SkillEffectFactory::Instance().ExecuteEffect(skill, caster, target, bm)));
   }
 };
 
