@@ -191,7 +191,8 @@ int main(int argc, char** argv) {
     }
   }
   Medians b = MediansOf(bareRuns), g = MediansOf(gameRuns);
-  std::printf("\nmedians of %d runs (the bare window: SDL2 + Dear ImGui + %s)\n", runs, font->path.c_str());
+  std::printf("\nmedians of %d runs (the bare window: SDL2 + Dear ImGui, %s read by AddFontFromFileTTF)\n", runs,
+              font->path.c_str());
   std::printf("%-19s %9.0f ms %12.1f MiB %12.1f MiB %7.0f %%\n", "bare window", b.firstFrameMs, b.firstPeakMib,
               b.settledPeakMib, b.idleCpuPercent);
   std::printf("%-19s %9.0f ms %12.1f MiB %12.1f MiB %7.0f %%\n", "game", g.firstFrameMs, g.firstPeakMib,
