@@ -1,7 +1,7 @@
 # Two commands on a fresh Debian machine: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps run build test bench clean
+.PHONY: deps run build test bench balance clean
 
 deps:
 	scripts/install-deps
@@ -25,6 +25,10 @@ bench: build
 	./build/release/benchmarks
 	if [ -n "$$DISPLAY" ] || ! command -v xvfb-run >/dev/null; then ./build/release/window-startup-bench; \
 	else xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/window-startup-bench; fi
+
+# The player bot plays 20 seeded runs headless and prints how long they lasted and how they ended.
+balance: build
+	python3 tools/balance_bot.py --binary build/release/survival-rpg --seeds 20 --jobs $(JOBS)
 
 clean:
 	rm -rf build

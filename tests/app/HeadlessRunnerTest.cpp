@@ -35,6 +35,15 @@ class RunnerOnTestScene : public ::testing::Test {
       ui::MakeButton(root, "Leave", {0, 300, 100, 50}, "走")->AddListener([] {
         SceneManager::LoadScene("Start interface");
       });
+      // A list whose entries carry children of the same names, as the skill page's list does.
+      GameObject* list = ui::Node(root, "List", {0, 360, 300, 200});
+      for (int entry = 1; entry <= 2; ++entry) {
+        GameObject* row = ui::Node(list, "Entry_" + std::to_string(entry), {0, 60.0f * entry, 300, 50});
+        ui::MakeButton(row, "Skill", {0, 0, 100, 50}, "技能" + std::to_string(entry))->AddListener([entry] {
+          taps += 10 * entry;
+        });
+      }
+      ui::Label(root, "a/b", {0, 600, 100, 50}, "斜线");
     });
     runner = std::make_unique<HeadlessRunner>();
     ASSERT_TRUE(runner->Execute("scene RunnerTest").ok);
@@ -64,6 +73,25 @@ TEST_F(RunnerOnTestScene, ClickTapsOnlyActiveInteractableButtons) {
     EXPECT_NE(result.output.find(c.says), std::string::npos) << c.command << ": " << result.output;
   }
   EXPECT_EQ(taps, 1);
+}
+
+TEST_F(RunnerOnTestScene, APathOfNamesReachesTheEntryOfAList) {
+  // The first name of a path may be any object, or a scene root after a leading slash; each
+  // further name is a child of the one before.
+  EXPECT_TRUE(runner->Execute("click Entry_2/Skill").ok);
+  EXPECT_EQ(taps, 20);
+  EXPECT_TRUE(runner->Execute("click /Root/List/Entry_1/Skill").ok);
+  EXPECT_EQ(taps, 30);
+  EXPECT_TRUE(runner->Execute("expect-text List/Entry_2/Skill 技能2").ok);
+  // A whole name with a slash is still found by that name.
+  EXPECT_TRUE(runner->Execute("expect-text a/b 斜线").ok);
+  for (const char* miss : {"click Entry_2/Nothing", "click /List/Entry_1/Skill", "click Root/Entry_1/Skill",
+                           "click Entry_2//Skill", "click Entry_2/"}) {
+    CommandResult result = runner->Execute(miss);
+    EXPECT_FALSE(result.ok) << miss;
+    EXPECT_NE(result.output.find("no object of that name"), std::string::npos) << miss << ": " << result.output;
+  }
+  EXPECT_EQ(taps, 30);
 }
 
 TEST_F(RunnerOnTestScene, AClickThatLoadsASceneTakesEffectAtTheFrameEnd) {
@@ -120,6 +148,7 @@ TEST_F(RunnerOnTestScene, ScriptStopsAtTheFirstFailure) {
 class KeyWatcher : public engine::Component {
  public:
   static inline int escapes = 0;
+
  protected:
   void Update() override {
     if (engine::Input::GetKeyDown(engine::Key::Escape)) ++escapes;
@@ -147,7 +176,8 @@ TEST(CommandLine, ReadsOptionsAndRefusesBadOnes) {
   app::CommandLine shot = app::CommandLine::Parse({"--screenshot", "x.png", "--after", "2.5"});
   EXPECT_EQ(shot.screenshot, "x.png");
   EXPECT_FLOAT_EQ(shot.after, 2.5f);
-  for (auto bad : std::vector<std::vector<std::string>>{{"--seed"}, {"--seed", "-1"}, {"--seed", "4x"}, {"--after", "soon"}, {"--bogus"}})
+  for (auto bad : std::vector<std::vector<std::string>>{
+           {"--seed"}, {"--seed", "-1"}, {"--seed", "4x"}, {"--after", "soon"}, {"--bogus"}})
     EXPECT_FALSE(app::CommandLine::Parse(bad).error.empty()) << bad[0];
 }
 

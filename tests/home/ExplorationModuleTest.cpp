@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/Ui.h"
 #include "game/home/ExplorationModule.h"
+#include "game/home/Functionalarea.h"
 #include "game/home/GatherModule.h"
 #include "game/player/playerattributes.h"
 #include "home/ExpeditionFixture.h"
@@ -307,9 +310,8 @@ TEST_F(ExplorationModuleTest, WorksWhenTheItemStoreWasReplaced) {
   EXPECT_EQ(game::ItemStorage::Instance()->GetItemCount(1), 3);
 }
 
-TEST_F(ExplorationModuleTest, GatheringFindsUpToTwoKindsAndGoesAheadBesideAnEncounter) {
-  ExploreWith(3, 3, 0.3);  // an exploration encounter stays open
-  ASSERT_TRUE(explore->isInBattle);
+TEST_F(ExplorationModuleTest, GatheringFindsUpToTwoKinds) {
+  Clock("溪谷密林");
   // Two kinds: weight draws 0 and 0 give 蘑菇 then 草药; quantities 4 and 1.
   engine::Random::Script({2, 2, 10, 0.1, 2, 0.0, 0.0, 4, 1});
   ASSERT_TRUE(Click("GatherButton"));
@@ -318,20 +320,82 @@ TEST_F(ExplorationModuleTest, GatheringFindsUpToTwoKindsAndGoesAheadBesideAnEnco
   EXPECT_EQ(LastMessage(), "采集获得：蘑菇 x4、草药 x1");
   EXPECT_FALSE(gather->isGathering);
 
-  // A gather encounter while the exploration one is open: escaping one leaves the buttons up.
   engine::Random::Script({2, 2, 10, 0.8});
   ASSERT_TRUE(Click("GatherButton"));
   RunSeconds(1.7);
   EXPECT_EQ(LastMessage(), "采集时惊动了 灰背狼！");
   ASSERT_TRUE(gather->isInBattle);
   engine::Random::Script({5, 5, 0.0});
-  ASSERT_TRUE(Click("EscapeButton"));  // the exploration encounter goes first
-  EXPECT_FALSE(explore->isInBattle);
-  EXPECT_TRUE(Shown("BattleButton"));
-  engine::Random::Script({5, 5, 0.0});
   ASSERT_TRUE(Click("EscapeButton"));
   EXPECT_FALSE(gather->isInBattle);
   EXPECT_FALSE(Shown("BattleButton"));
+}
+
+// While an encounter or an event is open, or a search is under way, no other action rolls or
+// spends time: each is refused, so nothing replaces the open business and no hour passes.
+TEST_F(ExplorationModuleTest, EveryActionIsRefusedWhileSomethingIsOpen) {
+  game::sceneont* clock = Clock("溪谷密林");
+  engine::GameObject* area = engine::GameObject::Create("Functionalarea");
+  auto* functional = area->AddComponent<game::Functionalarea>();
+  auto refusedAll = [&](bool encounter) {
+    int minutes = clock->Min + 60 * clock->Hour;
+    int hunger = player->playerres, vit = player->playervit;
+    std::pair<std::function<void()>, std::string> actions[] = {{[&] { gather->Gather(); }, "采集"},
+                                                               {[&] { explore->Explore(); }, "探索"},
+                                                               {[&] { functional->Rest(); }, "休息"}};
+    for (auto& [act, what] : actions) {
+      act();
+      EXPECT_EQ(LastMessage(), encounter ? "你正在战斗中，无法" + what + "！" : "正在处理事件，请选择选项！") << what;
+    }
+    RunSeconds(2.2);
+    EXPECT_EQ(clock->Min + 60 * clock->Hour, minutes);
+    EXPECT_EQ(player->playerres, hunger);
+    EXPECT_EQ(player->playervit, vit);
+    EXPECT_FALSE(gather->isGathering);
+    EXPECT_FALSE(explore->isExploring);
+  };
+
+  // An exploration encounter refuses gathering, exploring and resting alike.
+  ExploreWith(3, 3, 0.3);
+  ASSERT_TRUE(explore->isInBattle);
+  std::shared_ptr<game::EnemyData> enemy = explore->currentEnemy;
+  refusedAll(true);
+  EXPECT_EQ(explore->currentEnemy, enemy);
+  EXPECT_FALSE(gather->isInBattle);
+  engine::Random::Script({5, 5, 0.0});
+  ASSERT_TRUE(Click("EscapeButton"));
+
+  // A gathering encounter does the same.
+  // Its ten minutes bring the clock to half an hour: the drain draws 2 and 1 before the outcome.
+  engine::Random::Script({2, 2, 10, 2, 1, 0.8});
+  ASSERT_TRUE(Click("GatherButton"));
+  RunSeconds(1.7);
+  ASSERT_TRUE(gather->isInBattle) << LastMessage();
+  refusedAll(true);
+  EXPECT_FALSE(explore->isInBattle);
+  engine::Random::Script({5, 5, 0.0});
+  ASSERT_TRUE(Click("EscapeButton"));
+
+  // An open event: the choice comes first.
+  OpenEvent(0);
+  ASSERT_TRUE(explore->isInEvent);
+  refusedAll(false);
+  EXPECT_TRUE(explore->isInEvent);
+  engine::Random::Script({0});
+  ASSERT_TRUE(Click("EventOption1Button"));
+
+  // A search under way: the other actions wait for its outcome.
+  engine::Random::Script({3, 3, 20, 0.99});
+  int vitBefore = player->playervit;
+  ASSERT_TRUE(Click("ExploreButton"));
+  gather->Gather();
+  EXPECT_EQ(LastMessage(), "正在探索中，请稍候...");
+  functional->Rest();
+  EXPECT_EQ(LastMessage(), "正在探索中，请稍候...");
+  RunSeconds(2.2);
+  EXPECT_FALSE(explore->isExploring);
+  EXPECT_FALSE(gather->isGathering);
+  EXPECT_EQ(player->playervit, vitBefore - 3);  // only the exploration was paid
 }
 
 TEST_F(ExplorationModuleTest, GatheringInASpecialPlaceAndWithTooLittleHunger) {

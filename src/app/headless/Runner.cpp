@@ -1,5 +1,6 @@
 #include "app/headless/Runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <memory>
@@ -36,10 +37,14 @@ std::string Trim(const std::string& text) {
 std::string Quote(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
-    if (c == '\n') out += "\\n";
-    else if (c == '"') out += "\\\"";
-    else if (c == '\\') out += "\\\\";
-    else out += c;
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '"')
+      out += "\\\"";
+    else if (c == '\\')
+      out += "\\\\";
+    else
+      out += c;
   }
   return out + "\"";
 }
@@ -135,7 +140,35 @@ void HeadlessRunner::Wait(float seconds) {
 std::vector<engine::GameObject*> HeadlessRunner::FindAll(const std::string& name) {
   std::vector<engine::GameObject*> out;
   for (engine::GameObject* root : engine::SceneManager::AllRoots()) CollectNamed(root, name, out);
-  return out;
+  // An object whose own name holds a slash is found by that name; otherwise a slash separates a
+  // path of names.
+  if (!out.empty() || name.find('/') == std::string::npos) return out;
+  std::vector<std::string> steps;
+  bool fromRoot = name.front() == '/';
+  for (size_t begin = fromRoot ? 1 : 0; begin <= name.size();) {
+    size_t end = std::min(name.find('/', begin), name.size());
+    steps.push_back(name.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  for (const std::string& step : steps)
+    if (step.empty()) return out;  // "a//b" or a trailing slash names nothing
+  // The first step is a scene root ("/Root/...") or any object of that name; each further step
+  // is a child of the one before.
+  std::vector<engine::GameObject*> level;
+  for (engine::GameObject* root : engine::SceneManager::AllRoots()) {
+    if (!fromRoot)
+      CollectNamed(root, steps.front(), level);
+    else if (!root->IsDestroyed() && root->name == steps.front())
+      level.push_back(root);
+  }
+  for (size_t i = 1; i < steps.size(); ++i) {
+    std::vector<engine::GameObject*> next;
+    for (engine::GameObject* parent : level)
+      for (auto& child : parent->children())
+        if (!child->IsDestroyed() && child->name == steps[i]) next.push_back(child.get());
+    level = std::move(next);
+  }
+  return level;
 }
 
 std::string HeadlessRunner::Dump() const {
@@ -173,6 +206,7 @@ int HeadlessRunner::RunScript(std::istream& in, std::ostream& out) {
       out << result.output;
       if (result.output.back() != '\n') out << '\n';
     }
+    out.flush();  // a program that drives the game through a pipe reads each answer at once
     if (!result.ok) {
       out << "line " << number << " failed: " << Trim(line) << '\n';
       return 1;
@@ -192,8 +226,7 @@ void HeadlessRunner::AddBuiltinCommands() {
     for (engine::GameObject* object : found) {
       auto* button = object->GetComponent<engine::Button>();
       auto* toggle = object->GetComponent<engine::Toggle>();
-      bool canTap = (button && button->CanClick()) ||
-                    (toggle && toggle->interactable && toggle->isActiveAndEnabled());
+      bool canTap = (button && button->CanClick()) || (toggle && toggle->interactable && toggle->isActiveAndEnabled());
       if (!canTap) continue;
       engine::Ref<engine::GameObject> target(object);
       auto tapped = std::make_shared<bool>(false);
@@ -204,8 +237,10 @@ void HeadlessRunner::AddBuiltinCommands() {
         if (pointer) pointer->PointerDown();
         if (pointer && target) pointer->PointerUp();
         if (!target) return;
-        if (auto* b = o->GetComponent<engine::Button>()) *tapped = b->Click();
-        else if (auto* t = o->GetComponent<engine::Toggle>()) *tapped = t->Click();
+        if (auto* b = o->GetComponent<engine::Button>())
+          *tapped = b->Click();
+        else if (auto* t = o->GetComponent<engine::Toggle>())
+          *tapped = t->Click();
       });
       runner.Step();
       if (!*tapped) return CommandResult::Fail("click " + name + ": the button did not take the tap");
@@ -218,9 +253,12 @@ void HeadlessRunner::AddBuiltinCommands() {
       message += ' ';
       message += Describe(object);
       auto* button = object->GetComponent<engine::Button>();
-      if (!button && !object->GetComponent<engine::Toggle>()) message += " [no button]";
-      else if (button && !button->interactable()) message += " [not interactable]";
-      else if (object->activeInHierarchy()) message += " [blocked]";
+      if (!button && !object->GetComponent<engine::Toggle>())
+        message += " [no button]";
+      else if (button && !button->interactable())
+        message += " [not interactable]";
+      else if (object->activeInHierarchy())
+        message += " [blocked]";
     }
     return CommandResult::Fail(message);
   });
@@ -252,7 +290,8 @@ void HeadlessRunner::AddBuiltinCommands() {
 
   AddCommand("key", [](HeadlessRunner& runner, const std::string& args) {
     std::optional<engine::Key> key = engine::Input::Parse(args);
-    if (!key) return CommandResult::Fail("key: unknown key \"" + args + "\" (Escape, Return, Backspace, Space, Tab, A-Z)");
+    if (!key)
+      return CommandResult::Fail("key: unknown key \"" + args + "\" (Escape, Return, Backspace, Space, Tab, A-Z)");
     engine::Input::Press(*key);
     runner.Step();
     return CommandResult::Ok();
@@ -300,9 +339,12 @@ void HeadlessRunner::AddBuiltinCommands() {
     for (engine::GameObject* object : found) {
       if (!object->activeInHierarchy()) continue;
       std::string shown;
-      if (const engine::Text* text = ShownText(object)) shown = text->text();
-      else if (auto* field = object->GetComponent<engine::InputField>()) shown = field->text();
-      else continue;
+      if (const engine::Text* text = ShownText(object))
+        shown = text->text();
+      else if (auto* field = object->GetComponent<engine::InputField>())
+        shown = field->text();
+      else
+        continue;
       if (shown == expected) return CommandResult::Ok();
       seen += ' ';
       seen += Quote(shown);

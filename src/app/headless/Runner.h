@@ -28,9 +28,9 @@ struct CommandResult {
 class HeadlessRunner {
  public:
   struct Options {
-    std::optional<uint64_t> seed;        // fixes the random source
-    float frameSeconds = 1.0f / 60.0f;   // the fixed frame time
-    bool boot = true;                    // register the scenes and load the first one
+    std::optional<uint64_t> seed;       // fixes the random source
+    float frameSeconds = 1.0f / 60.0f;  // the fixed frame time
+    bool boot = true;                   // register the scenes and load the first one
   };
   using Handler = std::function<CommandResult(HeadlessRunner& runner, const std::string& args)>;
 
@@ -59,6 +59,8 @@ class HeadlessRunner {
   float frameSeconds() const { return options_.frameSeconds; }
 
   // Every live object with this name in the loaded scenes, depth first, inactive ones included.
+  // A name with slashes is a path when no object carries it whole: "Entry/Skill" is every child
+  // "Skill" of an object "Entry" anywhere, "/Root/Entry/Skill" starts at a scene root.
   static std::vector<engine::GameObject*> FindAll(const std::string& name);
 
  private:

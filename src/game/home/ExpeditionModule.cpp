@@ -258,6 +258,26 @@ bool ExpeditionModule::IsEventOrEncounterOpen() {
   return false;
 }
 
+bool ExpeditionModule::RefuseWhileBusy(const std::string& battleRefusal) {
+  std::vector<ExpeditionModule*> modules = engine::SceneManager::FindObjectsOfType<ExpeditionModule>(true);
+  for (ExpeditionModule* module : modules)
+    if (module->isInBattle) {
+      Show(battleRefusal);
+      return true;
+    }
+  for (ExpeditionModule* module : modules)
+    if (module->HasOpenBusiness()) {
+      Show("正在处理事件，请选择选项！");
+      return true;
+    }
+  for (ExpeditionModule* module : modules)
+    if (module->IsSearching()) {
+      Show("正在" + module->flavour().method + "中，请稍候...");
+      return true;
+    }
+  return false;
+}
+
 bool ExpeditionModule::CanLeaveHome() {
   bool eventOpen = false, encounterOpen = false;
   for (auto* module : engine::SceneManager::FindObjectsOfType<ExpeditionModule>(true)) {

@@ -68,6 +68,8 @@ class ExpeditionModule : public engine::Component {
   // True while this module has something the player must settle before leaving the home page
   // (an open event or a pending encounter).
   virtual bool HasOpenBusiness() const { return isInBattle; }
+  // True while this module's search routine runs (the wait before its outcome).
+  virtual bool IsSearching() const = 0;
   // Whether any expedition module of the loaded scenes has an open event or encounter.
   static bool IsEventOrEncounterOpen();
   // For the buttons and keys that leave the home page: true when leaving is allowed; otherwise
@@ -75,6 +77,12 @@ class ExpeditionModule : public engine::Component {
   static bool CanLeaveHome();
   // The module whose encounter the shared fight and escape buttons act on, or null.
   static ExpeditionModule* PendingEncounter();
+  // The guard of every home-page action that rolls or spends time (exploring, gathering,
+  // resting): while any module has an encounter pending (battleRefusal is shown), an event
+  // waiting for a choice, or a search under way, the action is refused with the message and
+  // true is returned. So no second encounter replaces the first and no hours pass while a
+  // creature or an event waits.
+  static bool RefuseWhileBusy(const std::string& battleRefusal);
 
   // The two sub-areas where nothing is found and an unknown presence hurts the player.
   static bool IsSpecialPlace(const std::string& environment);

@@ -39,18 +39,7 @@ void ExplorationModule::Start() {
 }
 
 void ExplorationModule::Explore() {
-  if (isInBattle) {
-    Show("你正在战斗中，无法探索！");
-    return;
-  }
-  if (isInEvent) {
-    Show("正在处理事件，请选择选项！");
-    return;
-  }
-  if (isExploring) {
-    Show("正在探索中，请稍候...");
-    return;
-  }
+  if (RefuseWhileBusy("你正在战斗中，无法探索！")) return;
   if (!GetItemStorage()) {
     engine::Log::Error("物品存储模块未找到！");
     return;

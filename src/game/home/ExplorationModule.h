@@ -50,6 +50,7 @@ class ExplorationModule : public ExpeditionModule {
   void LogCurrentStoredItems() override;
 
   bool HasOpenBusiness() const override { return isInBattle || isInEvent; }
+  bool IsSearching() const override { return isExploring; }
 
   engine::Routine TriggerEvent(std::string environment, std::string season);
   engine::Routine FindItemsByExplorationTable(std::string environment, std::string season);

@@ -56,6 +56,8 @@ bool Functionalarea::IsMenuOpen() const {
 }
 
 void Functionalarea::Rest() {
+  // No hour passes while an encounter or an event waits, nor beside a search under way.
+  if (ExpeditionModule::RefuseWhileBusy("你正在战斗中，无法休息！")) return;
   sceneont* clock = engine::SceneManager::FindObjectOfType<sceneont>();
   if (!clock) {
     engine::Log::Error("未找到场景时间管理器 sceneont 实例！");

@@ -22,14 +22,7 @@ const ExpeditionModule::Flavour& GatherModule::flavour() const {
 }
 
 void GatherModule::Gather() {
-  if (isInBattle) {
-    Show("你正在战斗中，无法采集！");
-    return;
-  }
-  if (isGathering) {
-    Show("正在采集中，请稍候...");
-    return;
-  }
+  if (RefuseWhileBusy("你正在战斗中，无法采集！")) return;
   if (!GetItemStorage()) {
     engine::Log::Error("物品存储模块未找到！");
     return;

@@ -23,6 +23,7 @@ class GatherModule : public ExpeditionModule {
   // The gather button.
   void Gather();
   void LogCurrentStoredItems() override;
+  bool IsSearching() const override { return isGathering; }
 
   engine::Routine GatherItemsByExplorationTable(std::string environment, std::string season);
 

@@ -1,0 +1,816 @@
+#!/usr/bin/env python3
+"""A player bot for balancing the tables: plays seeded runs headless and prints one table.
+
+It drives `survival-rpg --headless --seed N` through standard input, one command at a time,
+reads the `dump` of each page and plays as a careful player would: explores and gathers, eats
+when hungry, cooks while a campfire burns, rests when low, throws away what it cannot use when
+the backpack fills up, fights with its best affordable skill, drinks a potion when low, flees a
+fight it is losing, and travels now and then. A run ends on the end screen or at the day cap.
+
+    python3 tools/balance_bot.py [--binary build/release/survival-rpg] [--seeds 20] [--days 40]
+
+A test tool, not part of the game or of `make test`; `make balance` runs it.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import random
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+from collections import Counter
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+RESOURCES = os.path.join(ROOT, "resources")
+MARK = "@bot-mark@"
+START_REGION = "维瑟瑞亚中部"
+SPECIAL_PLACES = {"岛中心冻湖", "岛中心火山"}
+MINUTES_PER_DAY = 24 * 60
+SEASONS = ["春", "夏", "秋", "冬"]
+
+
+def load_table(name):
+    with open(os.path.join(RESOURCES, name + ".json"), encoding="utf-8-sig") as f:
+        return json.load(f)
+
+
+ITEMS = {row["ItemName"]: row for row in load_table("Item")}
+SKILLS = {row["SkillName"]: row for row in load_table("SkillTable")}
+ENEMIES = {}
+for row in load_table("EnemyAttributeTable"):
+    ENEMIES.setdefault(row["EnemyName"], row)
+RECIPES = []
+for row in load_table("SynthesisTable"):
+    names = [n.strip() for n in row["Recipe"].strip("[]").split(",")]
+    RECIPES.append((row["MethodOfProduction"], row["FinishedProduct"], dict(zip(names, row["RequiredQuantity"]))))
+WORLD = {row["Region"]: row for row in load_table("WorldMap")}
+REGION_OF = {sub: region for region, row in WORLD.items() for sub in row["SubAreas"]}
+
+# Materials the bot keeps for the recipes it makes: campfire, cooking and potions.
+USEFUL = {name for _, product, needs in RECIPES
+          if product in ("营火", "生命药剂") or ITEMS.get(product, {}).get("ItemCategories") == "食物"
+          for name in needs}
+
+
+# ---------------------------------------------------------------------------------------------
+# The game process and its dump
+
+
+class Node:
+    __slots__ = ("name", "kinds", "text", "inactive", "children", "parent", "depth")
+
+    def __init__(self, name, kinds, text, inactive, depth):
+        self.name, self.kinds, self.text, self.inactive, self.depth = name, kinds, text, inactive, depth
+        self.children, self.parent = [], None
+
+    @property
+    def shown(self):
+        node = self
+        while node is not None:
+            if node.inactive:
+                return False
+            node = node.parent
+        return True
+
+    @property
+    def clickable(self):
+        return self.shown and ("Button" in self.kinds or "Toggle" in self.kinds) and not self.text.endswith("(disabled)")
+
+    def child(self, name):
+        for c in self.children:
+            if c.name == name:
+                return c
+        return None
+
+    def walk(self):
+        yield self
+        for c in self.children:
+            yield from c.walk()
+
+
+LINE = re.compile(r'^( *)(.+?)(?: \[([^\]]*)\])?(?: "((?:[^"\\]|\\.)*)")?( \(inactive\))?$')
+
+
+def unquote(text):
+    return text.replace("\\n", "\n").replace('\\"', '"').replace("\\\\", "\\")
+
+
+class Dump:
+    def __init__(self, text):
+        self.scene = ""
+        self.roots = []
+        self.by_name = {}
+        stack = []
+        for line in text.split("\n"):
+            if line.startswith("scene: "):
+                self.scene = line[7:]
+                continue
+            if not line or line == "kept:":
+                continue
+            m = LINE.match(line)
+            if not m:
+                continue
+            depth = len(m.group(1)) // 2
+            node = Node(m.group(2), (m.group(3) or "").split(), unquote(m.group(4) or ""), bool(m.group(5)), depth)
+            while stack and stack[-1].depth >= depth:
+                stack.pop()
+            if stack:
+                node.parent = stack[-1]
+                stack[-1].children.append(node)
+            else:
+                self.roots.append(node)
+            stack.append(node)
+            self.by_name.setdefault(node.name, []).append(node)
+
+    def find(self, name):
+        nodes = self.by_name.get(name)
+        return nodes[0] if nodes else None
+
+    def text(self, name, default=""):
+        node = self.find(name)
+        return node.text if node else default
+
+    def shown(self, name):
+        return any(n.shown for n in self.by_name.get(name, []))
+
+    def clickable(self, name):
+        return any(n.clickable for n in self.by_name.get(name, []))
+
+    def starting(self, prefix):
+        return [n for name, nodes in self.by_name.items() if name.startswith(prefix) for n in nodes]
+
+
+class Game:
+    """One headless game process; every command runs under `try`, so nothing ends the script."""
+
+    def __init__(self, binary, seed, home):
+        env = dict(os.environ, XDG_DATA_HOME=home)
+        self.proc = subprocess.Popen([binary, "--headless", "--seed", str(seed)], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env,
+                                     text=True, encoding="utf-8", bufsize=1)
+        self.scene = ""
+
+    trace = None
+
+    def run(self, command):
+        if self.trace:
+            self.trace.write("> " + command + "\n")
+        self.proc.stdin.write("try " + command + "\ntry expect-scene " + MARK + "\n")
+        self.proc.stdin.flush()
+        out = []
+        while True:
+            line = self.proc.stdout.readline()
+            if not line:
+                raise EOFError("the game ended")
+            line = line.rstrip("\n")
+            if line.startswith('(ignored) expect-scene: expected "' + MARK):
+                self.scene = line.rsplit('the active scene is "', 1)[-1].rstrip('"')
+                break
+            out.append(line)
+        text = "\n".join(out)
+        if self.trace and command != "dump" and text:
+            self.trace.write(text + "\n")
+        return not text.startswith("(ignored)"), text
+
+    def click(self, name):
+        return self.run("click " + name)[0]
+
+    def frames(self, count):
+        self.run("frames %d" % count)
+
+    def dump(self):
+        return Dump(self.run("dump")[1])
+
+    def close(self):
+        try:
+            self.proc.stdin.close()
+        except OSError:
+            pass
+        try:
+            self.proc.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+
+
+def pair(text):
+    m = re.search(r"(-?\d+)/(-?\d+)", text)
+    return (int(m.group(1)), int(m.group(2))) if m else (0, 1)
+
+
+def number(text):
+    m = re.search(r"-?\d+", text)
+    return int(m.group(0)) if m else 0
+
+
+# ---------------------------------------------------------------------------------------------
+# The player
+
+
+class Run:
+    def __init__(self, game, seed, cap_days):
+        self.game, self.seed, self.cap = game, seed, cap_days
+        self.rng = random.Random(seed)
+        self.start_minute = None
+        self.minute = 0
+        self.end = None
+        self.won = self.lost = self.fled = self.avoided = 0
+        self.levels = []
+        self.max_level = 1
+        self.skills = set()
+        self.passives = set()
+        self.regions = set()
+        self.skill_levels = {}
+        self.stats = {}
+        self.killer = ""
+        self.stall = 0
+        self.home_until = 0
+        self.away_until = None
+        self.next_move = 0
+        self.last_seen = None
+        self.skill_check = 0
+
+    # -- reading the home page
+
+    def read_home(self, d):
+        s = {}
+        for key in ("hp", "vit", "mny", "res", "san", "exp"):
+            s[key], s["max" + key] = pair(d.text(key))
+        s["level"] = number(d.text("level"))
+        s["atk"], s["def"] = number(d.text("atk")), number(d.text("def"))
+        s["environment"] = d.text("environment").split("：")[-1]
+        s["location"] = d.text("location").split("：")[-1]
+        ymd, clock = d.text("ymd"), d.text("daytime")
+        m = re.search(r"(\d+)年 (\S) 第(\d+)天", ymd)
+        hh, mm = (int(x) for x in clock.split(":")) if ":" in clock else (0, 0)
+        if m:
+            year, season, day = int(m.group(1)), SEASONS.index(m.group(2)), int(m.group(3))
+            self.minute = ((year * 4 + season) * 32 + day - 1) * MINUTES_PER_DAY + hh * 60 + mm
+        if self.start_minute is None:
+            self.start_minute = self.minute
+        s["season"] = m.group(2) if m else "夏"
+        s["message"] = d.text("ExploreInformation").split("\n")[-1]
+        self.stats = s
+        self.max_level = max(self.max_level, s["level"])
+        self.regions.add(s["location"])
+        return s
+
+    @property
+    def days(self):
+        return (self.minute - (self.start_minute or 0)) / MINUTES_PER_DAY
+
+    # -- the loop
+
+    def play(self):
+        g = self.game
+        g.click("LoginButton")
+        g.frames(2)
+        for step in ("NewGameButton", "LifeButton"):
+            g.click(step)
+            g.frames(1)
+        g.run("type NameInput 测试者")
+        g.click("ConfirmNameButton")
+        g.frames(2)
+        for _ in range(200000):
+            if self.end:
+                break
+            d = g.dump()
+            if d.scene == "End screen":
+                self.finish_dead(d)
+                break
+            if d.scene == "Battle Page":
+                self.battle()
+                continue
+            if d.scene != "SampleScene":
+                g.click("BackButton") or g.run("scene SampleScene")
+                continue
+            s = self.read_home(d)
+            if g.trace:
+                g.trace.write("# day %.2f hp %d/%d vit %d res %d/%d san %d lvl %d atk %d def %d %s | %s\n" % (
+                    self.days, s["hp"], s["maxhp"], s["vit"], s["res"], s["maxres"], s["san"], s["level"], s["atk"],
+                    s["def"], s["environment"], s["message"]))
+            if self.days >= self.cap:
+                self.end = "cap"
+                break
+            self.home_step(d, s)
+        else:
+            self.end = "stuck"
+
+    def finish_dead(self, d):
+        if self.end:
+            return
+        s = self.stats
+        if s.get("res", 1) <= 0:
+            self.end = "starved"
+        elif s.get("san", 1) <= 0:
+            self.end = "sanity"
+        else:
+            self.end = "died at home"
+
+    def home_step(self, d, s):
+        g = self.game
+        # A frozen run (nothing changes, no end screen) is counted as such, not looped forever.
+        seen = (s["hp"], s["res"], s["vit"], s["san"], self.minute)
+        self.stall = self.stall + 1 if seen == self.last_seen else 0
+        self.last_seen = seen
+        if self.stall > 40:
+            self.end = "starved" if s["res"] <= 0 else "stuck"
+            return
+        if s["hp"] <= 0:
+            # Health gone outside a battle ends the run (the end screen follows).
+            g.frames(90)
+            if g.scene != "End screen":
+                self.finish_dead(d)
+            return
+
+        if d.shown("EventPanel") and (d.clickable("EventOption1Button") or d.clickable("EventOption2Button")):
+            options = [n for n in ("EventOption1Button", "EventOption2Button") if d.clickable(n)]
+            g.click(self.rng.choice(options))
+            g.frames(2)
+            return
+        if d.clickable("BattleButton"):
+            self.encounter(s)
+            return
+
+        hungry = s["res"] < 0.6 * s["maxres"]
+        food = self.count_food_hint
+        if hungry and self.eat_and_cook(s):
+            return
+        if self.skill_check <= self.minute:
+            self.skill_check = self.minute + 12 * 60
+            self.tend_skills()
+            self.read_passives()
+            return
+        low = s["hp"] < 0.55 * s["maxhp"] or s["vit"] < 12 or s["san"] < 0.35 * s["maxsan"]
+        rest_cost = round(0.03 * s["maxres"])
+        if low and s["res"] >= rest_cost:
+            g.click("RestButton")
+            return
+        if self.maybe_travel(s):
+            return
+        gather = hungry or self.rng.random() < 0.5
+        g.click("GatherButton" if gather else "ExploreButton")
+        g.frames(130 if not gather else 100)
+        if s["res"] <= 0 and s["vit"] < 3:
+            g.frames(600)  # nothing left to do: time passes
+        del food
+
+    count_food_hint = 0
+
+    # -- encounters and battles
+
+    def enemy_strength(self, name):
+        row = ENEMIES.get(name)
+        if not row:
+            return None
+        hp = (row["minEnemymaxhp"] + row["maxEnemymaxhp"]) / 2
+        atk = (row["minEnemyatk"] + row["maxEnemyatk"]) / 2
+        df = (row["minEnemydef"] + row["maxEnemydef"]) / 2
+        return hp, atk, df
+
+    def encounter(self, s):
+        msg = s["message"]
+        m = re.search(r"(?:你遇到了 |惊动了 )(.+?)！", msg)
+        name = m.group(1) if m else ""
+        fight = True
+        strength = self.enemy_strength(name)
+        if strength:
+            hp, atk, df = strength
+            mine = max(1.0, s["atk"] * 1.2 - df)
+            theirs = max(1.0, atk * 1.3 - s["def"] * 0.5)
+            turns_to_win = hp / mine
+            turns_to_lose = s["hp"] / theirs
+            fight = turns_to_win < 0.6 * turns_to_lose
+        if not fight and s["vit"] >= 7:
+            self.game.click("EscapeButton")
+            self.game.frames(2)
+            after = self.game.dump()
+            if "逃离成功" in after.text("ExploreInformation").split("\n")[-1]:
+                self.avoided += 1
+            else:
+                self.game.frames(70)
+            return
+        self.game.click("BattleButton")
+        self.game.frames(70)
+
+    def battle(self):
+        g = self.game
+        enemy = ""
+        info = ""
+        last_hp, worst_hit = None, 0
+        for _ in range(3000):
+            d = g.dump()
+            if d.scene != "Battle Page":
+                break
+            enemy = d.text("EnemyNameText") or enemy
+            info = d.text("BattleInfoText") or info
+            if "战斗胜利！" in info[-200:] or "逃离成功！" in info[-80:] or "游戏结束" in info[-80:]:
+                g.frames(20)
+                continue
+            hp, maxhp = pair(d.text("PlayerHpText"))
+            vit, _ = pair(d.text("PlayerVitText"))
+            mny, _ = pair(d.text("PlayerMnyText"))
+            ehp, emax = pair(d.text("EnemyHpText"))
+            if last_hp is not None and hp < last_hp:
+                worst_hit = max(worst_hit, last_hp - hp)
+            last_hp = hp
+            buttons = [n for n in d.starting("SkillButton_") if n.clickable]
+            if not buttons:
+                g.frames(15)
+                continue
+            in_danger = hp <= max(0.25 * maxhp, 1.6 * worst_hit)
+            if in_danger and self.drink_potion(d):
+                continue
+            # Losing: the next blows could end it while the enemy still stands well.
+            if in_danger and ehp > 0.3 * emax:
+                g.click("EscapeButton")
+                g.frames(30)
+                continue
+            g.click(self.best_skill(buttons, vit, mny, hp, maxhp))
+            g.frames(15)
+        else:
+            self.end = "stuck in battle"
+            if g.trace:
+                g.trace.write("# stuck in battle:\n%s\n" % g.run("dump")[1][-3000:])
+            return
+        if g.trace:
+            g.trace.write("# battle with %s:\n%s\n" % (enemy, info[-600:]))
+        if "战斗胜利！" in info:
+            self.won += 1
+        elif "逃离成功！" in info[-200:]:
+            self.fled += 1
+        if g.scene == "End screen" or d.scene == "End screen":
+            self.lost += 1
+            self.end = "battle"
+            self.killer = enemy
+
+    def best_skill(self, buttons, vit, mny, hp, maxhp):
+        """The affordable skill with the highest damage ratio, read from its shown effect text."""
+        best, best_score = None, -1.0
+        for node in buttons:
+            effect = ""
+            for c in node.walk():
+                if c.name == "Skilleffect":
+                    effect = c.text
+            need_vit = sum(int(x) for x in re.findall(r"消耗(\d+)体力", effect))
+            need_mny = sum(int(x) for x in re.findall(r"消耗(\d+)精神力", effect))
+            if need_vit > vit or need_mny > mny:
+                continue
+            ratio = sum(int(x) for x in re.findall(r"造成(\d+)%伤害", effect)) / 100.0
+            hits = re.search(r"(\d+)次", effect)
+            score = ratio * (int(hits.group(1)) if hits and ratio else 1)
+            if "回复" in effect and hp < 0.5 * maxhp:
+                score += 1.0
+            if score > best_score:
+                best, best_score = node.name, score
+        return best or "SkillButton_撞击"
+
+    def drink_potion(self, d):
+        g = self.game
+        if not d.clickable("PotionMainButton"):
+            return False
+        g.click("PotionMainButton")
+        p = g.dump()
+        potions = [n for n in p.starting("PotionButton_") if n.clickable and ("生命药剂" in n.name or "解毒药剂" in n.name)]
+        if not potions:
+            g.click("ClosePotionButton")
+            return False
+        g.click(potions[0].name)
+        ok = g.click("UsePotionButton")
+        g.click("ClosePotionButton")
+        g.frames(15)
+        return ok
+
+    # -- the backpack
+
+    def backpack(self):
+        g = self.game
+        if g.scene != "Backpack Page":
+            g.click("BackpackButton")
+            g.frames(2)
+        d = g.dump()
+        items = {}
+        for node in d.starting("ItemButton_"):
+            parts = node.name.split("_", 2)
+            if len(parts) == 3:
+                q = node.child("QuantityText")
+                items[parts[2]] = (node.name, number(q.text) if q else 1)
+        return d, items
+
+    def use(self, button):
+        g = self.game
+        if g.click(button):
+            g.click("UseButton")
+            return True
+        return False
+
+    def eat_and_cook(self, s):
+        """Eats (cooking first while a campfire can burn) until fed; False when nothing was eaten."""
+        g = self.game
+        d, items = self.backpack()
+        self.manage_space(items)
+        self.craft_basics(items)
+        d, items = self.backpack()
+        raw = sum(q for name, (_, q) in items.items() if self.cookable(name))
+        if "营火" in items and raw >= 2:
+            self.use(items["营火"][0])  # lights it (the page may send the player home)
+            g.frames(2)
+            self.backpack()
+            self.cook_all()
+            d, items = self.backpack()
+        ate = False
+        res, maxres = s["res"], s["maxres"]
+        foods = sorted(((self.food_value(n), n) for n in items if self.food_value(n) > 0), reverse=True)
+        for value, name in foods:
+            button, quantity = items[name]
+            while quantity > 0 and (res < 0.75 * maxres) and (res + value <= maxres + 5 or res < 0.4 * maxres):
+                if not self.use(button):
+                    break
+                ate = True
+                quantity -= 1
+                res += value
+        g.click("BackButton")
+        g.frames(1)
+        return ate
+
+    def food_value(self, name):
+        row = ITEMS.get(name)
+        if not row or row["ItemCategories"] != "食物" or row["FoodRes"] <= 0:
+            return 0
+        if row["FoodSan"] < -5 or row["FoodVit"] < 0:
+            return 0.5  # last resort
+        return row["FoodRes"]
+
+    def cookable(self, name):
+        return any(method == "烹饪" and name in needs for method, _, needs in RECIPES)
+
+    def open_crafting(self):
+        g = self.game
+        g.click("OpenCraftingButton")
+        g.frames(1)
+        return g.dump()
+
+    def cook_all(self):
+        g = self.game
+        for _ in range(30):
+            d = self.open_crafting()
+            entries = [n for n in d.starting("RecipeButton_") if n.shown]
+            cooking = [n for n in entries if self.product_of(n.name) and self.product_of(n.name)[0] == "烹饪"]
+            if not cooking:
+                break
+            cooking.sort(key=lambda n: -ITEMS.get(n.name[len("RecipeButton_"):], {}).get("FoodRes", 0))
+            self.click_entry(cooking[0])
+            if not g.click("CraftButton"):
+                break
+        g.click("CloseCraftingButton")
+
+    def click_entry(self, node):
+        g = self.game
+        if not g.click(node.name):
+            for c in node.walk():
+                if c.clickable and g.click(node.name + "/" + c.name):
+                    return
+
+    def product_of(self, entry):
+        product = entry[len("RecipeButton_"):]
+        for method, name, needs in RECIPES:
+            if name == product:
+                return method, needs
+        return None
+
+    def craft_basics(self, items):
+        """Makes a campfire when there is none, and healing potions from spare herbs."""
+        g = self.game
+        wanted = []
+        if "营火" not in items:
+            wanted.append("营火")
+        if items.get("生命药剂", ("", 0))[1] < 2:
+            wanted.append("生命药剂")
+        if not wanted:
+            return
+        d = self.open_crafting()
+        for product in wanted:
+            entry = d.find("RecipeButton_" + product)
+            if entry and entry.shown:
+                self.click_entry(entry)
+                g.click("CraftButton")
+        g.click("CloseCraftingButton")
+
+    def manage_space(self, items):
+        total = sum(q for _, q in items.values())
+        if total < 85:
+            return
+        g = self.game
+        junk = sorted(items.items(), key=lambda kv: (kv[0] in USEFUL or self.food_value(kv[0]) > 1, -kv[1][1]))
+        for name, (button, quantity) in junk:
+            if total < 70:
+                break
+            if name in USEFUL or self.food_value(name) > 1 or ITEMS.get(name, {}).get("ItemCategories") == "药物":
+                continue
+            if g.click(button) and g.click("DiscardAllButton"):
+                total -= quantity
+        if total >= 85:  # still full: drop the largest stacks of materials beyond what recipes need
+            for name, (button, quantity) in sorted(items.items(), key=lambda kv: -kv[1][1]):
+                if total < 75 or self.food_value(name) > 1:
+                    continue
+                for _ in range(max(0, quantity - 6)):
+                    if not (g.click(button) and g.click("DiscardButton")):
+                        break
+                    total -= 1
+
+    # -- skills and passives
+
+    def tend_skills(self):
+        g = self.game
+        g.click("SkillsButton")
+        g.frames(2)
+        for _ in range(12):
+            d = g.dump()
+            points = number(d.text("SkillPointsText"))
+            equipped = d.find("EquippedSkillContent")
+            unequipped = d.find("UnEquippedSkillContent")
+            owned = [c for parent in (equipped, unequipped) if parent for c in parent.children]
+            for entry in owned:
+                name = entry.name.split("_", 2)[-1]
+                self.skills.add(name)
+                lvl = entry.child("Skill")
+                lvl = lvl.child("SkillLevel") if lvl else None
+                if lvl:
+                    self.skill_levels[name] = number(lvl.text) or 1
+            acted = False
+            if unequipped and unequipped.children and equipped and len(equipped.children) < 5:
+                entry = unequipped.children[0]
+                if g.click(entry.name + "/Skill"):
+                    acted = g.click("EquipToggleBtn")
+            elif points > 0 and equipped:
+                # The damage skill with the best ratio gets the point.
+                ranked = sorted(equipped.children, key=lambda e: -self.skill_ratio(e.name.split("_", 2)[-1]))
+                for entry in ranked:
+                    g.click(entry.name + "/Skill")
+                    if g.click(entry.name + "/SkillInformation/SkillUpgrade/Upgradebutton"):
+                        acted = True
+                        break
+            if not acted:
+                break
+        g.click("BackButton")
+        g.frames(1)
+
+    def skill_ratio(self, name):
+        row = SKILLS.get(name)
+        if not row:
+            return 0
+        level = min(self.skill_levels.get(name, 1), len(row["SkillDamage"])) - 1
+        return row["SkillDamage"][level]
+
+    def read_passives(self):
+        g = self.game
+        g.click("PersonalButton")
+        g.frames(2)
+        d = g.dump()
+        content = d.find("PassiveContent")
+        if content:
+            for entry in content.children:
+                self.passives.add(entry.name)
+        g.click("BackButton")
+        g.frames(1)
+
+    # -- travel
+
+    def maybe_travel(self, s):
+        if self.minute < self.next_move:
+            return False
+        self.next_move = self.minute + self.rng.randint(18, 36) * 60
+        here_region = s["location"]
+        here = s["environment"]
+        healthy = s["hp"] >= 0.8 * s["maxhp"] and s["res"] >= 0.8 * s["maxres"] and s["san"] >= 0.7 * s["maxsan"]
+        if here_region != START_REGION:
+            # Out of the start region for a while, then back home.
+            if self.away_until is not None and self.minute >= self.away_until and s["res"] >= 70 and s["san"] >= 70:
+                self.away_until = None
+                return self.travel(START_REGION, self.rng.choice(self.safe_areas(START_REGION)))
+            return self.travel(here_region, self.rng.choice([a for a in self.safe_areas(here_region) if a != here]
+                                                            or [here]))
+        if self.days >= 6 and healthy and s["res"] >= 70 and s["san"] >= 70 and self.rng.random() < 0.3:
+            target = WORLD[START_REGION]["Neighbours"][0]
+            self.away_until = self.minute + self.rng.randint(2, 4) * MINUTES_PER_DAY
+            return self.travel(target, self.rng.choice(self.safe_areas(target)))
+        others = [a for a in self.safe_areas(here_region) if a != here]
+        if others:
+            return self.travel(here_region, self.rng.choice(others))
+        return False
+
+    @staticmethod
+    def safe_areas(region):
+        return [a for a in WORLD[region]["SubAreas"] if a not in SPECIAL_PLACES]
+
+    def travel(self, region, area):
+        g = self.game
+        if not g.click("MapButton"):
+            return False
+        g.frames(1)
+        g.click("RegionButton_" + region)
+        ok = g.click("AreaButton_" + area) and g.click("ConfirmButton")
+        g.frames(2)
+        if g.scene == "Map Page":
+            g.click("CancelButton")
+            g.click("BackButton")
+            g.frames(1)
+        return ok
+
+    def result(self):
+        return {
+            "seed": self.seed,
+            "days": round(self.days, 2),
+            "end": self.end or "stuck",
+            "killer": self.killer,
+            "won": self.won,
+            "lost": self.lost,
+            "fled": self.fled,
+            "avoided": self.avoided,
+            "level": self.max_level,
+            "skills": len(self.skills),
+            "passives": len(self.passives),
+            "regions": sorted(self.regions),
+        }
+
+
+def play_seed(binary, seed, cap, trace=None):
+    with tempfile.TemporaryDirectory(prefix="balance-bot-") as home:
+        game = Game(binary, seed, home)
+        if trace:
+            game.trace = open(trace, "w", encoding="utf-8")
+        run = Run(game, seed, cap)
+        try:
+            run.play()
+        except EOFError:
+            run.end = run.end or "game exited"
+        finally:
+            game.close()
+            if game.trace:
+                game.trace.close()
+        return run.result()
+
+
+# ---------------------------------------------------------------------------------------------
+# The table
+
+
+def table(results, cap):
+    days = [r["days"] for r in results]
+    ends = Counter()
+    killers = Counter()
+    for r in results:
+        ends[r["end"]] += 1
+        if r["end"] == "battle":
+            killers[r["killer"]] += 1
+    regions = Counter(region for r in results for region in r["regions"])
+    lines = []
+    n = len(results)
+    lines.append("balance bot: %d seeds, cap %d game days" % (n, cap))
+    lines.append("%-18s %s" % ("days lived", "median %.1f  range %.1f-%.1f" % (statistics.median(days), min(days),
+                                                                               max(days))))
+    order = ["cap", "starved", "battle", "sanity", "died at home", "stuck", "stuck in battle", "game exited"]
+    ended = "  ".join("%s %d" % (k, ends[k]) for k in order if ends[k]) or "-"
+    lines.append("%-18s %s" % ("ended by", ended))
+    if killers:
+        lines.append("%-18s %s" % ("  killed by", ", ".join("%s %d" % kv for kv in killers.most_common())))
+    total = lambda key: sum(r[key] for r in results)
+    lines.append("%-18s won %d  lost %d  fled %d  (escaped encounters %d)" % (
+        "battles", total("won"), total("lost"), total("fled"), total("avoided")))
+    for key, label in (("level", "max level"), ("skills", "skills owned"), ("passives", "passives")):
+        values = [r[key] for r in results]
+        lines.append("%-18s median %s  range %s-%s" % (label, statistics.median(values), min(values), max(values)))
+    lines.append("%-18s %s" % ("regions reached", ", ".join("%s %d" % kv for kv in regions.most_common())))
+    lines.append("")
+    lines.append("seed  days  end             won lost fled lvl skills passives regions")
+    for r in sorted(results, key=lambda r: r["seed"]):
+        end = r["end"] + (" (" + r["killer"] + ")" if r["killer"] else "")
+        lines.append("%4d %5.1f  %-15s %3d %4d %4d %3d %6d %8d %d" % (
+            r["seed"], r["days"], end, r["won"], r["lost"], r["fled"], r["level"], r["skills"], r["passives"],
+            len(r["regions"])))
+    return "\n".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--binary", default=os.path.join(ROOT, "build", "release", "survival-rpg"))
+    parser.add_argument("--seeds", type=int, default=20, help="number of seeds, from --first on")
+    parser.add_argument("--first", type=int, default=1)
+    parser.add_argument("--days", type=int, default=40, help="cap of game days per run")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
+    parser.add_argument("--trace", help="write every command and home state of the first seed to this file")
+    args = parser.parse_args()
+    if not os.access(args.binary, os.X_OK):
+        sys.exit("no game binary at %s (build it first: make build)" % args.binary)
+    seeds = range(args.first, args.first + args.seeds)
+    traces = [args.trace if s == args.first else None for s in seeds]
+    with concurrent.futures.ProcessPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        results = list(pool.map(play_seed, [args.binary] * len(seeds), seeds, [args.days] * len(seeds), traces))
+    print(table(results, args.days))
+
+
+if __name__ == "__main__":
+    main()
