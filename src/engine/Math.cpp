@@ -6,6 +6,8 @@
 
 namespace engine {
 
+int Saturate(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
+
 int RoundToInt(float value) {
   if (std::isnan(value)) return 0;
   float r = std::nearbyintf(value);  // default rounding mode: to nearest, ties to even

@@ -1,6 +1,16 @@
 #pragma once
 
+#include <cstdint>
+
 namespace engine {
+
+// Integer arithmetic that stops at the int range instead of overflowing: values from a damaged
+// save or table can sit near the ends of the range.
+int Saturate(int64_t value);
+inline int SatAdd(int a, int b) { return Saturate(static_cast<int64_t>(a) + b); }
+inline int SatSub(int a, int b) { return Saturate(static_cast<int64_t>(a) - b); }
+inline int SatMul(int a, int b) { return Saturate(static_cast<int64_t>(a) * b); }
+inline int SatNeg(int a) { return Saturate(-static_cast<int64_t>(a)); }
 
 // Rounds to the nearest integer in single precision, ties to even; NaN reads 0 and values past the
 // int range saturate.

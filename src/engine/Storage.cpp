@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -43,47 +43,137 @@ bool Storage::Exists(std::string_view name) {
   return ValidName(name) && fs::is_regular_file(PathOf(name), ec);
 }
 
-std::optional<std::string> Storage::Read(std::string_view name) {
+std::optional<std::string> Storage::Read(std::string_view name, std::string* error) {
+  SetError(error, "");
   std::error_code ec;
-  if (!ValidName(name) || !fs::is_regular_file(PathOf(name), ec)) return std::nullopt;
-  std::ifstream in(PathOf(name), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+  if (!ValidName(name)) {
+    SetError(error, "invalid file name");
+    return std::nullopt;
+  }
+  if (!fs::is_regular_file(PathOf(name), ec)) {
+    if (ec && ec != std::errc::no_such_file_or_directory) SetError(error, Reason(ec.value()));
+    return std::nullopt;
+  }
+  const std::string path = PathOf(name);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, Reason(errno));
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetError(error, Reason(errno));
+      ::close(fd);
+      return std::nullopt;
+    }
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return text;
 }
+
+std::string Storage::Reason(int error) {
+  const char* plain = nullptr;
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      plain = "没有访问权限";
+      break;
+    case ENOSPC:
+    case EDQUOT:
+      plain = "磁盘空间不足";
+      break;
+    case EFBIG:
+      plain = "文件超过大小限制";
+      break;
+    case EROFS:
+      plain = "磁盘只读";
+      break;
+    case EIO:
+      plain = "读写出错";
+      break;
+    default:
+      break;
+  }
+  std::string system = std::strerror(error);
+  return plain ? std::string(plain) + "：" + system : system;
+}
+
+namespace {
+
+// Temporary files of earlier writes of this name that never reached their rename.
+void RemoveStrayTemporaries(const std::string& name) {
+  std::error_code ec;
+  const std::string prefix = name + ".";
+  for (fs::directory_iterator it(Storage::Root(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    if (file.size() > prefix.size() + 4 && file.compare(0, prefix.size(), prefix) == 0 &&
+        file.compare(file.size() - 4, 4, ".tmp") == 0) {
+      std::error_code removeError;
+      fs::remove(it->path(), removeError);
+    }
+  }
+}
+
+// Writes all of content; on failure returns the errno of the step that failed.
+int WriteAll(int fd, std::string_view content) {
+  size_t done = 0;
+  while (done < content.size()) {
+    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+}  // namespace
 
 bool Storage::WriteAtomic(std::string_view name, std::string_view content, std::string* error) {
   if (!ValidName(name)) {
     SetError(error, "invalid file name");
     return false;
   }
+  // Past a file-size limit the system would end the program; the write reports EFBIG instead.
+  static const bool sizeSignalIgnored = [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    return true;
+  }();
+  (void)sizeSignalIgnored;
   std::error_code ec;
   fs::create_directories(Root(), ec);
   if (ec) {
-    SetError(error, "cannot create " + Root() + ": " + ec.message());
+    SetError(error, "cannot create " + Root() + ": " + Reason(ec.value()));
     return false;
   }
-  std::string target = PathOf(name);
-  std::string temp = target + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    SetError(error, "cannot open " + temp + ": " + std::strerror(errno));
+  RemoveStrayTemporaries(std::string(name));
+  const std::string target = PathOf(name);
+  std::string pattern = target + ".XXXXXX.tmp";
+  int fd = ::mkstemps(pattern.data(), 4);
+  const std::string& temp = pattern;
+  if (fd < 0) {
+    SetError(error, "cannot open " + temp + ": " + Reason(errno));
     return false;
   }
-  bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(::fileno(f)) == 0 && ok;
-  int savedErrno = errno;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) {
-    SetError(error, std::string("cannot write ") + temp + ": " + std::strerror(savedErrno));
+  int failure = WriteAll(fd, content);
+  const char* step = "write";
+  if (failure == 0 && ::fsync(fd) != 0) failure = errno, step = "flush";
+  if (::close(fd) != 0 && failure == 0) failure = errno, step = "close";
+  if (failure != 0) {
+    SetError(error, std::string("cannot ") + step + " " + temp + ": " + Reason(failure));
     std::remove(temp.c_str());
     return false;
   }
   if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    SetError(error, std::string("cannot replace ") + target + ": " + std::strerror(errno));
+    SetError(error, "cannot replace " + target + ": " + Reason(errno));
     std::remove(temp.c_str());
     return false;
   }
@@ -97,9 +187,10 @@ bool Storage::WriteAtomic(std::string_view name, std::string_view content, std::
 }
 
 bool Storage::Copy(std::string_view from, std::string_view to, std::string* error) {
-  auto content = Read(from);
+  std::string readError;
+  auto content = Read(from, &readError);
   if (!content) {
-    SetError(error, "cannot read " + std::string(from));
+    SetError(error, "cannot read " + std::string(from) + (readError.empty() ? "" : ": " + readError));
     return false;
   }
   return WriteAtomic(to, *content, error);

@@ -15,13 +15,20 @@ class Storage {
   static std::string PathOf(std::string_view name);
 
   static bool Exists(std::string_view name);
-  static std::optional<std::string> Read(std::string_view name);
+  // The whole file; nothing when it is missing or cannot be read, with the reason in error (a
+  // missing file leaves error empty).
+  static std::optional<std::string> Read(std::string_view name, std::string* error = nullptr);
   // Writes through a temporary file, flushed and renamed over the target, so a crash or a full disk
-  // never leaves a half-written file. Returns false (with a reason in error) on failure.
+  // never leaves a half-written file. Returns false (with the reason of the step that failed in
+  // error) on failure. Temporary files an interrupted write of the same name left behind are
+  // removed first. A file-size limit makes the write fail instead of ending the program.
   static bool WriteAtomic(std::string_view name, std::string_view content, std::string* error = nullptr);
   static bool Copy(std::string_view from, std::string_view to, std::string* error = nullptr);
   static bool Remove(std::string_view name);
   static bool ValidName(std::string_view name);
+  // A system error number as the player reads it: Chinese for the usual causes, with the
+  // system's own text.
+  static std::string Reason(int error);
 };
 
 }  // namespace engine

@@ -15,4 +15,10 @@ engine::Button* AddBackButton(engine::GameObject* parent, engine::Rect rect) {
   return button;
 }
 
+engine::Button* AddBackButtonLeftOnEscape(engine::GameObject* parent) {
+  engine::Button* button = AddBackButton(parent);
+  button->gameObject()->GetComponent<game::q>()->leaveOnEscape = true;
+  return button;
+}
+
 }  // namespace scenes

@@ -89,7 +89,7 @@ void BuildBackpackPageScene() {
     if (game::CraftingUIManager* panel = craftingRef.get()) panel->OpenCraftingPanel();
   });
 
-  AddBackButton(nullptr);
+  AddBackButtonLeftOnEscape(nullptr);
 }
 
 }  // namespace scenes

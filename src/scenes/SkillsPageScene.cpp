@@ -41,7 +41,7 @@ void BuildSkillsPageScene() {
   page::PageTitle("SkillsTitle", "技能");
   engine::Text* points = engine::ui::Label(nullptr, "SkillPointsText", {700, 48, 520, 60}, "技能点：0", 34);
   points->color = kAccent;
-  AddBackButton(nullptr);
+  AddBackButtonLeftOnEscape(nullptr);
 
   engine::GameObject* equipped = page::ListColumn(nullptr, "EquippedSkillPanel", {60, 150, kColumnWidth, 760},
                                                   "携带技能（最多5个）", "EquippedSkillContent");

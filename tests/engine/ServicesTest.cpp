@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <filesystem>
@@ -129,7 +130,8 @@ TEST_F(StorageTest, WritesAtomicallyAndReadsBack) {
   EXPECT_EQ(engine::Storage::Read("save.json"), "{\"名字\": 1}");
   ASSERT_TRUE(engine::Storage::WriteAtomic("save.json", ""));
   EXPECT_EQ(engine::Storage::Read("save.json"), "");
-  EXPECT_FALSE(fs::exists(root / "save.json.tmp")) << "no temporary file is left behind";
+  for (const auto& entry : fs::directory_iterator(root))
+    EXPECT_NE(entry.path().extension(), ".tmp") << "no temporary file is left behind: " << entry.path();
   ASSERT_TRUE(engine::Storage::Copy("save.json", "backup.json"));
   EXPECT_TRUE(engine::Storage::Exists("backup.json"));
   EXPECT_TRUE(engine::Storage::Remove("backup.json"));
@@ -139,17 +141,25 @@ TEST_F(StorageTest, WritesAtomicallyAndReadsBack) {
 
 TEST_F(StorageTest, AFailedWriteLeavesTheOldFileIntact) {
   ASSERT_TRUE(engine::Storage::WriteAtomic("save.json", "old"));
-  fs::create_directory(root / "save.json.tmp");  // the temporary file cannot be made
+  // A file-size limit below the new text: the write fails with its reason (the size signal would
+  // otherwise end the program).
+  rlimit previous{};
+  ::getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit tiny = previous;
+  tiny.rlim_cur = 8;
+  ::setrlimit(RLIMIT_FSIZE, &tiny);
   std::string error;
-  EXPECT_FALSE(engine::Storage::WriteAtomic("save.json", "new", &error));
-  EXPECT_FALSE(error.empty());
+  bool written = engine::Storage::WriteAtomic("save.json", "a new text past the limit", &error);
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_FALSE(written);
+  EXPECT_NE(error.find("文件超过大小限制"), std::string::npos) << error;
   EXPECT_EQ(engine::Storage::Read("save.json"), "old");
 
   fs::create_directory(root / "folder");
   std::ofstream(root / "folder" / "inside") << "x";
   EXPECT_FALSE(engine::Storage::WriteAtomic("folder", "new")) << "a folder is never replaced";
   EXPECT_FALSE(engine::Storage::Read("folder")) << "a folder does not read as an empty file";
-  EXPECT_FALSE(fs::exists(root / "folder.tmp"));
+  for (const auto& entry : fs::directory_iterator(root)) EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
 TEST_F(StorageTest, RefusesNamesThatLeaveThePrivateFolder) {

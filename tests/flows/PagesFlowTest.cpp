@@ -6,12 +6,12 @@
 
 #include "app/headless/Runner.h"
 #include "engine/Scene.h"
-#include "support/StateFixture.h"
 #include "game/core/running.h"
 #include "game/evolution/EvolutionManager.h"
 #include "game/passive/PassiveManager.h"
 #include "game/personal/TitleManager.h"
 #include "game/skill/SkillManager.h"
+#include "support/StateFixture.h"
 
 namespace {
 
@@ -115,5 +115,28 @@ expect-scene SampleScene
 expect-text race 种族：酸液史莱姆)");
   EXPECT_EQ(Player().evolveCount, 1);
 }
+
+// Escape leaves every page opened from the home scene.
+struct EscapeCase {
+  const char* name;
+  const char* button;
+  const char* page;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
+
+class EscapeLeavesPageTest : public PagesFlowTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapeLeavesPageTest, BackToTheHomeScene) {
+  Run(std::string("click ") + GetParam().button + "\nexpect-scene " + GetParam().page +
+      "\nframes 2\nkey Escape\nframes 2\nexpect-scene SampleScene");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, EscapeLeavesPageTest,
+                         ::testing::Values(EscapeCase{"Backpack", "BackpackButton", "Backpack Page"},
+                                           EscapeCase{"Skills", "SkillsButton", "Skills Page"},
+                                           EscapeCase{"Map", "MapButton", "Map Page"},
+                                           EscapeCase{"Personal", "PersonalButton", "PersonalPanel"}),
+                         [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

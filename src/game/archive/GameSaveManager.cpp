@@ -1,5 +1,6 @@
 #include "game/archive/GameSaveManager.h"
 
+#include <optional>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -17,14 +18,14 @@
 #include "game/battle/BattleDataTransfer.h"
 #include "game/battle/EnemyData.h"
 #include "game/battle/EnemyDataManager.h"
+#include "game/core/Information.h"
 #include "game/core/Resolution.h"
 #include "game/core/difficulty.h"
 #include "game/core/running.h"
+#include "game/core/sceneont.h"
 #include "game/event/EventResultHandler.h"
 #include "game/event/EventTableLoader.h"
 #include "game/home/ExplorationTableLoader.h"
-#include "game/core/Information.h"
-#include "game/core/sceneont.h"
 #include "game/passive/PassiveManager.h"
 #include "game/personal/TitleManager.h"
 #include "game/skill/SkillEffectFactory.h"
@@ -32,7 +33,6 @@
 #include "game/skill/StatusManager.h"
 #include "game/talent/TalentDataManager.h"
 #include "game/talent/TalentSystem.h"
-
 
 namespace game {
 namespace {
@@ -114,47 +114,101 @@ void GameSaveManager::Tell(const std::string& message) {
   if (Information* log = single<Information>::Existing()) log->ShowInformation(message);
 }
 
+namespace {
+
+// One save file as a load finds it: the record when it reads as a good save, else whether it is
+// missing or what is wrong with it.
+struct SaveFile {
+  std::string text;
+  std::optional<SaveData> data;
+  bool missing = false;
+  bool unreadable = false;  // the system refused to read it (permission, input/output error)
+  std::string problem;      // for the log and the player's message
+};
+
+SaveFile ReadSaveFile(const char* name) {
+  SaveFile file;
+  std::string error;
+  std::optional<std::string> text = engine::Storage::Read(name, &error);
+  if (!text) {
+    // Read gives no reason only for a file that is not there.
+    file.missing = error.empty();
+    file.unreadable = !file.missing;
+    file.problem = error;
+    return file;
+  }
+  file.text = std::move(*text);
+  file.data = SaveData::Parse(file.text, error);
+  if (!file.data) file.problem = error;
+  return file;
+}
+
+// "存档已损坏，无法读取（...）" or "存档无法读取（...）", for the player.
+std::string Describe(const std::string& what, const SaveFile& file) {
+  if (file.unreadable) return what + "无法读取（" + file.problem + "）";
+  return what + "已损坏，无法读取（" + file.problem + "）";
+}
+
+}  // namespace
+
 bool GameSaveManager::SaveGame() {
   SaveData data;
   data.CaptureFromGame();
   const std::string text = data.Serialize();
-  // The previous save stays as the backup; the new one replaces the file in one step, so a
-  // failed write leaves the old file whole.
-  if (engine::Storage::Exists(SAVE_FILE_NAME)) {
-    std::string backupError;
-    if (!engine::Storage::Copy(SAVE_FILE_NAME, BACKUP_FILE_NAME, &backupError))
-      engine::Log::Warning("存档备份失败: " + backupError);
-  }
+  // The previous save becomes the backup, but only when it reads as a good save: a damaged file
+  // never takes the place of the last good one.
+  std::string backupProblem;
   std::string error;
+  SaveFile previous = ReadSaveFile(SAVE_FILE_NAME);
+  if (previous.data) {
+    if (!engine::Storage::WriteAtomic(BACKUP_FILE_NAME, previous.text, &error)) {
+      engine::Log::Warning("存档备份失败: " + error);
+      backupProblem = error;
+    }
+  } else if (!previous.missing) {
+    engine::Log::Warning("之前的存档无法读取（" + previous.problem + "），备份保持不变");
+  }
+  // The new save replaces the file in one step, so a failed write leaves the old file whole.
   if (!engine::Storage::WriteAtomic(SAVE_FILE_NAME, text, &error)) {
     engine::Log::Error("游戏保存失败: " + error);
-    Tell("保存失败！存档未能写入，之前的存档保持不变。");
+    Tell("保存失败！存档未能写入（" + error + "），之前的存档保持不变。");
     return false;
   }
   engine::Log::Info("游戏已保存至: " + SavePath());
-  Tell("游戏已保存！");
+  if (backupProblem.empty())
+    Tell("游戏已保存！");
+  else
+    Tell("游戏已保存，但之前的存档未能备份（" + backupProblem + "）。");
   return true;
 }
 
 bool GameSaveManager::LoadGame() {
-  if (!HasSaveFile()) {
-    engine::Log::Warning("存档文件不存在！");
-    Tell("没有找到存档。");
-    return false;
+  SaveFile main = ReadSaveFile(SAVE_FILE_NAME);
+  std::string notice;  // told after the restore, into the fresh message log
+  if (!main.data) {
+    SaveFile backup = ReadSaveFile(BACKUP_FILE_NAME);
+    if (main.missing && !backup.data) {
+      engine::Log::Warning("存档文件不存在！");
+      Tell("没有找到存档。");
+      return false;
+    }
+    const std::string what = main.missing ? "没有找到存档" : Describe("存档", main);
+    if (main.unreadable)
+      engine::Log::Error("存档读取失败！" + main.problem);
+    else if (!main.missing)
+      engine::Log::Error("存档解析失败！" + main.problem);
+    if (!backup.data) {
+      // Nothing has been touched yet: the run and the files stay as they are.
+      std::string message = what + "。";
+      if (!backup.missing) message += Describe("备份存档也", backup) + "。";
+      Tell(message + "当前进度未改变。");
+      return false;
+    }
+    engine::Log::Warning("改为读取备份存档 " + std::string(BACKUP_FILE_NAME));
+    notice = what + "，已读取备份存档（上一次的存档）。";
+    main = std::move(backup);
   }
-  std::optional<std::string> text = engine::Storage::Read(SAVE_FILE_NAME);
-  std::string error;
-  std::optional<SaveData> data;
-  if (text)
-    data = SaveData::Parse(*text, error);
-  else
-    error = "无法读取文件";
-  if (!data) {
-    // Nothing has been touched yet: the run and the file stay as they are.
-    engine::Log::Error("存档解析失败！" + error);
-    Tell("存档已损坏，无法读取（" + error + "）。当前进度未改变。");
-    return false;
-  }
+  SaveData& data = *main.data;
 
   ClearAllPersistentObjects();
   Recreate<running>();
@@ -170,12 +224,12 @@ bool GameSaveManager::LoadGame() {
   Recreate<ExplorationTableLoader>();
   Recreate<EventResultHandler>();
 
-  int skipped = data->RestoreToGame();
+  int skipped = data.RestoreToGame();
   engine::Log::Info("存档加载成功！");
   lastMessage_ = "存档加载成功！";
-  if (skipped > 0) {
-    Tell("存档中有 " + std::to_string(skipped) + " 项内容已不存在，已跳过。");
-  }
+  if (!notice.empty()) Tell(notice);
+  if (skipped > 0) Tell("存档中有 " + std::to_string(skipped) + " 项内容已不存在，已跳过。");
+  if (!data.adjusted.empty()) Tell("存档中有 " + std::to_string(data.adjusted.size()) + " 项数值超出范围，已修正。");
   return true;
 }
 

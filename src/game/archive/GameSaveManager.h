@@ -8,10 +8,11 @@
 namespace game {
 
 // The one save slot and the run's teardown. Saving writes the whole run to "gamesave.json" in
-// the private folder (atomically, the previous save kept as "gamesave.bak.json"); loading checks
-// the whole file before it touches anything, then tears the run down and fills fresh objects from
-// it. The teardown (new game, load, exit to menu) destroys every persistent object of the run and
-// empties every per-run table. Made on first use, it survives scene loads and the teardown.
+// the private folder (atomically; the previous save, when it reads as a good save, is kept as
+// "gamesave.bak.json"); loading checks the whole file before it touches anything, falls back to
+// the backup with a message when the main file is damaged or unreadable, then tears the run down
+// and fills fresh objects from it. The teardown (new game, load, exit to menu) destroys every persistent object of the
+// run and empties every per-run table. Made on first use, it survives scene loads and the teardown.
 class GameSaveManager : public engine::Component {
  public:
   static constexpr const char* SAVE_FILE_NAME = "gamesave.json";
@@ -22,8 +23,8 @@ class GameSaveManager : public engine::Component {
 
   // True when the file was written; the player reads the outcome in the message log.
   bool SaveGame();
-  // True when the file was read and restored. A missing or broken file changes nothing: neither
-  // the run nor the file.
+  // True when the file (or, with a message, the backup) was read and restored. When neither reads,
+  // nothing changes: neither the run nor the files.
   bool LoadGame();
   void ClearAllPersistentObjects();
   void ExitToStartMenu();

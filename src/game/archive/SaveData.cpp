@@ -7,9 +7,10 @@
 
 #include "engine/Log.h"
 #include "game/archive/SaveFields.h"
+#include "game/archive/SaveRanges.h"
 #include "game/backpack/ItemStorage.h"
-#include "game/core/running.h"
 #include "game/core/Information.h"
+#include "game/core/running.h"
 #include "game/core/sceneont.h"
 #include "game/passive/PassiveManager.h"
 #include "game/personal/TitleManager.h"
@@ -20,6 +21,10 @@ namespace {
 
 using engine::json::Json;
 using OrderedJson = SaveFields::OrderedJson;
+
+// Bounds for the floats of the player that act as factors, and for the year of the clock.
+constexpr float kMaxFactor = 10000;
+constexpr int kMaxYear = 1000000;
 
 template <class Self, class V>
 void VisitTime(Self& s, V& v) {
@@ -102,9 +107,10 @@ bool ReadSkills(const Json& json, SkillSaveData& out, std::string& error) {
   return true;
 }
 
-// Appends copies of the skill table rows of these ids, with their saved levels.
+// Appends copies of the skill table rows of these ids, with their saved levels held to the row's
+// highest level.
 int RestoreSkillList(SkillManager& skills, const std::vector<int>& ids, const std::map<int, int>& levels,
-                     std::vector<std::shared_ptr<SkillData>>& list) {
+                     std::vector<std::shared_ptr<SkillData>>& list, SaveRanges& ranges) {
   int skipped = 0;
   for (int id : ids) {
     const SkillData* row = skills.GetSkillById(id);
@@ -114,7 +120,10 @@ int RestoreSkillList(SkillManager& skills, const std::vector<int>& ids, const st
       continue;
     }
     auto copy = std::make_shared<SkillData>(*row);
-    if (auto level = levels.find(id); level != levels.end()) copy->Level = level->second;
+    if (auto level = levels.find(id); level != levels.end()) {
+      copy->Level = level->second;
+      ranges.Level(copy->Level, copy->LevelMax, "skillData.skillLevels." + std::to_string(id));
+    }
     list.push_back(std::move(copy));
   }
   return skipped;
@@ -199,7 +208,68 @@ std::optional<SaveData> SaveData::Parse(std::string_view text, std::string& erro
     }
     data.informationMessages = std::move(log);
   }
+  data.HoldToRanges();
   return data;
+}
+
+void SaveData::HoldToRanges() {
+  SaveRanges ranges(adjusted);
+  PlayerSaveData& p = playerData;
+  const std::string player = "playerData.";
+  auto atLeast = [&](int& value, int lo, const char* name) { ranges.Int(value, lo, INT_MAX, player + name); };
+  // A maximum of at least 1 and the current value within 0 and it.
+  auto pool = [&](int& current, int& max, const char* currentName, const char* maxName) {
+    atLeast(max, 1, maxName);
+    ranges.Int(current, 0, max, player + currentName);
+  };
+  atLeast(p.playerlevel, 1, "playerlevel");
+  pool(p.playerexp, p.playermaxexp, "playerexp", "playermaxexp");
+  pool(p.playerhp, p.playermaxhp, "playerhp", "playermaxhp");
+  pool(p.playervit, p.playermaxvit, "playervit", "playermaxvit");
+  pool(p.playermny, p.playermaxmny, "playermny", "playermaxmny");
+  pool(p.playerres, p.playermaxres, "playerres", "playermaxres");
+  pool(p.playersan, p.playermaxsan, "playersan", "playermaxsan");
+  atLeast(p.playeratk, 0, "playeratk");
+  atLeast(p.playerdef, 0, "playerdef");
+  atLeast(p.playerspd, 0, "playerspd");
+  // Crit chance and crit damage as factors (0.1 is 10 %); the slime god's hundredfold stays well
+  // inside the bound.
+  ranges.Float(p.playercri, 0, kMaxFactor, 0.1f, player + "playercri");
+  ranges.Float(p.playerdmg, 0, kMaxFactor, 1.5f, player + "playerdmg");
+  atLeast(p.evolveCount, 0, "evolveCount");
+  ranges.Float(p.sameOriginFusionValue, 0, 1000, 0, player + "sameOriginFusionValue");
+  atLeast(p.hungerLockRemainingMinutes, 0, "hungerLockRemainingMinutes");
+  ranges.Float(p.gatherCostMultiplier, 0, 100, 1, player + "gatherCostMultiplier");
+  ranges.Float(p.exploreCostMultiplier, 0, 100, 1, player + "exploreCostMultiplier");
+  atLeast(p.gatherCostReduceDurationMinutes, 0, "gatherCostReduceDurationMinutes");
+  atLeast(p.TotalVitConsumed, 0, "TotalVitConsumed");
+  atLeast(p.TotalMnyConsumed, 0, "TotalMnyConsumed");
+
+  for (size_t i = 0; i < inventoryItems.size(); ++i)
+    ranges.Int(inventoryItems[i].quantity, 0, INT_MAX, "inventoryItems[" + std::to_string(i) + "].quantity");
+  ranges.Int(skillData.skillPoints, 0, INT_MAX, "skillData.skillPoints");
+  if (passivesData) {
+    for (size_t i = 0; i < passivesData->size(); ++i) {
+      PlayerPassiveSaveData& passive = (*passivesData)[i];
+      const std::string at = "passivesData[" + std::to_string(i) + "].";
+      ranges.Int(passive.currentLevel, 1, INT_MAX, at + "currentLevel");
+      ranges.Int(passive.currentProficiency, 0, INT_MAX, at + "currentProficiency");
+      ranges.Int(passive.maxProficiency, 0, INT_MAX, at + "maxProficiency");
+      ranges.Int(passive.mercyRemaining, -1, INT_MAX, at + "mercyRemaining");
+    }
+  }
+  if (titleData) ranges.Int(titleData->equippedTitleID, 0, INT_MAX, "titleData.equippedTitleID");
+  ranges.Int(timeData.Year, 0, kMaxYear, "timeData.Year");
+  ranges.Int(timeData.SeasonDay, 1, sceneont::kDaysPerSeason, "timeData.SeasonDay");
+  ranges.Int(timeData.Hour, 0, 23, "timeData.Hour");
+  ranges.Int(timeData.Min, 0, 59, "timeData.Min");
+  ranges.Int(timeData.Visibility, 0, 100, "timeData.Visibility");
+
+  const std::string name = running::CleanName(p.playername);
+  if (name != p.playername) {
+    engine::Log::Warning("存档中的名字含有不能显示的字符或过长，已整理为: " + name);
+    p.playername = name;
+  }
 }
 
 void SaveData::CaptureFromGame() {
@@ -235,8 +305,9 @@ void SaveData::CaptureFromGame() {
   informationMessages = single<Information>::Instance()->GetAllMessages();
 }
 
-int SaveData::RestoreToGame() const {
+int SaveData::RestoreToGame() {
   int skipped = 0;
+  SaveRanges ranges(adjusted);
 
   running* run = single<running>::Instance();
   if (run->player) {
@@ -277,15 +348,21 @@ int SaveData::RestoreToGame() const {
   SkillManager* skills = single<SkillManager>::Instance();
   skills->EquippedSkills.clear();
   skills->UnEquippedSkills.clear();
-  skipped += RestoreSkillList(*skills, skillData.equippedSkillIDs, skillData.skillLevels, skills->EquippedSkills);
-  skipped += RestoreSkillList(*skills, skillData.unEquippedSkillIDs, skillData.skillLevels, skills->UnEquippedSkills);
+  skipped +=
+      RestoreSkillList(*skills, skillData.equippedSkillIDs, skillData.skillLevels, skills->EquippedSkills, ranges);
+  skipped +=
+      RestoreSkillList(*skills, skillData.unEquippedSkillIDs, skillData.skillLevels, skills->UnEquippedSkills, ranges);
   skills->SkillPoints = skillData.skillPoints;
 
   if (passivesData) {
     if (PassiveManager* passives = PassiveManager::Instance()) {
       passives->PlayerPassives.clear();
-      for (const PlayerPassiveSaveData& passive : *passivesData)
-        passives->PlayerPassives.push_back(passive.ToPassive());
+      for (size_t i = 0; i < passivesData->size(); ++i) {
+        PlayerPassiveData passive = (*passivesData)[i].ToPassive();
+        if (const PassiveConfigData* row = passives->GetPassiveConfig(passive.PassiveID))
+          ranges.Level(passive.CurrentLevel, row->LevelMax, "passivesData[" + std::to_string(i) + "].currentLevel");
+        passives->PlayerPassives.push_back(std::move(passive));
+      }
     } else {
       engine::Log::Warning("PassiveManager 未就绪，被动未恢复");
     }

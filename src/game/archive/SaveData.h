@@ -27,20 +27,27 @@ class SaveData {
   std::optional<TitleSaveData> titleData;
   TimeSaveData timeData;
   std::optional<std::string> informationMessages;
+  // The members whose numbers were out of range and were set into it (member, old → new).
+  std::vector<std::string> adjusted;
 
   // Takes the current run from the persistent objects (making those that are absent, except the
   // passive manager).
   void CaptureFromGame();
   // Puts the record into the (fresh) persistent objects. Saved ids that no longer exist are
-  // skipped with a warning. Returns how many saved entries were skipped that way.
-  int RestoreToGame() const;
+  // skipped with a warning. Returns how many saved entries were skipped that way. Skill and
+  // passive levels are held to their table's highest level here (noted in adjusted).
+  int RestoreToGame();
 
   // Indented text: two spaces a level, members in record order, text unescaped.
   std::string Serialize() const;
   // Checks and reads a whole save text. The members playerData, inventoryItems, skillData and
   // timeData must be there; every member present must have its type. On failure returns nothing
-  // and puts a short reason into error.
+  // and puts a short reason into error. Numbers of the right type but out of range are held to
+  // their range with a warning (noted in adjusted), and the name is cleaned as a typed one.
   static std::optional<SaveData> Parse(std::string_view text, std::string& error);
+
+ private:
+  void HoldToRanges();
 };
 
 }  // namespace game

@@ -20,7 +20,9 @@ namespace {
 int Round(float value) { return engine::RoundToInt(value); }
 
 // A raise capped at the maximum that never lowers a value already above it.
-int CappedRaise(int value, int amount, int maximum) { return std::max(value, std::min(maximum, value + amount)); }
+int CappedRaise(int value, int amount, int maximum) {
+  return std::max(value, std::min(maximum, engine::SatAdd(value, amount)));
+}
 
 std::shared_ptr<Status> Buff(const std::string& name, int turns, float atk, float def, float spd, float evasion = 0,
                              float crit = 0, float critDmg = 0, float healPerTurn = 0) {

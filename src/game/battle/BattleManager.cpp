@@ -195,7 +195,7 @@ void BattleManager::UpdatePlayerUI() {
   auto set = [](const engine::Ref<engine::Text>& ref, const std::string& value) {
     if (engine::Text* text = ref.get()) text->SetText(value);
   };
-  set(playerNameText, p.playername);
+  set(playerNameText, running::ShownName(p.playername));
   set(playerRaceText, p.playerrace);
   set(playerLevelText, "Lv." + std::to_string(p.playerlevel));
   set(playerHpText, Fraction(p.playerhp, p.playermaxhp));

@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "game/core/DifficultyLevel.h"
 #include "game/core/Information.h"
+#include "game/core/TextScan.h"
 #include "game/personal/TitleManager.h"
 #include "game/talent/TalentDataManager.h"
 
@@ -31,10 +32,13 @@ engine::Text* FindText(const char* name) {
   return object ? object->GetComponent<engine::Text>() : nullptr;
 }
 
-// A name as the stat display shows it: a name from an edited save may be longer than a typed one.
-std::string ShownName(const std::string& name) {
-  if (engine::Utf8Length(name) <= running::kMaxNameLength) return name;
-  return engine::Utf8Prefix(name, running::kMaxNameLength - 1) + "…";
+// Characters that show nothing but can reorder or hide the text around them: direction marks
+// and overrides, zero-width spaces and joiners, byte-order marks, fillers and tag characters.
+bool IsInvisibleFormat(char32_t c) {
+  return c == 0x00AD || c == 0x034F || c == 0x061C || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 ||
+         c == 0x180E || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) ||
+         c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 || (c >= 0xFFF9 && c <= 0xFFFB) ||
+         (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
 }  // namespace
@@ -207,12 +211,21 @@ void running::TickTimedEffects() {
 }
 
 std::string running::CleanName(const std::string& typed) {
-  std::string name = engine::SanitizeUtf8(typed);
-  size_t first = name.find_first_not_of(" \t");
-  size_t last = name.find_last_not_of(" \t");
-  name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
-  if (engine::Utf8Length(name) > kMaxNameLength) name = engine::Utf8Prefix(name, kMaxNameLength);
+  const std::string valid = engine::SanitizeUtf8(typed);
+  std::string kept;
+  for (size_t pos = 0; pos < valid.size();) {
+    text::CodePoint cp = text::DecodeAt(valid, pos);
+    if (!IsInvisibleFormat(cp.value)) kept.append(valid, pos, cp.length);
+    pos += cp.length;
+  }
+  std::string name = text::Trim(kept);
+  if (engine::Utf8Length(name) > kMaxNameLength) name = text::Trim(engine::Utf8Prefix(name, kMaxNameLength));
   return name.empty() ? "无" : name;
+}
+
+std::string running::ShownName(const std::string& name) {
+  if (engine::Utf8Length(name) <= kMaxNameLength) return name;
+  return engine::Utf8Prefix(name, kMaxNameLength - 1) + "…";
 }
 
 void running::InputName() {

@@ -59,9 +59,12 @@ class running : public single<running> {
   // Whether the run's player has no health left.
   static bool HasFallen();
 
-  // A typed name made safe to show and log: control characters dropped, spaces trimmed, cut to
-  // kMaxNameLength characters; empty gives "无".
+  // A typed name, or one from a save, made safe to show and log: broken UTF-8, control
+  // characters, direction overrides, byte-order marks and zero-width characters dropped, spaces
+  // trimmed, cut to kMaxNameLength characters; nothing visible left gives "无".
   static std::string CleanName(const std::string& typed);
+  // A name as a panel shows it: past kMaxNameLength characters it is cut with "…".
+  static std::string ShownName(const std::string& name);
 
   // Raised once when a player is created with the run state (the talent screen listens).
   static engine::Event<>& OnPlayerInitialized();

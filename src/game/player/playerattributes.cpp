@@ -16,7 +16,7 @@ namespace game {
 
 namespace {
 
-int Saturate(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
+using engine::Saturate;
 
 // current + amount kept within [0, max] without overflowing.
 int ClampAdd(int current, int amount, int max) {

@@ -2,6 +2,7 @@
 // regrowth and moult, hit procs, battle-start adaptations and "吞噬".
 #include <array>
 
+#include "engine/Math.h"
 #include "game/talent/TalentFamilies.h"
 #include "game/talent/families/CoreTalentHelpers.h"
 
@@ -114,9 +115,9 @@ void OnMimicry(Combatant owner, Combatant, BattleManager* bm, const TalentEvent&
   const int a = Round(0.2f * enemy->EnemyAtk);
   const int d = Round(0.2f * enemy->EnemyDef);
   const int s = Round(0.2f * enemy->EnemySpd);
-  player.playeratk += a;
-  player.playerdef += d;
-  player.playerspd += s;
+  player.playeratk = engine::SatAdd(player.playeratk, a);
+  player.playerdef = engine::SatAdd(player.playerdef, d);
+  player.playerspd = engine::SatAdd(player.playerspd, s);
   bm->AddBattleInfo("变形模仿：攻击+" + Str(a) + "，防御+" + Str(d) + "，速度+" + Str(s) + "！");
   bm->SetMimicryBonus(a, d, s);
   bm->UpdatePlayerUI();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+// Holds the numbers of a save to the ranges the game can use: each value outside its range is
+// set to the nearest end of it (a float that is not finite to the member's start value), and a
+// note naming the member is kept for the warning.
+class SaveRanges {
+ public:
+  explicit SaveRanges(std::vector<std::string>& notes) : notes_(notes) {}
+
+  void Int(int& value, int lo, int hi, const std::string& member);
+  void Float(float& value, float lo, float hi, float fallback, const std::string& member);
+  // Levels of a table row: 1 up to the row's highest level (1 when the row gives none).
+  void Level(int& value, int levelMax, const std::string& member);
+
+ private:
+  std::vector<std::string>& notes_;
+};
+
+}  // namespace game
