@@ -47,9 +47,9 @@ void BuildSkillsPageScene() {
                                                   "携带技能（最多5个）", "EquippedSkillContent");
   engine::GameObject* unequipped = page::ListColumn(nullptr, "UnEquippedSkillPanel", {980, 150, kColumnWidth, 760},
                                                     "未携带技能", "UnEquippedSkillContent");
-  engine::ui::Label(nullptr, "SkillHint", {60, 940, 640, 100}, "点击技能查看说明与升级，再用右下方的按钮携带或卸下。",
-                    26)
-      ->color = kDim;
+  engine::Text* hint = engine::ui::Label(nullptr, "SkillHint", {60, 940, 640, 100},
+                                         "点击技能查看说明与升级，再用右下方的按钮携带或卸下。", 26);
+  hint->color = kDim;
   engine::Button* toggle =
       page::NamedLabelButton(nullptr, "EquipToggleBtn", {1460, 944, 400, 96}, "携带", "EquipToggleBtnText", 36);
 
@@ -60,6 +60,7 @@ void BuildSkillsPageScene() {
   manager->UnEquippedSkillContent = unequipped;
   manager->SkillPointsText = points;
   manager->EquipToggleBtn = toggle;
+  manager->SkillHintText = hint;
 
   // The run's skill inventory: found or created, kept across loads.
   game::SkillManager::Instance();

@@ -2,6 +2,7 @@
 
 #include "battle/BattleStepFixture.h"
 #include "engine/ui/Text.h"
+#include "game/skill/SkillManager.h"
 
 namespace {
 
@@ -186,18 +187,31 @@ TEST_F(BattleFieldsTest, ADamageFieldThatFellsTheEnemyEndsTheBattle) {
   EXPECT_TRUE(bm->isBattleEnd);
 }
 
-TEST_F(BattleFieldsTest, ASlowFieldPutsAOneRoundSlowOnTheOtherSide) {
+TEST_F(BattleFieldsTest, ASlowFieldSlowsTheOtherSideForTheRoundItActsIn) {
   ASSERT_TRUE(bm->TrySetEnemyField(Field("冰场", 1), 0.15f, 5, "Slow"));
   bm->ProcessCurrentField();
   auto slow = BattleManager::FindStatus(bm->playerStatuses, "减速");
   ASSERT_TRUE(slow);
   EXPECT_FLOAT_EQ(slow->SpeedReduction, 0.15f);
-  EXPECT_EQ(slow->RemainingTurns, 1);
   EXPECT_EQ(slow->Type, game::StatusType::Debuff);
   EXPECT_EQ(enemy->EnemyMny, 45);
   EXPECT_TRUE(Logged("敌人的领域 [冰场] 降低了你的速度！"));
 
-  // The round start's status pass takes it off again before the turn order.
+  // The round start's status pass comes after the field: the slow still stands for the turn
+  // order and both turns, and outlasts the round end.
+  bm->ProcessStatusesAtStart();
+  EXPECT_EQ(bm->GetSpeedAfterStatus(100, bm->playerStatuses), 85);
+  bm->ProcessStatusesAtEnd();
+  EXPECT_TRUE(BattleManager::HasStatus(bm->playerStatuses, "减速"));
+
+  // The next round start renews it while the field stands; once the field is gone it ends at
+  // the round start after.
+  bm->ProcessCurrentField();
+  bm->ProcessStatusesAtStart();
+  EXPECT_EQ(bm->GetSpeedAfterStatus(100, bm->playerStatuses), 85);
+  bm->CancelCurrentField();
+  bm->ProcessStatusesAtEnd();
+  bm->ProcessCurrentField();
   bm->ProcessStatusesAtStart();
   EXPECT_FALSE(BattleManager::HasStatus(bm->playerStatuses, "减速"));
 
@@ -206,6 +220,55 @@ TEST_F(BattleFieldsTest, ASlowFieldPutsAOneRoundSlowOnTheOtherSide) {
   EXPECT_TRUE(BattleManager::HasStatus(bm->enemyStatuses, "减速"));
   EXPECT_EQ(player.playermny, 93);
   EXPECT_TRUE(Logged("你的领域 [念力场] 降低了敌人的速度！"));
+}
+
+TEST_F(BattleFieldsTest, TheIceFieldNeverCutsALongerOrStrongerSlowShort) {
+  struct DropSkills {
+    ~DropSkills() { game::SkillManager::DestroyInstance(); }
+  } dropSkills;
+  const SkillData* iceField = game::SkillManager::Instance()->GetSkillById(10010);  // 冰场: 15%
+  const SkillData* iceArrow = game::SkillManager::Instance()->GetSkillById(10033);  // 寒冰箭: 10%, 3 rounds
+  ASSERT_TRUE(iceField && iceArrow);
+  struct Case {
+    const char* what;
+    float heldReduction;
+    int heldTurns;
+    float reductionAfter;
+    int turnsAfter;
+  } cases[] = {
+      {"a weaker, longer slow keeps its rounds", 0.1f, 3, 0.15f, 3},
+      {"a stronger one keeps its strength", 0.5f, 2, 0.5f, 2},
+      {"a permanent one stays permanent", 0.3f, -1, 0.3f, -1},
+      {"a shorter, weaker one is renewed", 0.05f, 1, 0.15f, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bm->enemyStatuses.clear();
+    bm->currentField.reset();
+    enemy->EnemyHp = enemy->EnemyMaxHp;
+    RunToEnd(bm->StartRoutine(game::SkillEffectFactory::Instance().ExecuteEffect(*iceArrow, Me(), Foe(), bm)));
+    auto held = BattleManager::FindStatus(bm->enemyStatuses, "减速");
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->RemainingTurns, 3);
+    held->SpeedReduction = c.heldReduction;
+    held->RemainingTurns = c.heldTurns;
+    RunToEnd(bm->StartRoutine(game::SkillEffectFactory::Instance().ExecuteEffect(*iceField, Me(), Foe(), bm)));
+    bm->ProcessCurrentField();
+    ASSERT_EQ(bm->enemyStatuses.size(), 1u);
+    EXPECT_EQ(bm->enemyStatuses[0], held);
+    EXPECT_FLOAT_EQ(held->SpeedReduction, c.reductionAfter);
+    EXPECT_EQ(held->RemainingTurns, c.turnsAfter);
+  }
+
+  // An enemy that refuses statuses keeps the slow it had, untouched by the field.
+  GiveEnemy("活化构装体");
+  auto held = BattleManager::FindStatus(bm->enemyStatuses, "减速");
+  ASSERT_TRUE(held);
+  held->SpeedReduction = 0.05f;
+  held->RemainingTurns = 1;
+  bm->ProcessCurrentField();
+  EXPECT_FLOAT_EQ(held->SpeedReduction, 0.05f);
+  EXPECT_EQ(held->RemainingTurns, 1);
 }
 
 TEST_F(BattleFieldsTest, AFieldOfAnEnemyThatLeftTheBattleEnds) {

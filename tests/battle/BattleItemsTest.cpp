@@ -173,6 +173,46 @@ TEST_F(BattleItemsTest, FeatherCloakActsOnlyOnItsRounds) {
   EXPECT_EQ(told, 2);
 }
 
+TEST_F(BattleItemsTest, QueuedCharmsDoWhatTheirTextsSay) {
+  // 沙漠玫瑰护符: no burn reaches the player; the enemy can still burn.
+  bm->ApplySingleMiscEffect(Item(90177));
+  bm->AddStatusToTarget(player, game::StatusManager::GetStatusCopy("灼烧"));
+  EXPECT_EQ(PlayerStatus("灼烧"), nullptr);
+  EXPECT_TRUE(log.Contains("沙漠玫瑰护符免疫了灼烧效果！"));
+  bm->AddStatusToTarget(enemy.get(), game::StatusManager::GetStatusCopy("灼烧"));
+  EXPECT_TRUE(BattleManager::HasStatus(bm->enemyStatuses, "灼烧"));
+
+  // 旅风者的安宁: the enemy hits 10% worse; 凤羽护符 and 漫游熏香: the enemy is 10% and 5% slower.
+  bm->enemyStatuses.clear();
+  bm->ApplySingleMiscEffect(Item(90207));
+  EXPECT_FLOAT_EQ(bm->GetHitModifiers(bm->enemyStatuses).first, 0.1f);
+  bm->ApplySingleMiscEffect(Item(90213));
+  EXPECT_EQ(bm->GetSpeedAfterStatus(100, bm->enemyStatuses), 90);
+  bm->ApplySingleMiscEffect(Item(90196));
+  EXPECT_EQ(bm->GetSpeedAfterStatus(100, bm->enemyStatuses), 85);
+  EXPECT_EQ(bm->GetSpeedAfterStatus(100, bm->playerStatuses), 100 + 10 + 10 + 10 + 10 + 5);
+
+  // 漫游熏香 each round: 30% chance of 迷幻 on the enemy.
+  for (const double draw : {0.99, 0.29}) {
+    engine::Random::Script({draw});
+    bm->ApplyMiscItemTurnEffects();
+    engine::Random::ClearScript();
+    EXPECT_EQ(BattleManager::HasStatus(bm->enemyStatuses, "迷幻"), draw < 0.3) << draw;
+  }
+  EXPECT_TRUE(log.Contains("【漫游熏香】敌人陷入迷幻！"));
+}
+
+TEST_F(BattleItemsTest, StarFrostDustRestoresMentalPowerEachRound) {
+  player->playermaxmny = 100;
+  player->playermny = 50;
+  bm->ApplySingleMiscEffect(Item(90221));
+  bm->ApplyMiscItemStartEffects();
+  EXPECT_EQ(player->playermny, 55);
+  EXPECT_TRUE(log.Contains("【星晶霜尘】回复 5 精神力"));
+  bm->ApplyMiscItemTurnEffects();
+  EXPECT_EQ(enemy->EnemyMny, 38);  // and 5% of the enemy's 40 drained
+}
+
 TEST_F(BattleItemsTest, PotionDescriptions) {
   using game::BattlePotionUIManager;
   auto potion = Item(90141);

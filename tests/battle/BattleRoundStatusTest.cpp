@@ -207,6 +207,27 @@ TEST_F(RoundStatusTest, RoundEndRemovesSpentStatusesDecaysArmourBreakAndDeepensF
   EXPECT_TRUE(Logged("恐惧累积，转化为深度恐惧！"));
 }
 
+TEST_F(RoundStatusTest, TheCataloguesFearDeepensAtItsThirdRoundEnd) {
+  for (const bool onPlayer : {true, false}) {
+    SCOPED_TRACE(onPlayer ? "player" : "enemy");
+    auto fear = game::StatusManager::GetStatusCopy("恐惧");
+    ASSERT_TRUE(fear);
+    BattleManager::StatusList& list = onPlayer ? bm->playerStatuses : bm->enemyStatuses;
+    list.clear();
+    bm->AddStatusToTarget(onPlayer ? Me() : Foe(), fear);
+    for (int round = 1; round <= 2; ++round) {
+      bm->currentRound = round;
+      bm->ProcessStatusesAtEnd();
+      EXPECT_TRUE(BattleManager::HasStatus(list, "恐惧")) << round;
+      EXPECT_FALSE(BattleManager::HasStatus(list, "深度恐惧")) << round;
+    }
+    bm->currentRound = 3;
+    bm->ProcessStatusesAtEnd();
+    EXPECT_FALSE(BattleManager::HasStatus(list, "恐惧"));
+    EXPECT_TRUE(BattleManager::HasStatus(list, "深度恐惧"));
+  }
+}
+
 TEST_F(RoundStatusTest, SixStacksOfPollutionTurnIntoConfusionOnePerSide) {
   bm->enemyStatuses = {Make("污染", StatusType::Debuff, -1, 6), Make("污染", StatusType::Debuff, -1, 7)};
   bm->currentRound = 1;

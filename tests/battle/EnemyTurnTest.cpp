@@ -138,6 +138,43 @@ TEST_F(EnemyTurnTest, AFrozenEnemyStillRamsButNeverTwoTurnsInARow) {
   EXPECT_FALSE(bm->_divineRamUsedThisTurn);
 }
 
+TEST_F(EnemyTurnTest, ASpecialAttacksAftermathCostsTheEnemyItsNextTurn) {
+  struct Case {
+    const char* talent;
+    const char* aftermath;
+    double draw;  // the unable roll of the next turn
+  } cases[] = {{"神力冲撞", "神力冲撞后遗症", 0.99}, {"战争冲锋", "战争冲锋后遗症", 0.49}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.talent);
+    enemy->EnemyTalents.clear();
+    bm->enemyStatuses.clear();
+    bm->warChargeTriggeredThisTurn.clear();
+    bm->_divineRamUsedThisTurn = false;
+    player.playerhp = 100;
+    GiveEnemy(c.talent);
+    engine::Random::Script({0.0});
+    Turn();
+    ASSERT_TRUE(BattleManager::HasStatus(bm->enemyStatuses, c.aftermath));
+    const int hpAfterSpecial = player.playerhp;
+
+    // The round ends and the next one starts: the after-effect is still there for that turn.
+    bm->ProcessStatusesAtEnd();
+    bm->ProcessStatusesAtStart();
+    bm->warChargeTriggeredThisTurn.clear();
+    ASSERT_TRUE(BattleManager::HasStatus(bm->enemyStatuses, c.aftermath));
+    log.Clear();
+    engine::Random::Script({0.99, c.draw});  // no second special attack; the unable roll
+    Turn();
+    EXPECT_TRUE(Logged("野狼无法行动！"));
+    EXPECT_EQ(player.playerhp, hpAfterSpecial);
+
+    // It goes at the round start after the lost turn.
+    bm->ProcessStatusesAtEnd();
+    bm->ProcessStatusesAtStart();
+    EXPECT_FALSE(BattleManager::HasStatus(bm->enemyStatuses, c.aftermath));
+  }
+}
+
 TEST_F(EnemyTurnTest, ARamThatKillsThePlayerEndsTheBattle) {
   GiveEnemy("神力冲撞");
   player.playerhp = 10;

@@ -41,7 +41,7 @@ class PagesFlowTest : public testing_state::StateTest {
   std::unique_ptr<app::HeadlessRunner> runner;
 };
 
-TEST_F(PagesFlowTest, SkillPageUnequipsEquipsAndUpgrades) {
+TEST_F(PagesFlowTest, SkillPageKeepsTheLastSkillCarriedAndUpgrades) {
   Run(R"(click SkillsButton
 expect-scene Skills Page
 frames 1
@@ -51,14 +51,12 @@ expect-text SkillLevel Lv.1
 click Skill
 expect-text UpgradeInformation 升级消耗：1技能点（当前：0）
 expect-text EquipToggleBtn 卸下
-click EquipToggleBtn)");
+click EquipToggleBtn
+expect-text SkillHint 至少要携带一个技能，最后一个技能无法卸下！)");
+  // The only carried skill stays carried: a battle needs at least one.
   game::SkillManager* skills = game::SkillManager::Existing();
-  ASSERT_TRUE(skills->EquippedSkills.empty());
-  ASSERT_EQ(skills->UnEquippedSkills.size(), 1u);
-  Run(R"(click Skill
-expect-text EquipToggleBtn 携带
-click EquipToggleBtn)");
   ASSERT_EQ(skills->EquippedSkills.size(), 1u);
+  ASSERT_TRUE(skills->UnEquippedSkills.empty());
 
   skills->AddSkillPoints(3);
   Run(R"(expect-text SkillPointsText 技能点：3

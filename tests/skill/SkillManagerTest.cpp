@@ -96,6 +96,16 @@ TEST_F(SkillManagerTest, ASixthNewSkillWaitsUncarriedUntilASlotIsFree) {
   EXPECT_FALSE(skills->EquipSkill(sixth)) << "already carried";
 }
 
+TEST_F(SkillManagerTest, TheLastCarriedSkillCannotBePutAway) {
+  SkillManager* skills = SkillManager::Instance();
+  ASSERT_EQ(skills->EquippedSkills.size(), 1u);
+  SkillData* only = skills->EquippedSkills[0].get();
+  EXPECT_TRUE(skills->IsLastCarriedSkill(only));
+  EXPECT_FALSE(skills->UnEquipSkill(only));
+  EXPECT_EQ(skills->EquippedSkills.size(), 1u);
+  EXPECT_TRUE(skills->UnEquippedSkills.empty());
+}
+
 TEST_F(SkillManagerTest, EquipRefusesSkillsThatAreNotOwnedUncarried) {
   SkillManager* skills = SkillManager::Instance();
   SkillData stranger = *skills->GetSkillById(2);

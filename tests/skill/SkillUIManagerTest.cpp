@@ -114,6 +114,34 @@ TEST_F(SkillPageTest, ToggleMovesTheSelectedSkillAndRefusesASixthCarried) {
   EXPECT_EQ(LiveChildren("UnEquippedSkillContent"), 1u);
 }
 
+TEST_F(SkillPageTest, TheLastCarriedSkillStaysCarriedAndThePageSaysWhy) {
+  SkillManager* skills = Own(2);
+  ASSERT_TRUE(skills->UnEquipSkill(skills->EquippedSkills.back().get()));
+  ASSERT_EQ(skills->EquippedSkills.size(), 1u);
+  OpenFromHome("Skills Page");
+  const std::string hint = Label("SkillHint");
+
+  ASSERT_TRUE(TapSkill(1));
+  EXPECT_EQ(Label("EquipToggleBtnText"), "卸下");
+  ASSERT_TRUE(Tap("EquipToggleBtn"));
+  Frames(1);
+  EXPECT_EQ(skills->EquippedSkills.size(), 1u);
+  EXPECT_EQ(skills->EquippedSkills.front()->SkillName, "撞击");
+  EXPECT_EQ(Find(PanelName(1))->parent()->name, "EquippedSkillContent");
+  EXPECT_EQ(Label("SkillHint"), SkillUIManager::kLastSkillMessage);
+
+  // Carrying another skill is still possible, and with two the first can go.
+  ASSERT_TRUE(TapSkill(2));
+  ASSERT_TRUE(Tap("EquipToggleBtn"));
+  Frames(1);
+  EXPECT_EQ(Label("SkillHint"), hint);
+  ASSERT_TRUE(TapSkill(1));
+  ASSERT_TRUE(Tap("EquipToggleBtn"));
+  Frames(1);
+  ASSERT_EQ(skills->EquippedSkills.size(), 1u);
+  EXPECT_EQ(skills->EquippedSkills.front()->SkillName, "技能2");
+}
+
 TEST_F(SkillPageTest, UpgradeSpendsPointsUntilTheHighestLevel) {
   SkillManager* skills = Own(1);
   OpenFromHome("Skills Page");

@@ -114,7 +114,7 @@ TEST(StatusTemplateTest, PerNameAdjustmentsWriteOnlyTheirFields) {
        [](const Status& s) { EXPECT_FLOAT_EQ(s.LifeReductionPerTurn, 0.01f); }},
       {"恐惧", "debuff", StatusType::Debuff, -1,
        [](const Status& s) {
-         EXPECT_EQ(s.FearStacks, 1);
+         EXPECT_EQ(s.FearStacks, 0);
          EXPECT_FLOAT_EQ(s.HitRateReduction, 0.03f);
          EXPECT_FLOAT_EQ(s.SpeedReduction, 0.05f);
        }},

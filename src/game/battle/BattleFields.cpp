@@ -119,9 +119,24 @@ void BattleManager::ProcessCurrentField() {
       if (player->playerhp <= 0) isBattleEnd = true;
     }
   } else if (type == "Slow") {
+    // Put on before the round's status pass, the slow lasts two rounds so that it still stands for
+    // this round's turn order and turns; the next round start renews or ends it.
+    StatusList& defenderStatuses = StatusesOf(defender);
+    const std::shared_ptr<Status> held = FindStatus(defenderStatuses, "减速");
+    const int heldTurns = held ? held->RemainingTurns : 0;
+    const float heldReduction = held ? held->SpeedReduction : 0.0f;
     auto slow = std::make_shared<Status>(Status::Reduction("减速", StatusType::Debuff, 0, value, 0, 0, 0));
-    slow->RemainingTurns = 1;
-    AddStatusToTarget(defender, slow);
+    slow->RemainingTurns = 2;
+    const bool accepted = AddStatusToTarget(defender, slow);
+    // A longer or stronger 减速 the defender already had (a 寒冰箭, say) is not cut back by the merge.
+    if (accepted && held && FindStatus(defenderStatuses, "减速") == held) {
+      if (heldTurns == -1 || heldTurns > held->RemainingTurns) held->RemainingTurns = heldTurns;
+      held->SpeedReduction = std::max({held->SpeedReduction, heldReduction, value});
+      if (defender.IsPlayer())
+        UpdatePlayerUI();
+      else
+        UpdateEnemyUI();
+    }
     AddBattleInfo(std::string(casterIsPlayer ? "你的" : "敌人的") + "领域 [" + name + "] 降低了" +
                   (defender.IsPlayer() ? "你" : "敌人") + "的速度！");
   }

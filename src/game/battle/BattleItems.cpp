@@ -27,6 +27,13 @@ std::shared_ptr<Status> PermanentBuff(const std::string& name) {
   return status;
 }
 
+// The enemy's side of an item for the whole battle, named after the item and what it lowers.
+std::shared_ptr<Status> PermanentDebuff(const std::string& name) {
+  auto status = PermanentBuff(name);
+  status->Type = StatusType::Debuff;
+  return status;
+}
+
 template <class T>
 const T* Payload(const Status& status) {
   return std::any_cast<T>(&status.CustomData);
@@ -294,6 +301,11 @@ void BattleManager::ApplySingleMiscEffect(const ItemStorage::ItemData& effect) {
     case 90196:
       AddStatusToTarget(player, withPayload(PermanentBuff("漫游熏香"),
                                             std::pair<float, float>(effect.FoodProbability, effect.FoodSpd)));
+      if (enemy) {
+        auto slow = PermanentDebuff("漫游熏香·减速");
+        slow->SpeedReduction = effect.FoodSpd;
+        AddStatusToTarget(enemy, slow);
+      }
       AddBattleInfo("敌人每回合有 " + Percent(effect.FoodProbability) + "% 概率迷幻，且每回合速度 -" +
                     Percent(effect.FoodSpd) + "%");
       break;
@@ -311,6 +323,15 @@ void BattleManager::ApplySingleMiscEffect(const ItemStorage::ItemData& effect) {
       buff->SpeedBonus = effect.FoodSpd;
       buff->CustomData = effect.OtherValues;
       AddStatusToTarget(player, buff);
+      if (enemy) {
+        // The wanderer's calm lowers the enemy's hit rate, the phoenix feather its speed.
+        auto weaken = PermanentDebuff(effect.ID == 90207 ? "旅风者的安宁·命中" : "凤羽护符·减速");
+        if (effect.ID == 90207)
+          weaken->HitRateReduction = effect.OtherValues;
+        else
+          weaken->SpeedReduction = effect.OtherValues;
+        AddStatusToTarget(enemy, weaken);
+      }
       AddBattleInfo("速度 +" + Percent(effect.FoodSpd) + "%，" + (effect.ID == 90207 ? "敌人命中率 -" : "敌人速度 -") +
                     Percent(effect.OtherValues) + "%");
       break;
@@ -338,8 +359,11 @@ void BattleManager::ApplyMiscItemStartEffects() {
       int heal = engine::RoundToInt(status->HealPerTurnRatio * static_cast<float>(player->playermaxhp));
       HealTarget(player, heal, false);
       AddBattleInfo("【青叶焚香】回复 " + std::to_string(heal) + " 生命");
-    } else if (status->StatusName == "深海音贝" || status->StatusName == "星晶共鸣") {
-      if (const int* mny = Payload<int>(*status)) {
+    } else if (status->StatusName == "深海音贝" || status->StatusName == "星晶共鸣" ||
+               status->StatusName == "星晶霜尘") {
+      const int* mny = Payload<int>(*status);
+      if (const auto* dust = Payload<std::pair<int, float>>(*status)) mny = &dust->first;
+      if (mny) {
         player->ModifyMny(*mny);
         AddBattleInfo("【" + status->StatusName + "】回复 " + std::to_string(*mny) + " 精神力");
       }
@@ -396,6 +420,13 @@ void BattleManager::ApplyMiscItemTurnEffects() {
           AddStatusToTarget(enemy, burn);
         }
         AddBattleInfo("【魅火烛】敌人混乱并获得 " + std::to_string(stacks) + " 层灼烧！");
+      }
+    } else if (name == "漫游熏香") {
+      const auto* payload = Payload<std::pair<float, float>>(*status);
+      if (!payload) continue;
+      if (payload->first > engine::Random::Value()) {
+        if (auto copy = StatusManager::GetStatusCopy("迷幻")) AddStatusToTarget(enemy, copy);
+        AddBattleInfo("【漫游熏香】敌人陷入迷幻！");
       }
     } else if (name == "星晶霜尘") {
       // The frost dust is worn by the player; its drain works on the enemy from there.

@@ -65,8 +65,6 @@ void BattleManager::Awake() {
   player = record;
   playerSkills.clear();
   if (SkillManager* skills = SkillManager::Existing()) playerSkills = skills->EquippedSkills;
-  enemyInitialHp = currentEnemy->EnemyHp;
-  enemyInitialVit = currentEnemy->EnemyVit;
   if (PassiveManager* passives = PassiveManager::Instance()) playerPassives = &passives->PlayerPassives;
 }
 
@@ -105,6 +103,10 @@ void BattleManager::Start() {
 
   ApplyEnemyPassivesOnBattleStart();
   ApplyBattleStartPassives();
+  // The flight chance measures the enemy against how it entered the fight, after the passives
+  // that change it at the start (a 50011 raises its health).
+  enemyInitialHp = enemy->EnemyHp;
+  enemyInitialVit = enemy->EnemyVit;
   if (!enemyPassives->empty())
     AddBattleInfo("【敌人被动】共 " + std::to_string(enemyPassives->size()) + " 个：");
   else

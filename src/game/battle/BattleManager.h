@@ -254,7 +254,8 @@ class BattleManager : public engine::Component {
   bool CheckUnableAct(const StatusList& list) const;
 
   // ===== Status application (BattleStatusApply.cpp) =====
-  void AddStatusToTarget(Combatant target, std::shared_ptr<Status> status);
+  // False when the target refused the status (an immunity); true when it joined or merged.
+  bool AddStatusToTarget(Combatant target, std::shared_ptr<Status> status);
   void AdjustFreezeByFrostResist(Status& freeze);
   void AdjustParalyzeByLightningResist(Status& paralyze);
   void AdjustEnemyStatusByResist(Status& status);

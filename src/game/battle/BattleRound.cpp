@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <vector>
 
 #include "engine/Math.h"
 #include "game/battle/BattleManager.h"
@@ -16,6 +18,31 @@ namespace {
 
 void Report(std::string_view eventType, const PassiveManager::EventValue& value = {}) {
   if (PassiveManager* passives = PassiveManager::Instance()) passives->ReportEvent(eventType, value);
+}
+
+// A 飘影 on the player as it stood when an action began. A 飘影 put on again during the action
+// merges into the same status and gains a stack: that one is new and stays.
+// The snapshot holds the status, so its address cannot pass to a new one meanwhile.
+struct ShadowSnapshot {
+  std::shared_ptr<const Status> status;
+  int stacks;
+};
+
+std::vector<ShadowSnapshot> ShadowsOf(const BattleManager::StatusList& list) {
+  std::vector<ShadowSnapshot> shadows;
+  for (const auto& s : list)
+    if (s && s->StatusName == "飘影") shadows.push_back({s, s->Stacks});
+  return shadows;
+}
+
+// Takes off the first 飘影 that stood before the action and was not renewed by it.
+void RemoveEndedShadow(BattleManager::StatusList& list, const std::vector<ShadowSnapshot>& before) {
+  auto ended = std::find_if(list.begin(), list.end(), [&](const std::shared_ptr<Status>& s) {
+    if (!s || s->StatusName != "飘影") return false;
+    return std::any_of(before.begin(), before.end(),
+                       [&](const ShadowSnapshot& old) { return old.status == s && s->Stacks <= old.stacks; });
+  });
+  if (ended != list.end()) list.erase(ended);
 }
 
 }  // namespace
@@ -181,6 +208,8 @@ engine::Routine BattleManager::ExecutePlayerAction(std::shared_ptr<SkillData> sk
   isWaitingForAction = false;
   EnemyData* enemy = currentEnemy.get();
   if (!skill || !player || !enemy) co_return;
+  // The 飘影 the player stood in before acting; this action ends it, a new one lasts until the next.
+  const std::vector<ShadowSnapshot> shadowsBefore = ShadowsOf(playerStatuses);
   AddBattleInfo("你使用了【" + skill->SkillName + "】！");
 
   SkillEffectFactory& effects = SkillEffectFactory::Instance();
@@ -246,9 +275,7 @@ engine::Routine BattleManager::ExecutePlayerAction(std::shared_ptr<SkillData> sk
   ApplyOnHitEffects(player, enemy, 0);
   if (isRainFieldActive && enemy->EnemyHp > 0) ApplyRainFieldDebuff(enemy);
   if (enemy->EnemyHp <= 0) isBattleEnd = true;
-  auto shadow = std::find_if(playerStatuses.begin(), playerStatuses.end(),
-                             [](const std::shared_ptr<Status>& s) { return s && s->StatusName == "飘影"; });
-  if (shadow != playerStatuses.end()) playerStatuses.erase(shadow);
+  RemoveEndedShadow(playerStatuses, shadowsBefore);
   UpdatePlayerUI();
   UpdateEnemyUI();
 }

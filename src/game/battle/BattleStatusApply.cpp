@@ -33,13 +33,16 @@ std::string SideWord(Combatant target) { return target.IsPlayer() ? "你" : "敌
 
 }  // namespace
 
-void BattleManager::AddStatusToTarget(Combatant target, std::shared_ptr<Status> status) {
-  if (!target || !status) return;
+bool BattleManager::AddStatusToTarget(Combatant target, std::shared_ptr<Status> status) {
+  if (!target || !status) return false;
   const bool toPlayer = target.IsPlayer();
   EnemyData* enemy = target.enemy;
   const std::string name = status->StatusName;
   StatusList& list = StatusesOf(target);
-  auto refuse = [this](const std::string& line) { AddBattleInfo(line); };
+  auto refuse = [this](const std::string& line) {
+    AddBattleInfo(line);
+    return false;
+  };
 
   // Immunities.
   if (enemy) {
@@ -53,6 +56,10 @@ void BattleManager::AddStatusToTarget(Combatant target, std::shared_ptr<Status> 
     for (const auto& s : playerStatuses)
       if (s && StatusCustomData::TextIs(s->CustomData, "免疫冰冻")) return refuse("星晶共鸣护符免疫了冰冻效果！");
   }
+  if (toPlayer && name == "灼烧") {
+    for (const auto& s : playerStatuses)
+      if (s && StatusCustomData::TextIs(s->CustomData, "免疫灼烧")) return refuse("沙漠玫瑰护符免疫了灼烧效果！");
+  }
   if (enemy && TalentSystem::HasTalent(target, "无要害之躯") && (name == "伤口" || name == "中毒"))
     return refuse("骷髅体质免疫了" + name + "效果！");
   if (enemy && TalentSystem::HasTalent(target, "干瘪") && name == "伤口") return refuse("干瘪免疫了伤口效果！");
@@ -62,7 +69,7 @@ void BattleManager::AddStatusToTarget(Combatant target, std::shared_ptr<Status> 
     if (s && s->StatusName == "抗性皮肤-免疫" && StatusCustomData::TextIs(s->CustomData, name))
       return refuse(SideWord(target) + " 的抗性皮肤免疫了 [" + name + "] 效果！");
   }
-  if (name == "恐惧" && BattleTalentHooks::TryImmuneFear(target, this)) return;
+  if (name == "恐惧" && BattleTalentHooks::TryImmuneFear(target, this)) return false;
   if (toPlayer && TalentSystem::HasTalent(target, "耐热抗寒") && (name == "冰冻" || name == "灼烧"))
     return refuse("耐热抗寒：免疫了" + name + "效果！");
   if (toPlayer && TalentSystem::HasTalent(target, "热息喷吐") && name == "灼烧")
@@ -184,6 +191,7 @@ void BattleManager::AddStatusToTarget(Combatant target, std::shared_ptr<Status> 
     passives->ReportEvent("StatusUpdate", static_cast<int>(playerStatuses.size()));
     passives->ReportEvent("BothStatusCount", CountSameStatuses());
   }
+  return true;
 }
 
 void BattleManager::AdjustFreezeByFrostResist(Status& freeze) {

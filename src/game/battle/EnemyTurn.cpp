@@ -22,10 +22,12 @@ void Report(std::string_view name, const PassiveManager::EventValue& value = {})
   if (PassiveManager* passives = PassiveManager::Instance()) passives->ReportEvent(name, value);
 }
 
-// The after-effect a special attack leaves on its user: one round with a chance to lose a turn.
+// The after-effect a special attack leaves on its user: a chance to lose its next turn. Put on
+// during the user's own turn, it has to outlast the next round start to reach that turn, and
+// goes at the round start after it.
 std::shared_ptr<Status> Aftermath(const std::string& name, float unableChance) {
   auto status = std::make_shared<Status>(Status::Reduction(name, StatusType::Debuff, unableChance, 0, 0, 0, 0));
-  status->RemainingTurns = 1;
+  status->RemainingTurns = 2;
   return status;
 }
 

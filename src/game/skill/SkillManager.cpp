@@ -93,8 +93,12 @@ bool SkillManager::EquipSkill(const SkillData* skill) {
   return true;
 }
 
+bool SkillManager::IsLastCarriedSkill(const SkillData* skill) const {
+  return skill && EquippedSkills.size() == 1 && EquippedSkills.front().get() == skill;
+}
+
 bool SkillManager::UnEquipSkill(const SkillData* skill) {
-  if (!skill) return false;
+  if (!skill || IsLastCarriedSkill(skill)) return false;
   auto it = FindObject(EquippedSkills, skill);
   if (it == EquippedSkills.end()) return false;
   std::shared_ptr<SkillData> moved = std::move(*it);

@@ -37,7 +37,10 @@ class SkillManager : public single<SkillManager> {
   void AddSkillPoints(int count);
   // Moves an owned, uncarried skill to the end of the carried list; false when five are carried.
   bool EquipSkill(const SkillData* skill);
+  // Moves a carried skill to the end of the other list; false when it is not carried or is the
+  // last carried one (a battle without a skill could not be won).
   bool UnEquipSkill(const SkillData* skill);
+  bool IsLastCarriedSkill(const SkillData* skill) const;
   // Spends the cost of the next level and raises the skill; false at the highest level or
   // without enough points.
   bool UpgradeSkill(SkillData* skill);

@@ -54,8 +54,13 @@ engine::Routine SkillUIManager::StartPage() {
   } else {
     engine::Log::Error("[SkillUIManager] 未设置携带/卸下切换按钮！");
   }
+  if (engine::Text* hint = SkillHintText.get()) hintDefault_ = hint->text();
   UpdateSkillPointsUI();
   UpdateAllSkillUI();
+}
+
+void SkillUIManager::ShowHint(const std::string& text) {
+  if (engine::Text* hint = SkillHintText.get()) hint->SetText(text);
 }
 
 void SkillUIManager::UpdateSkillPointsUI() {
@@ -206,6 +211,11 @@ void SkillUIManager::OnEquipToggleBtnClick() {
   SkillManager* inventory = SkillManager::Existing();
   if (!_selectedSkill || !inventory) return;
   if (_isSelectedSkillEquipped) {
+    if (inventory->IsLastCarriedSkill(_selectedSkill.get())) {
+      engine::Log::Warning(kLastSkillMessage);
+      ShowHint(kLastSkillMessage);
+      return;
+    }
     if (!inventory->UnEquipSkill(_selectedSkill.get())) {
       engine::Log::Warning("卸下技能失败！");
       return;
@@ -214,6 +224,7 @@ void SkillUIManager::OnEquipToggleBtnClick() {
     engine::Log::Warning("携带技能失败（已达上限5个）！");
     return;
   }
+  ShowHint(hintDefault_);
   UpdateAllSkillUI();
   _selectedSkill.reset();
   if (engine::Button* toggle = EquipToggleBtn.get()) toggle->SetInteractable(false);

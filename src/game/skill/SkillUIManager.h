@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -26,6 +27,10 @@ class SkillUIManager : public engine::Component, public SkillPageView {
   engine::Ref<engine::GameObject> UnEquippedSkillContent;
   engine::Ref<engine::Text> SkillPointsText;
   engine::Ref<engine::Button> EquipToggleBtn;
+  // The page's hint line; a refused move is explained there.
+  engine::Ref<engine::Text> SkillHintText;
+
+  static constexpr const char* kLastSkillMessage = "至少要携带一个技能，最后一个技能无法卸下！";
 
   void UpdateSkillPointsUI() override;
   // Rebuilds both lists from the inventory (every information panel starts closed again).
@@ -55,7 +60,10 @@ class SkillUIManager : public engine::Component, public SkillPageView {
  private:
   engine::Routine StartPage();
 
+  void ShowHint(const std::string& text);
+
   std::shared_ptr<SkillData> _selectedSkill;
+  std::string hintDefault_;
   bool _isSelectedSkillEquipped = false;
 };
 

@@ -79,7 +79,6 @@ const Adjustment kAdjustments[] = {
     {"诡术", Buff, -1, [](Status& s, const Row&) { s.EvasionBonus = 0.03f; }},
     {"恐惧", Debuff, -1,
      [](Status& s, const Row&) {
-       s.FearStacks = 1;
        s.HitRateReduction = 0.03f;
        s.SpeedReduction = 0.05f;
      }},
