@@ -160,18 +160,42 @@ TEST_F(SaveGameTest, IdsThatNoLongerExistAreSkippedWithAWarning) {
   ASSERT_TRUE(Manager().SaveGame());
   Json root = Json::parse(FileText());
   root["inventoryItems"].push_back({{"itemId", 12345678}, {"quantity", 1}});
-  root["skillData"]["equippedSkillIDs"].push_back(999);
+  root["skillData"]["equippedSkillIDs"].push_back(424242);
   root["playerData"]["talentIDs"].push_back(1);
   ASSERT_TRUE(engine::Storage::WriteAtomic(GameSaveManager::SAVE_FILE_NAME, root.dump(2)));
   engine::LogCapture log;
   ASSERT_TRUE(Manager().LoadGame()) << Manager().LastMessage();
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "物品ID 12345678 不存在于Item.json中，跳过"));
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "技能ID 999 不存在于技能表中，跳过"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "技能ID 424242 不存在于技能表中，跳过"));
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "天赋ID 1 不存在于天赋表中，跳过"));
   EXPECT_NE(game::Information::Instance()->GetAllMessages().find("存档中有 3 项内容已不存在，已跳过。"),
             std::string::npos);
   EXPECT_EQ(Player().playerTalents.size(), 2u);
   EXPECT_EQ(game::ItemStorage::Instance()->GetItemTypesCount(), 2);
+}
+
+// The skill page's stand-in "测试技能" has no table row: it never goes into the file, and an older
+// file that holds it loads without counting it as lost content.
+TEST_F(SaveGameTest, ThePlaceholderSkillIsNeverSavedNorReportedMissing) {
+  MakeRun();
+  auto placeholder = std::make_shared<game::SkillData>();
+  placeholder->ID = game::SkillManager::PlaceholderSkillId;
+  placeholder->SkillName = "测试技能";
+  game::SkillManager::Instance()->EquippedSkills.push_back(placeholder);
+  ASSERT_TRUE(Manager().SaveGame());
+  Json root = Json::parse(FileText());
+  EXPECT_EQ(root["skillData"]["equippedSkillIDs"], Json({10002, 10003}));
+  EXPECT_FALSE(root["skillData"]["skillLevels"].contains("999"));
+
+  root["skillData"]["equippedSkillIDs"].push_back(999);
+  root["skillData"]["skillLevels"]["999"] = 1;
+  ASSERT_TRUE(engine::Storage::WriteAtomic(GameSaveManager::SAVE_FILE_NAME, root.dump(2)));
+  engine::LogCapture log;
+  ASSERT_TRUE(Manager().LoadGame()) << Manager().LastMessage();
+  EXPECT_FALSE(log.Contains(LogLevel::Warning, "技能ID 999 不存在于技能表中，跳过"));
+  EXPECT_EQ(game::Information::Instance()->GetAllMessages().find("项内容已不存在"), std::string::npos);
+  ASSERT_EQ(game::SkillManager::Instance()->EquippedSkills.size(), 2u);
+  EXPECT_EQ(game::SkillManager::Instance()->EquippedSkills.back()->ID, 10003);
 }
 
 TEST_F(SaveGameTest, HandEditedValuesAreHeldToTheStoreAndMissingPartsStayFresh) {

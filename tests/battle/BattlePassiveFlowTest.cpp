@@ -1,4 +1,5 @@
 #include "battle/BattleFixture.h"
+#include "game/skill/DefaultSkillEffect.h"
 
 namespace {
 
@@ -69,6 +70,59 @@ TEST_F(PassiveFlowTest, TheEnemysBattleStartPassivesActBeforeTheSeal) {
   ASSERT_NE(raised, std::string::npos);
   ASSERT_NE(sealed, std::string::npos);
   EXPECT_LT(raised, sealed);
+}
+
+TEST_F(PassiveFlowTest, HealingTwoAndAHalfTimesTheMaximumInOneBattleGrantsPenance) {
+  game::SkillEffectFactory::Instance().RegisterEffect("撞击", std::make_shared<game::DefaultSkillEffect>());
+  StartBattle(MakeEnemy(95, 10, 1));
+  ASSERT_TRUE(RunUntil(WaitingForChoice));
+  auto skill = FirstSkill();
+  ASSERT_NE(skill, nullptr);
+  skill->Level = 1;
+  skill->LevelMax = 1;
+  skill->SkillRestoresHealth = {1.0f};
+  skill->ConsumeVit = {};
+  skill->ConsumeMny = {};
+  // Each heal from 1 health restores 99% of the maximum: 198% after two, 297% after three.
+  for (int heal = 1; heal <= 3; ++heal) {
+    ASSERT_TRUE(RunUntil(WaitingForChoice)) << heal;
+    player->playerhp = 1;
+    Controller()->OnSkillSelected(skill);
+    engine::Engine::Frame(1.0f / 60);
+    EXPECT_EQ(manager->HasPassive(50014), heal == 3) << heal;
+  }
+  EXPECT_EQ(manager->Tracker().battleTotalHealPercent, 297);
+}
+
+TEST_F(PassiveFlowTest, BeatingACursedEnemyMayGrantTheCurse) {
+  struct Case {
+    const char* what;
+    bool cursed;
+    bool win;
+  } cases[] = {{"a cursed enemy beaten", true, true},
+               {"an enemy without a curse", false, true},
+               {"a cursed enemy, fled", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    manager->PlayerPassives.clear();
+    auto enemy = MakeEnemy(95, 1, 1);
+    if (c.cursed) EnemyOwn(*enemy, 50029, "诅咒");  // gives it [诅咒] at battle start
+    StartBattle(enemy);
+    ASSERT_TRUE(RunUntil(WaitingForChoice));
+    // Every later draw comes up 0.05: under the 10% of the roll.
+    for (int i = 0; i < 200; ++i) engine::Random::PushDraw(0.05);
+    if (c.win) {
+      strike->damage = 1000;
+      Controller()->OnSkillSelected(FirstSkill());
+      ASSERT_TRUE(RunUntil([] { return Contains(Log(), "战斗胜利！"); }, 2));
+    } else {
+      Controller()->OnEscapeButtonClick();
+    }
+    ASSERT_TRUE(RunUntil([] { return engine::SceneManager::ActiveSceneName() == "SampleScene"; }, 5));
+    engine::Random::ClearScript();
+    EXPECT_EQ(manager->Tracker().lastEnemyHadCurse, c.cursed && c.win);
+    EXPECT_EQ(manager->HasPassive(50029), c.cursed && c.win);
+  }
 }
 
 }  // namespace

@@ -6,14 +6,17 @@
 #include "app/headless/Runner.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
-#include "support/StateFixture.h"
 #include "game/archive/GameSaveManager.h"
 #include "game/archive/SaveData.h"
 #include "game/backpack/BattlePreparationManager.h"
 #include "game/backpack/InitialItemGiver.h"
+#include "game/battle/BattleManager.h"
 #include "game/core/difficulty.h"
+#include "game/core/sceneont.h"
 #include "game/passive/PassiveManager.h"
+#include "game/talent/TalentDataManager.h"
 #include "support/RunReset.h"
+#include "support/StateFixture.h"
 
 namespace {
 
@@ -110,6 +113,54 @@ TEST_F(GameFlowTest, SavingThenChangingTheRunThenLoadingBringsBackEveryRecord) {
       "expect-text name 姓名：阿明\n");
   EXPECT_EQ(Capture(), saved);
   EXPECT_FALSE(game::BattlePreparationManager::HasPendingEffect());
+}
+
+// A moon wolf's talents and a slime king's block, saved at night and loaded: in the night battle
+// that follows the rage and the perception come at once and the block within a few enemy hits.
+TEST_F(GameFlowTest, ANightBattleFromASaveShowsTheMoonWolfTalentsAndTheBlock) {
+  PassGateAndMakeACharacter("阿明");
+  game::playerattributes* player = game::running::Instance()->player.get();
+  player->playerTalents.clear();
+  for (int id : {40022, 40171, 40172}) player->playerTalents.push_back(game::TalentDataManager::GetTalentById(id));
+  game::sceneont::Instance()->Hour = 22;
+  ASSERT_TRUE(game::GameSaveManager::Instance()->SaveGame());
+  Run("scene End screen\n"
+      "click BackToMenuButton\n"
+      "frames 1\n"
+      "click LoadGameButton\n"
+      "frames 1\n"
+      "expect-scene SampleScene\n");
+  player = game::running::Instance()->player.get();
+  ASSERT_EQ(player->playerTalents.size(), 3u);
+  ASSERT_TRUE(game::BattleManager::IsNight());
+  // A player who outlasts the wolf and barely scratches it.
+  player->playermaxhp = player->playerhp = 5000;
+  player->playermaxvit = player->playervit = 1000;
+  player->playermaxmny = player->playermny = 1000;
+  player->playeratk = 1;
+  player->playerspd = 999;
+
+  Run("enemy 灰背狼\nscene Battle Page\nwait 0.2");
+  auto battleLog = [] {
+    auto* bm = engine::SceneManager::FindObjectOfType<game::BattleManager>();
+    return bm && bm->battleInfoText ? bm->battleInfoText->text() : std::string();
+  };
+  const char* lines[] = {"你的月光狂暴触发：攻击+25%，速度+20%，双暴+30%", "你的感知：闪避率+25%",
+                         "绝对防御：完全抵挡了本次伤害！"};
+  auto allShown = [&] {
+    const std::string log = battleLog();
+    for (const char* line : lines)
+      if (log.find(line) == std::string::npos) return false;
+    return true;
+  };
+  for (int step = 0; step < 600 && !allShown(); ++step) {
+    auto* bm = engine::SceneManager::FindObjectOfType<game::BattleManager>();
+    ASSERT_NE(bm, nullptr) << "the battle ended first";
+    ASSERT_LE(bm->currentRound, 15) << battleLog();
+    if (bm->isWaitingForAction && bm->isPlayerTurn) Run("click SkillButton_撞击");
+    Run("wait 0.2");
+  }
+  EXPECT_TRUE(allShown()) << battleLog();
 }
 
 // The starting items come with every new game, once, and never with a load: neither a load

@@ -113,6 +113,8 @@ int RestoreSkillList(SkillManager& skills, const std::vector<int>& ids, const st
                      std::vector<std::shared_ptr<SkillData>>& list, SaveRanges& ranges) {
   int skipped = 0;
   for (int id : ids) {
+    // The skill page's stand-in is not content an older save could have lost.
+    if (id == SkillManager::PlaceholderSkillId) continue;
     const SkillData* row = skills.GetSkillById(id);
     if (!row) {
       engine::Log::Warning("技能ID " + std::to_string(id) + " 不存在于技能表中，跳过");
@@ -283,13 +285,17 @@ void SaveData::CaptureFromGame() {
   SkillManager* skills = single<SkillManager>::Instance();
   skillData = {};
   skillData.skillPoints = skills->SkillPoints;
+  // The skill page's stand-in has no table row and stays out of the save.
+  auto saved = [](const std::shared_ptr<SkillData>& skill) {
+    return skill && skill->ID != SkillManager::PlaceholderSkillId;
+  };
   for (const auto& skill : skills->EquippedSkills)
-    if (skill) skillData.equippedSkillIDs.push_back(skill->ID);
+    if (saved(skill)) skillData.equippedSkillIDs.push_back(skill->ID);
   for (const auto& skill : skills->UnEquippedSkills)
-    if (skill) skillData.unEquippedSkillIDs.push_back(skill->ID);
+    if (saved(skill)) skillData.unEquippedSkillIDs.push_back(skill->ID);
   for (const auto* list : {&skills->EquippedSkills, &skills->UnEquippedSkills})
     for (const auto& skill : *list)
-      if (skill) skillData.skillLevels[skill->ID] = skill->Level;
+      if (saved(skill)) skillData.skillLevels[skill->ID] = skill->Level;
 
   passivesData.emplace();
   if (PassiveManager* passives = PassiveManager::Instance())

@@ -5,6 +5,7 @@
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattleTalentHooks.h"
 #include "game/battle/StatusCustomData.h"
+#include "game/passive/PassiveManager.h"
 #include "game/skill/StatusManager.h"
 #include "game/talent/TalentSystem.h"
 
@@ -143,6 +144,11 @@ void BattleManager::HealTarget(Combatant target, int healAmount, bool isCorrupti
     const int old = p.playerhp;
     if (old < p.playermaxhp) p.ModifyHp(healAmount);
     healed = std::max(0, p.playerhp - old);
+    // The passive tracker adds up the healed fractions of maximum health.
+    if (healed > 0 && p.playermaxhp > 0) {
+      if (PassiveManager* passives = PassiveManager::Instance())
+        passives->ReportEvent("Heal", static_cast<float>(healed) / static_cast<float>(p.playermaxhp));
+    }
     TalentSystem::TriggerOnHeal(target, healed, this);
     AddBattleInfo("恢复了 " + std::to_string(healed) + " 点生命！");
     UpdatePlayerUI();

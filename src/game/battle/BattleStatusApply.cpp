@@ -188,6 +188,7 @@ bool BattleManager::AddStatusToTarget(Combatant target, std::shared_ptr<Status> 
   }
 
   if (PassiveManager* passives = PassiveManager::Instance()) {
+    if (enemy && name == "诅咒") passives->NoteEnemyCurse();
     passives->ReportEvent("StatusUpdate", static_cast<int>(playerStatuses.size()));
     passives->ReportEvent("BothStatusCount", CountSameStatuses());
   }

@@ -247,6 +247,7 @@ void PassiveManager::OnBattleStart(const EnemyData* enemy, const playerattribute
   tracker.currentEnemySpd = enemy ? enemy->EnemySpd : 0;
   tracker.currentEnemyPassiveCount = 0;
   tracker.currentEnemyHasCurse = false;
+  tracker.lastEnemyHadCurse = false;
   if (!HasPassive(kCalamityPassiveId) && engine::Random::Value() < 0.01f) {
     AddPlayerPassive(kCalamityPassiveId);
     engine::Log::Info("灾厄被动获得（1%概率）");
@@ -281,6 +282,7 @@ void PassiveManager::OnBattleEnd(const playerattributes* player, const EnemyData
     tracker.lastBattlePlayerEndHp = 0;
   }
   tracker.lastBattleEnemyEndHpRatio = enemy ? engine::SafeRatio(enemy->EnemyHp, enemy->EnemyMaxHp) : 1.0f;
+  tracker.lastEnemyHadCurse = playerWin && tracker.currentEnemyHasCurse;
   tracker.UpdateConsecutive(playerWin, escaped);
   TryAutoObtainPassives();
 }

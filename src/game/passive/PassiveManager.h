@@ -84,7 +84,9 @@ class PassiveManager : public engine::Component {
     int currentEnemySpd = 0;
     int currentEnemyPassiveCount = 0;
     bool currentEnemyHasCurse = false;
-    bool lastEnemyHadCurse = false;  // the flag for an enemy that carried a curse; nothing sets it yet
+    // The last battle was won against an enemy that carried [诅咒] (set at its end, until the next
+    // battle starts).
+    bool lastEnemyHadCurse = false;
     bool lastBattleWin = false;
     bool lastBattleEscaped = false;
     float lastBattlePlayerEndHpRatio = 0;
@@ -136,6 +138,8 @@ class PassiveManager : public engine::Component {
   void SetBattleResultFlags(bool dealtHighDmg, bool speedHigher, bool enemySuperior, bool enemyMorePassives,
                             bool startHpBelow40, bool lowResourceWin, float totalDmg);
   void OnBattleEnd(const playerattributes* player, const EnemyData* enemy, bool playerWin, bool escaped);
+  // The battle's enemy has been given [诅咒].
+  void NoteEnemyCurse() { tracker.currentEnemyHasCurse = true; }
   // Victory reward; true when the passive gained a level.
   bool AddPassiveProficiency(int passiveID, int addValue);
 

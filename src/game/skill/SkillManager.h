@@ -23,6 +23,9 @@ class SkillPageView {
 class SkillManager : public single<SkillManager> {
  public:
   static constexpr int MaxEquippedSkillCount = 5;
+  // The stand-in skill the skill page shows when nothing is owned ("测试技能"); it has no table
+  // row and is never saved.
+  static constexpr int PlaceholderSkillId = 999;
 
   // The rows of the skill table in file order; never changed after loading.
   std::vector<SkillData> allSkillConfig;

@@ -39,7 +39,7 @@ engine::Routine SkillUIManager::StartPage() {
   if (inventory->EquippedSkills.empty() && inventory->UnEquippedSkills.empty()) {
     engine::Log::Warning("[SkillUIManager] 无技能数据，创建测试技能！");
     auto placeholder = std::make_shared<SkillData>();
-    placeholder->ID = 999;
+    placeholder->ID = SkillManager::PlaceholderSkillId;
     placeholder->SkillName = "测试技能";
     placeholder->Level = 1;
     placeholder->LevelMax = 3;

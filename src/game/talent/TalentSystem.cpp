@@ -16,6 +16,12 @@ namespace {
 
 constexpr std::array<std::string_view, 5> kBeforeDamageTalents = {"狡诈", "鳞片护甲", "硬化树皮", "厚蛇皮", "坚韧体魄"};
 
+// Asked after those five, once each in this order, each with the damage the ones before it left:
+// the reductions first (a stack of snake hair, thick scales), then the cap of 幽脉, and the full
+// block of 绝对防御 last, so that no later cap ever raises a hit it blocked to 0. A hit with
+// nothing left is offered to none of them.
+constexpr std::array<std::string_view, 4> kChainedBeforeDamageTalents = {"蛇发之舞", "厚实鳞片", "幽脉", "绝对防御"};
+
 const std::vector<TalentRef>* TalentListOf(Combatant owner) {
   if (owner.player) return &owner.player->playerTalents;
   if (owner.enemy) return &owner.enemy->EnemyTalents;
@@ -151,6 +157,12 @@ int TalentSystem::TriggerBeforeTakeDamage(Combatant defender, Combatant attacker
     TriggerTalent(defender, attacker, battleManager, name,
                   TalentEvent::BeforeDamage(incomingDamage, [working](int damage) { *working = damage; }));
   }
+  for (std::string_view name : kChainedBeforeDamageTalents) {
+    if (*working <= 0) break;
+    if (!HasTalent(defender, name)) continue;
+    TriggerTalent(defender, attacker, battleManager, name,
+                  TalentEvent::BeforeDamage(*working, [working](int damage) { *working = damage; }));
+  }
   return *working;
 }
 
@@ -203,6 +215,7 @@ void TalentSystem::ResetPlayerForNewBattle(playerattributes* player, StatusList*
   shadowWithinCooldown.Remove(player);
   revivalUsed.Remove(player);
   perceptionEvasionAdded.Remove(player);
+  wolfSoulUsed.Remove(player);
   scaleArmorCooldown.Remove(player);
   moltingHealUsed.Remove(player);
   undyingSoulTriggered.Remove(player);

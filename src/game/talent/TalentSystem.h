@@ -49,6 +49,10 @@ class TalentSystem {
   static void Initialize() { EnsureRegistered(); }
   // Adds the pair unless the name has a handler already (the first registration wins).
   static void RegisterTalent(const std::string& talentName, TalentEffectHandler handler);
+  // True when the name has a handler.
+  static bool HasHandler(std::string_view talentName) {
+    return talentHandlers.find(talentName) != talentHandlers.end();
+  }
   // Runs each family's registration in order (EnsureRegistered does this with the game's list).
   static void RegisterFamilies(std::span<const TalentFamily> families);
   // Forgets every handler and follow-up step, so that EnsureRegistered fills the table again
@@ -95,8 +99,10 @@ class TalentSystem {
   static void TriggerOnTakeDamage(Combatant defender, Combatant attacker, BattleManager* battleManager, int damage);
   // Player only: the rot-flourish heal counts and bonus, then the heal event to every talent.
   static void TriggerOnHeal(Combatant target, int healAmount, BattleManager* battleManager);
-  // Offers the incoming damage to the defender's damage-changing talents, each with the damage as
-  // it came in; returns the value the last setter call gave, else the incoming damage.
+  // Offers the incoming damage to the defender's damage-changing talents: first the five of
+  // IsBeforeDamageTalent in list order, each with the damage as it came in (the last setter call
+  // wins); then "蛇发之舞", "厚实鳞片", "幽脉" and "绝对防御" in that order, each with the damage
+  // left so far. Returns the damage the hit does.
   static int TriggerBeforeTakeDamage(Combatant defender, Combatant attacker, BattleManager* battleManager,
                                      int incomingDamage);
   // The low-health chain; true when one of its guarded talents fired.
@@ -106,7 +112,8 @@ class TalentSystem {
   // Runs "截肢再生" for an enemy whose health changed outside the damage events.
   static void CheckSeveredRegeneration(EnemyData* enemy, BattleManager* battleManager);
 
-  // The talents "狡诈", "鳞片护甲", "硬化树皮", "厚蛇皮" and "坚韧体魄", the only ones asked before damage.
+  // The talents "狡诈", "鳞片护甲", "硬化树皮", "厚蛇皮" and "坚韧体魄", asked before damage in the
+  // order of the defender's list (the chained four follow them).
   static bool IsBeforeDamageTalent(std::string_view talentName);
 
   // --- Battle moments and resets ---
@@ -267,6 +274,8 @@ class TalentSystem {
   static inline TalentSet<Combatant> scatteredBoneUsed;
   static inline TalentSet<Combatant> soulFireUsed;
   static inline TalentSet<Combatant> perceptionEvasionAdded;
+  // "不灭狼魂" has revived its owner in this battle.
+  static inline TalentSet<Combatant> wolfSoulUsed;
   static inline TalentSet<Combatant> _sleepUsed;
   // The owner's handler is running (set and removed by the handler itself).
   static inline TalentSet<Combatant> _shadowControlProcessing;

@@ -63,10 +63,6 @@ void OnSoaring(Combatant owner, Combatant target, BattleManager* bm, const Talen
 
 // --- Desperation and regrowth ---
 
-// These talents look at the owner's health when asked directly and after every hit the owner
-// takes, so the hit that brings it low sets them off.
-bool IsLowHealthCheck(const TalentEvent& e) { return e.IsNull() || e.IsDamageTaken(); }
-
 void OnRegrow(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!IsLowHealthCheck(e) || !owner.IsEnemy() || !bm) return;
   if (TS::regenerationUsed.Contains(owner) || HealthRatio(owner) >= 0.3f) return;
@@ -360,7 +356,6 @@ void OnCommand(Combatant owner, Combatant target, BattleManager* bm, const Talen
 }
 
 }  // namespace
-
 
 namespace {
 

@@ -252,7 +252,20 @@ void OnPetrifyingGaze(Combatant owner, Combatant, BattleManager* bm, const Talen
 }
 
 void OnSnakeHairDance(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
-  if (!bm || !owner.IsPlayer() || !e.IsTurnStart()) return;
+  if (!bm || !owner.IsPlayer()) return;
+  if (e.IsBeforeDamage()) {
+    // A stack of snake hair softens the hit by 80% of the raw defence.
+    int* stacks = TalentSystem::snakeHairStacks.Find(owner.player);
+    if (!stacks || *stacks <= 0) return;
+    --*stacks;
+    bm->AddBattleInfo(Fmt("蛇发之舞：消耗 1 层蛇发，剩余 {0} 层", {S(*stacks)}));
+    const int d = e.Amount();
+    const int softened = std::max(1, d - Round(0.8 * owner.player->playerdef));
+    e.SetDamage(softened);
+    bm->AddBattleInfo(Fmt("蛇发之舞减免了 {0} 点伤害！", {S(d - softened)}));
+    return;
+  }
+  if (!e.IsTurnStart()) return;
   int& count = TalentSystem::snakeHairStacks.GetOrAdd(owner.player, 0);
   count += 4;
   bm->AddBattleInfo(Fmt("蛇发之舞：蛇发层数增加至 {0}", {S(count)}));
@@ -310,7 +323,8 @@ void OnRegenerativeArmor(Combatant owner, Combatant, BattleManager* bm, const Ta
 void OnBurrowStealth(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || owner.IsEmpty() || !e.IsTurnStart() || !Chance(0.5f)) return;
   Apply(bm, owner, Buff("钻地潜行", 1, 0, 0, 0, 0.4f));
-  bm->AddBattleInfo((owner.IsPlayer() ? std::string("你") : owner.enemy->EnemyName) + "钻入地下，闪避率 +40%（持续1回合）");
+  bm->AddBattleInfo((owner.IsPlayer() ? std::string("你") : owner.enemy->EnemyName) +
+                    "钻入地下，闪避率 +40%（持续1回合）");
 }
 
 void OnLionRoar(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {

@@ -13,9 +13,7 @@ namespace {
 
 using StatusList = BattleManager::StatusList;
 
-void RemoveRecord(StatusList& list, const std::shared_ptr<Status>& status) {
-  std::erase(list, status);
-}
+void RemoveRecord(StatusList& list, const std::shared_ptr<Status>& status) { std::erase(list, status); }
 
 // An assist status of the player ("影爪", "藤鞭") strikes once and leaves.
 void PlayerAssist(BattleManager& bm, playerattributes& player, EnemyData& enemy, std::string_view name,
@@ -37,8 +35,8 @@ void PlayerAssist(BattleManager& bm, playerattributes& player, EnemyData& enemy,
 }
 
 // A burst status in the attacker's own list fires once per attacker and round.
-void Burst(BattleManager& bm, Combatant attacker, Combatant target, std::string_view name,
-           TalentSet<Combatant>& used, float multiplier, const std::string& linePrefix, bool burn) {
+void Burst(BattleManager& bm, Combatant attacker, Combatant target, std::string_view name, TalentSet<Combatant>& used,
+           float multiplier, const std::string& linePrefix, bool burn) {
   StatusList& own = bm.StatusesOf(attacker);
   auto status = BattleManager::FindStatus(own, name);
   if (!status || used.Contains(attacker)) return;
@@ -174,6 +172,15 @@ bool LowHpChain(Combatant owner, BattleManager* bm, int currentHp, int maxHp) {
     trigger("散骨重组");
     fired = true;
   }
+  // Once per battle each; their handlers check the health and keep the guard.
+  if (r < 0.1f && !TalentSystem::_sleepUsed.Contains(owner) && has("睡眠")) {
+    trigger("睡眠");
+    fired = fired || TalentSystem::_sleepUsed.Contains(owner);
+  }
+  if (r < 0.03f && !TalentSystem::wolfSoulUsed.Contains(owner) && has("不灭狼魂")) {
+    trigger("不灭狼魂");
+    fired = fired || TalentSystem::wolfSoulUsed.Contains(owner);
+  }
   if (has("不灭之魂")) trigger("不灭之魂");
   return fired;
 }
@@ -187,8 +194,7 @@ void TalentSystem::TriggerFragrantBlessingHeal(Combatant owner, int damage) {
   bm->HealTarget(owner, Round(0.5f * damage), false);
 }
 
-void TalentSystem::OnPyroMadnessExtraHit(Combatant owner, Combatant target, BattleManager* battleManager,
-                                         int damage) {
+void TalentSystem::OnPyroMadnessExtraHit(Combatant owner, Combatant target, BattleManager* battleManager, int damage) {
   if (!owner.player || !target.enemy || !battleManager) return;
   if (!BattleManager::HasStatus(battleManager->GetPlayerStatuses(), "灼烧")) return;
   EnemyData& enemy = *target.enemy;

@@ -35,7 +35,8 @@ void OnIronScale(Combatant owner, Combatant, BattleManager* bm, const TalentEven
 
 void OnReverseFlow(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsTurnStart() || !owner.IsEnemy() || !bm) return;
-  for (const char* name : {"逆流-攻速", "逆流-防速", "逆流-速减"}) BattleManager::RemoveAllStatuses(bm->enemyStatuses, name);
+  for (const char* name : {"逆流-攻速", "逆流-防速", "逆流-速减"})
+    BattleManager::RemoveAllStatuses(bm->enemyStatuses, name);
   if (bm->currentRound % 2 != 0) {
     Apply(bm, owner, Buff("逆流-攻速", -1, 0.2f, 0, 0.1f));
     bm->AddBattleInfo(EnemyTag(owner.enemy) + "逆流（单数回合）：攻击+20%，速度+10%");
@@ -313,9 +314,8 @@ void OnDecayAura(Combatant owner, Combatant, BattleManager* bm, const TalentEven
   bm->AddBattleInfo("朽败气息：敌人攻击降低1%，防御降低2%！");
 }
 
-// Asked directly and after every hit the player takes, so the hit that brings it low sets it off.
 void OnRevivalInSpring(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
-  if (!(e.IsNull() || e.IsDamageTaken()) || !owner.IsPlayer() || !bm) return;
+  if (!IsLowHealthCheck(e) || !owner.IsPlayer() || !bm) return;
   if (TS::revivalUsed.Contains(owner.player) || HealthRatio(owner) >= 0.2f) return;
   TS::revivalUsed.Add(owner.player);
   bm->HealTarget(owner, Round(0.3f * static_cast<float>(owner.player->playermaxhp)), false);
@@ -360,9 +360,9 @@ void RegisterDeepSeaFamily() {
   reg("死木之躯", OnDeadwoodBody);
   reg("朽败气息", OnDecayAura);
   reg("枯木逢春", OnRevivalInSpring);
-  reg("不可撼动", DoesNothing);   // speed reductions are ignored in the status sums
-  reg("益反摄命", DoesNothing);   // the enemy's heals turn to damage in the healing step
-  reg("能量过载", DoesNothing);   // cost and bonus live in the default skill effect
+  reg("不可撼动", DoesNothing);  // speed reductions are ignored in the status sums
+  reg("益反摄命", DoesNothing);  // the enemy's heals turn to damage in the healing step
+  reg("能量过载", DoesNothing);  // cost and bonus live in the default skill effect
 }
 
 }  // namespace game

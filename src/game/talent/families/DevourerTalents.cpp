@@ -73,7 +73,8 @@ void OnHardenedShell(Combatant owner, Combatant, BattleManager* bm, const Talent
 
 void OnSandThrowDefense(Combatant owner, Combatant attacker, BattleManager* bm, const TalentEvent& e) {
   if (!bm || owner.IsEmpty() || !e.IsDamageTaken() || attacker.IsEmpty()) return;
-  if (Chance(0.75f) && ApplyCopy(bm, attacker, "失明")) bm->AddBattleInfo("掷沙防御：" + Word(attacker) + " 陷入[失明]！");
+  if (Chance(0.75f) && ApplyCopy(bm, attacker, "失明"))
+    bm->AddBattleInfo("掷沙防御：" + Word(attacker) + " 陷入[失明]！");
   Apply(bm, owner, Buff("掷沙防御", 3, 0, 0, 0.3f));
   bm->AddBattleInfo(Word(owner) + " 速度提升30%！");
 }
@@ -103,8 +104,8 @@ void OnRottenLeafBlade(Combatant owner, Combatant target, BattleManager* bm, con
   FlagGuard guard(TalentSystem::_rottenLeafProcessing);
   EnemyData* enemy = target.enemy;
   for (int i = 0; i < 2 && enemy->EnemyHp > 0; ++i) {
-    const int dmg = std::max(1, Round(1.5 * owner.player->playeratk) -
-                                    bm->GetDefenseAfterStatus(enemy->EnemyDef, bm->StatusesOf(target)));
+    const int dmg = std::max(
+        1, Round(1.5 * owner.player->playeratk) - bm->GetDefenseAfterStatus(enemy->EnemyDef, bm->StatusesOf(target)));
     OffEnemy(enemy, dmg);
     bm->AddBattleInfo(Fmt("腐叶快刀：腐叶攻击造成 {0} 点伤害！", {S(dmg)}));
     AfterEnemyDamage(bm);
@@ -186,7 +187,8 @@ void CountToBurst(Combatant owner, BattleManager* bm, const std::string& name, s
     list.push_back(counter);
   }
   counter->Stacks += 1;
-  bm->AddBattleInfo(Fmt("{0} 获得1层[" + name + "]，当前{1}/" + S(threshold) + "。", {Word(owner), S(counter->Stacks)}));
+  bm->AddBattleInfo(
+      Fmt("{0} 获得1层[" + name + "]，当前{1}/" + S(threshold) + "。", {Word(owner), S(counter->Stacks)}));
   if (counter->Stacks < threshold) return;
   std::erase(list, counter);
   Status burst = Buff(burstName, 1);
@@ -290,13 +292,17 @@ void OnDragonFear(Combatant owner, Combatant, BattleManager* bm, const TalentEve
   }
 }
 
+// Counts each hit once, before it lands; every second one does 20% less.
 void OnSturdyBody(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
-  if (!bm || owner.IsEmpty() || !e.IsDamageTaken()) return;
+  if (!bm || owner.IsEmpty() || !e.IsBeforeDamage()) return;
   int& count = TalentSystem::sturdyBodyHitCount.GetOrAdd(owner, 0);
-  if (++count >= 2) count = 0;
+  if (++count < 2) return;
+  count = 0;
+  e.SetDamage(Round(0.8 * e.Amount()));
+  bm->AddBattleInfo(Word(owner) + "的坚韧体魄生效，伤害降低20%！");
 }
 
-// Only acts when called without an event, which no dispatcher does.
+// The low-health check after damage (no event), once per battle.
 void OnSleep(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy() || !e.IsNull() || TalentSystem::_sleepUsed.Contains(owner)) return;
   if (HealthRatio(owner) >= 0.1f) return;

@@ -308,8 +308,8 @@ void OnVineWhip(Combatant owner, Combatant target, BattleManager* bm, const Tale
   if (TalentSystem::_vineWhipProcessing) return;
   FlagGuard guard(TalentSystem::_vineWhipProcessing);
   playerattributes* player = target.player;
-  const int d = std::max(1, Round(0.8 * owner.enemy->EnemyAtk) -
-                                bm->GetDefenseAfterStatus(player->playerdef, bm->StatusesOf(target)));
+  const int d = std::max(
+      1, Round(0.8 * owner.enemy->EnemyAtk) - bm->GetDefenseAfterStatus(player->playerdef, bm->StatusesOf(target)));
   bm->DealDamageToPlayer(d);
   bm->AddBattleInfo(Fmt("藤蔓鞭挞：藤蔓造成 {0} 点额外伤害！", {S(d)}));
   if (player->playerhp < 1) {
@@ -350,6 +350,8 @@ void RegisterOddityFamily() {
   TalentSystem::RegisterTalent("藤蔓鞭挞", OnVineWhip);
   TalentSystem::RegisterTalent("一族同源", DoesNothing);
   TalentSystem::RegisterTalent("干瘪", DoesNothing);
+  // Its immunity to 冰冻 and 灼烧 lives in status application.
+  TalentSystem::RegisterTalent("水火双栖", DoesNothing);
 }
 
 std::string BattleTalentHooks::GetAssimilationImmunity(const EnemyData* enemy) {

@@ -23,7 +23,6 @@
 
 namespace game::talentkit {
 
-
 constexpr int kWholeBattle = -1;
 
 inline bool Chance(float p) { return engine::Random::Value() < p; }
@@ -54,6 +53,11 @@ inline float HealthRatio(Combatant side) {
     return engine::SafeRatio(static_cast<float>(side.enemy->EnemyHp), static_cast<float>(side.enemy->EnemyMaxHp));
   return 0;
 }
+
+// The health-threshold talents the low-health chain does not call ("断体重生", "绝境", "深岩之眠",
+// "枯木逢春") look at the owner's health on a direct call and after every hit the owner takes,
+// so the hit that brings it low sets them off; their guards keep them from firing again.
+inline bool IsLowHealthCheck(const TalentEvent& e) { return e.IsNull() || e.IsDamageTaken(); }
 
 // The amount of a damage-dealt / damage-taken event.
 inline int Amount(const TalentEvent& e) { return e.Amount(); }
@@ -110,7 +114,9 @@ inline void OffEnemy(EnemyData* enemy, int x) {
 }
 
 // The damage of X to the enemy, defence applied.
-inline int ThroughDefence(double x, const EnemyData* enemy) { return std::max(1, Round(x) - (enemy ? enemy->EnemyDef : 0)); }
+inline int ThroughDefence(double x, const EnemyData* enemy) {
+  return std::max(1, Round(x) - (enemy ? enemy->EnemyDef : 0));
+}
 
 inline void AfterEnemyDamage(BattleManager* bm) {
   bm->HandleEnemyDeath();

@@ -62,10 +62,9 @@ void OnScatteredBoneRecombination(Combatant owner, Combatant, BattleManager* bm,
   if (cost <= 0) return;
   enemy->EnemyMny = std::max(0, enemy->EnemyMny - cost);
   // Without a mental-power maximum there is nothing to convert (no division by zero).
-  const int heal = enemy->EnemyMaxMny > 0
-                       ? Round(static_cast<float>(cost) / static_cast<float>(enemy->EnemyMaxMny) *
-                               static_cast<float>(enemy->EnemyMaxHp))
-                       : 0;
+  const int heal = enemy->EnemyMaxMny > 0 ? Round(static_cast<float>(cost) / static_cast<float>(enemy->EnemyMaxMny) *
+                                                  static_cast<float>(enemy->EnemyMaxHp))
+                                          : 0;
   bm->HealTarget(enemy, heal, false);
   bm->AddBattleInfo("散骨重组：消耗" + std::to_string(cost) + "精神力，回复" + std::to_string(heal) + "生命！");
   TalentSystem::scatteredBoneUsed.Add(owner);
@@ -173,9 +172,9 @@ void OnElementalWolfShadow(Combatant owner, Combatant target, BattleManager* bm,
   CallElementalWolf(owner.player, target.enemy, bm, 0.6f);
 }
 
-// Delivered only by a call without payload, which no dispatcher makes for these three names.
+// The owner's turn start: the buff at night, none by day.
 void OnMoonlightRage(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
-  if (!bm || !owner || !e.IsNull()) return;
+  if (!bm || !owner || !e.IsTurnStart()) return;
   auto& list = bm->StatusesOf(owner);
   if (BattleManager::IsNight()) {
     if (BattleManager::HasStatus(list, "月光狂暴")) return;
@@ -186,8 +185,9 @@ void OnMoonlightRage(Combatant owner, Combatant, BattleManager* bm, const Talent
   }
 }
 
+// Battle start: the evasion buff once per owner, then the roll for 弱点 on the opponent.
 void OnPerception(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
-  if (!bm || !owner || !e.IsNull()) return;
+  if (!bm || !owner || !e.IsBattleStart()) return;
   if (TalentSystem::perceptionEvasionAdded.Add(owner)) {
     ApplyNew(bm, owner, Status::Bonus("感知", StatusType::Buff, -1, 0, 0, 0, 0.25f));
     bm->AddBattleInfo(Word(owner) + "的感知：闪避率+25%");
@@ -197,10 +197,13 @@ void OnPerception(Combatant owner, Combatant target, BattleManager* bm, const Ta
     bm->AddBattleInfo("感知：" + Word(opponent) + "获得[弱点]！");
 }
 
+// The low-health check after damage (no event): revives at most once per battle.
 void OnUndyingWolfSoul(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   playerattributes* player = owner.player;
   if (!player || !bm || !e.IsNull() || TalentSystem::_wolfSoulTriggering.Contains(owner)) return;
+  if (TalentSystem::wolfSoulUsed.Contains(owner)) return;
   if (HpRatio(*player) >= 0.03f || !Chance(0.5f)) return;
+  TalentSystem::wolfSoulUsed.Add(owner);
   TalentSystem::_wolfSoulTriggering.Add(owner);
   bm->HealTarget(player, player->playermaxhp - player->playerhp, false);
   bm->AddBattleInfo("不灭狼魂：生命完全恢复！");
