@@ -6,14 +6,14 @@
 #include "game/battle/BattleTalentHooks.h"
 #include "game/skill/StatusFilter.h"
 #include "game/talent/TalentFamilies.h"
-#include "game/talent/families/BeastTalentKit.h"
+#include "game/talent/families/TalentKit.h"
 
 // Bird, desperation, acid, insect, spider, fire-breath, plant, goblin, undead, trickster and
 // snake talents.
 
 namespace game {
 
-using namespace beastkit;
+using namespace talentkit;
 
 namespace {
 
@@ -217,7 +217,7 @@ void HitOpponent(BattleManager* bm, Combatant opponent, int x) {
 
 void OnLavaSpit(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsTurnStart() || owner.IsEmpty() || !bm) return;
-  Combatant opponent = Opponent(owner, bm);
+  Combatant opponent = Opponent(owner, {}, bm);
   if (opponent.IsEmpty()) return;
   if (!Chance(0.45f)) return;
   int x = Round(1.3f * static_cast<float>(BaseAttack(owner)));
@@ -229,7 +229,7 @@ void OnLavaSpit(Combatant owner, Combatant, BattleManager* bm, const TalentEvent
 
 void OnDragonBreath(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsTurnStart() || owner.IsEmpty() || !bm) return;
-  Combatant opponent = Opponent(owner, bm);
+  Combatant opponent = Opponent(owner, {}, bm);
   if (opponent.IsEmpty()) return;
   if (!Chance(0.75f)) return;
   int x = Round(1.5f * static_cast<float>(BaseAttack(owner)));

@@ -3,11 +3,11 @@
 #include "engine/Scene.h"
 #include "game/battle/BattleTalentHooks.h"
 #include "game/talent/TalentFamilies.h"
-#include "game/talent/families/CoreTalentHelpers.h"
+#include "game/talent/families/TalentKit.h"
 
 namespace game {
 
-using namespace coretalents;
+using namespace talentkit;
 
 namespace {
 
@@ -22,11 +22,11 @@ void PlayerAssist(BattleManager& bm, playerattributes& player, EnemyData& enemy,
   auto assist = BattleManager::FindStatus(list, name);
   if (!assist || assist->HasAssistedAttack) return;
   assist->HasAssistedAttack = true;
-  const int damage = StandardEnemyDamage(enemy, 0.7f * player.playeratk);
-  TakeEnemyHp(enemy, damage);
-  bm.AddBattleInfo(line + Str(damage) + "点伤害！");
+  const int damage = ThroughDefence(0.7f * player.playeratk, &enemy);
+  OffEnemy(&enemy, damage);
+  bm.AddBattleInfo(line + S(damage) + "点伤害！");
   if (bindRoll && Chance(0.3f)) {
-    ApplyCatalogue(&bm, &enemy, "束缚");
+    ApplyCopy(&bm, &enemy, "束缚");
     bm.AddBattleInfo("影爪使敌人[束缚]！");
   }
   RemoveRecord(list, assist);
@@ -52,9 +52,9 @@ void Burst(BattleManager& bm, Combatant attacker, Combatant target, std::string_
   if (target.player)
     bm.DealDamageToPlayer(damage, {});
   else if (target.enemy)
-    TakeEnemyHp(*target.enemy, damage);
-  bm.AddBattleInfo(linePrefix + Str(damage) + " 点" + (burn ? "额外伤害！" : "伤害！"));
-  if (burn) ApplyCatalogue(&bm, target, "灼烧", 3);
+    OffEnemy(target.enemy, damage);
+  bm.AddBattleInfo(linePrefix + S(damage) + " 点" + (burn ? "额外伤害！" : "伤害！"));
+  if (burn) ApplyCopy(&bm, target, "灼烧", 3);
   bm.UpdateEnemyUI();
   bm.UpdatePlayerUI();
   bm.HandleEnemyDeath();
@@ -69,9 +69,9 @@ void DamageDealtChain(Combatant attacker, Combatant target, BattleManager* bm, i
     if (enemy) {
       if (auto growth = BattleManager::FindStatus(list, "滋生增益")) {
         for (int i = 0; i < 2; ++i) {
-          const int damage = StandardEnemyDamage(*enemy, 0.8f * player->playeratk);
-          TakeEnemyHp(*enemy, damage);
-          bm->AddBattleInfo("滋生额外攻击造成" + Str(damage) + "点伤害！");
+          const int damage = ThroughDefence(0.8f * player->playeratk, enemy);
+          OffEnemy(enemy, damage);
+          bm->AddBattleInfo("滋生额外攻击造成" + S(damage) + "点伤害！");
           bm->HandleEnemyDeath();
         }
         RemoveRecord(list, growth);
@@ -87,7 +87,7 @@ void DamageDealtChain(Combatant attacker, Combatant target, BattleManager* bm, i
       vine->HasAssistedAttack = true;
       const int damage = std::max(1, Round(0.7f * foe->EnemyAtk) - PlayerDefence(bm, *target.player));
       bm->DealDamageToPlayer(damage, {});
-      bm->AddBattleInfo("敌人的藤鞭协助攻击，造成" + Str(damage) + "点伤害！");
+      bm->AddBattleInfo("敌人的藤鞭协助攻击，造成" + S(damage) + "点伤害！");
       RemoveRecord(list, vine);
       bm->UpdatePlayerUI();
     }
@@ -99,7 +99,7 @@ void DamageDealtChain(Combatant attacker, Combatant target, BattleManager* bm, i
     if (TalentSystem::HasTalent(attacker, "惧火狂乱") && BattleManager::HasStatus(bm->GetPlayerStatuses(), "灼烧"))
       TalentSystem::OnPyroMadnessExtraHit(attacker, target, bm, finalDamage);
     if (BattleTalentHooks::IsMoonlightFieldActive(bm)) {
-      ApplyCatalogue(bm, target, "流血");
+      ApplyCopy(bm, target, "流血");
       bm->AddBattleInfo("月光恩赐：敌人获得1层流血！");
     }
     if (TalentSystem::HasTalent(attacker, "魔影"))
@@ -120,8 +120,8 @@ void DamageDealtChain(Combatant attacker, Combatant target, BattleManager* bm, i
       BattleManager::HasStatus(bm->GetEnemyStatuses(), "惊吓")) {
     const int extra = Round(0.3f * finalDamage);
     if (extra >= 1) {
-      TakeEnemyHp(*enemy, extra);
-      bm->AddBattleInfo("亡者之姿：[惊吓]状态使伤害提升30%，额外造成 " + Str(extra) + " 点伤害！");
+      OffEnemy(enemy, extra);
+      bm->AddBattleInfo("亡者之姿：[惊吓]状态使伤害提升30%，额外造成 " + S(extra) + " 点伤害！");
       bm->HandleEnemyDeath();
       bm->UpdateEnemyUI();
     }
@@ -158,7 +158,7 @@ bool LowHpChain(Combatant owner, BattleManager* bm, int currentHp, int maxHp) {
     fired = true;
   }
   if (!TalentSystem::regenerationUsed.Contains(owner) && has("坚韧不屈") && bm) {
-    if (ApplyCatalogue(bm, owner, "坚韧", 3)) {
+    if (ApplyCopy(bm, owner, "坚韧", 3)) {
       bm->AddBattleInfo(Word(owner) + "的坚韧不屈触发，获得3层[坚韧]！");
       TalentSystem::regenerationUsed.Add(owner);
       fired = true;
@@ -198,9 +198,9 @@ void TalentSystem::OnPyroMadnessExtraHit(Combatant owner, Combatant target, Batt
   if (!owner.player || !target.enemy || !battleManager) return;
   if (!BattleManager::HasStatus(battleManager->GetPlayerStatuses(), "灼烧")) return;
   EnemyData& enemy = *target.enemy;
-  const int extra = StandardEnemyDamage(enemy, 0.5f * damage);
-  TakeEnemyHp(enemy, extra);
-  battleManager->AddBattleInfo("惧火狂乱：额外造成" + Str(extra) + "点伤害！");
+  const int extra = ThroughDefence(0.5f * damage, &enemy);
+  OffEnemy(&enemy, extra);
+  battleManager->AddBattleInfo("惧火狂乱：额外造成" + S(extra) + "点伤害！");
   battleManager->HandleEnemyDeath();
   battleManager->UpdateEnemyUI();
 }

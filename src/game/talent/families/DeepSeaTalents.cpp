@@ -3,14 +3,14 @@
 #include "game/battle/BattleTalentHooks.h"
 #include "game/skill/StatusFilter.h"
 #include "game/talent/TalentFamilies.h"
-#include "game/talent/families/BeastTalentKit.h"
+#include "game/talent/families/TalentKit.h"
 
 // Deep-sea, fish, trap, hunt, silk-breaking, regeneration, troll, blood, storm, claw, form,
 // construct and dead-wood talents.
 
 namespace game {
 
-using namespace beastkit;
+using namespace talentkit;
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "engine/Math.h"
 #include "game/talent/TalentFamilies.h"
-#include "game/talent/families/CoreTalentHelpers.h"
+#include "game/talent/families/TalentKit.h"
 
 namespace game {
 
-using namespace coretalents;
+using namespace talentkit;
 
 namespace {
 
@@ -26,7 +26,7 @@ void OnScaleArmor(Combatant, Combatant, BattleManager* bm, const TalentEvent& ev
   const int incoming = event.Amount();
   const int reduced = Round(0.9f * incoming);
   event.SetDamage(reduced);
-  if (bm) bm->AddBattleInfo("鳞片护甲：伤害减少了" + Str(incoming - reduced) + "点！");
+  if (bm) bm->AddBattleInfo("鳞片护甲：伤害减少了" + S(incoming - reduced) + "点！");
 }
 
 void OnHardenedBark(Combatant, Combatant, BattleManager* bm, const TalentEvent& event) {
@@ -34,7 +34,7 @@ void OnHardenedBark(Combatant, Combatant, BattleManager* bm, const TalentEvent& 
   const int incoming = event.Amount();
   const int reduced = Round(0.9f * incoming);
   event.SetDamage(reduced);
-  if (bm) bm->AddBattleInfo("硬化树皮：伤害减少" + Str(incoming - reduced) + "点！");
+  if (bm) bm->AddBattleInfo("硬化树皮：伤害减少" + S(incoming - reduced) + "点！");
 }
 
 // --- Low health (raised by the low-health chain, which keeps their once-guards) ---
@@ -44,11 +44,11 @@ void OnTailRegeneration(Combatant owner, Combatant, BattleManager* bm, const Tal
   if (playerattributes* player = owner.player) {
     const int heal = Round(0.2f * player->playermaxhp);
     player->ModifyHp(heal);
-    if (bm) bm->AddBattleInfo("断尾再生：你恢复了" + Str(heal) + "点生命！");
+    if (bm) bm->AddBattleInfo("断尾再生：你恢复了" + S(heal) + "点生命！");
   } else if (EnemyData* enemy = owner.enemy) {
     const int heal = Round(0.2f * enemy->EnemyMaxHp);
     enemy->EnemyHp = std::min(enemy->EnemyMaxHp, enemy->EnemyHp + heal);
-    if (bm) bm->AddBattleInfo("断尾再生：敌人恢复了" + Str(heal) + "点生命！");
+    if (bm) bm->AddBattleInfo("断尾再生：敌人恢复了" + S(heal) + "点生命！");
   } else {
     return;
   }
@@ -62,11 +62,12 @@ void OnEcdysis(Combatant owner, Combatant, BattleManager* bm, const TalentEvent&
   if (!event.IsNull() || !owner) return;
   bool& triggered = owner.player ? owner.player->hasEcdysisTriggered : owner.enemy->hasEcdysisTriggered;
   bool& nextReduced = owner.player ? owner.player->ecdysisNextDamageReduced : owner.enemy->ecdysisNextDamageReduced;
-  if (triggered || HpRatio(owner) >= 0.2f) return;
+  if (triggered || HealthRatio(owner) >= 0.2f) return;
   triggered = true;
   nextReduced = true;
   if (bm)
-    bm->AddBattleInfo(owner.player ? "蜕皮触发：下一次受到的伤害将变为1点！" : "敌人蜕皮触发：下一次受到的伤害将变为1点！");
+    bm->AddBattleInfo(owner.player ? "蜕皮触发：下一次受到的伤害将变为1点！"
+                                   : "敌人蜕皮触发：下一次受到的伤害将变为1点！");
 }
 
 // --- Hit procs (the status goes to the side that was hit) ---
@@ -74,13 +75,13 @@ void OnEcdysis(Combatant owner, Combatant, BattleManager* bm, const TalentEvent&
 void OnPoisonFang(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
   if (!event.IsDamageDealt() || !owner || !target) return;
   if (!Chance(0.3f)) return;
-  if (ApplyCatalogue(bm, target, "中毒")) bm->AddBattleInfo("毒牙效果触发：" + Word(owner) + "使" + Word(target) + "中毒！");
+  if (ApplyCopy(bm, target, "中毒")) bm->AddBattleInfo("毒牙效果触发：" + Word(owner) + "使" + Word(target) + "中毒！");
 }
 
 void OnSharpFang(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
   if (!event.IsDamageDealt() || !owner || !target) return;
   if (!Chance(0.3f)) return;
-  if (ApplyCatalogue(bm, target, "流血")) bm->AddBattleInfo("尖牙效果：" + Word(target) + "获得流血！");
+  if (ApplyCopy(bm, target, "流血")) bm->AddBattleInfo("尖牙效果：" + Word(target) + "获得流血！");
 }
 
 // --- Battle start ---
@@ -118,7 +119,7 @@ void OnMimicry(Combatant owner, Combatant, BattleManager* bm, const TalentEvent&
   player.playeratk = engine::SatAdd(player.playeratk, a);
   player.playerdef = engine::SatAdd(player.playerdef, d);
   player.playerspd = engine::SatAdd(player.playerspd, s);
-  bm->AddBattleInfo("变形模仿：攻击+" + Str(a) + "，防御+" + Str(d) + "，速度+" + Str(s) + "！");
+  bm->AddBattleInfo("变形模仿：攻击+" + S(a) + "，防御+" + S(d) + "，速度+" + S(s) + "！");
   bm->SetMimicryBonus(a, d, s);
   bm->UpdatePlayerUI();
 }
@@ -162,7 +163,7 @@ void OnDevour(Combatant owner, Combatant target, BattleManager* bm, const Talent
       break;
   }
   if (bm) {
-    bm->AddBattleInfo(std::string("吞噬天赋：获得敌人") + kWords[pick] + "属性+" + Str(gain) + "点！");
+    bm->AddBattleInfo(std::string("吞噬天赋：获得敌人") + kWords[pick] + "属性+" + S(gain) + "点！");
     bm->UpdatePlayerUI();
   }
 }

@@ -2,11 +2,11 @@
 
 #include "game/battle/BattleTalentHooks.h"
 #include "game/talent/TalentFamilies.h"
-#include "game/talent/families/LateTalentKit.h"
+#include "game/talent/families/TalentKit.h"
 
 namespace game {
 
-using namespace latekit;
+using namespace talentkit;
 
 namespace {
 

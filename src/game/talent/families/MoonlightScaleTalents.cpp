@@ -2,11 +2,11 @@
 // battle hooks the round loop and the enemy turn call for them.
 #include "game/battle/BattleTalentHooks.h"
 #include "game/talent/TalentFamilies.h"
-#include "game/talent/families/CoreTalentHelpers.h"
+#include "game/talent/families/TalentKit.h"
 
 namespace game {
 
-using namespace coretalents;
+using namespace talentkit;
 
 namespace {
 
@@ -20,7 +20,7 @@ void OnMoonlightGrace(Combatant owner, Combatant, BattleManager* bm, const Talen
 
 void OnScaleArmorRegeneration(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
   if (!event.IsBattleStart() || !owner.player || !bm) return;
-  if (ApplyCatalogue(bm, owner, "鳞甲")) bm->AddBattleInfo("逆鳞再生：获得[鳞甲]！");
+  if (ApplyCopy(bm, owner, "鳞甲")) bm->AddBattleInfo("逆鳞再生：获得[鳞甲]！");
   TalentSystem::scaleArmorCooldown.Set(owner.player, 0);
 }
 
@@ -64,7 +64,7 @@ void BattleTalentHooks::UpdateScaleArmorCooldown(playerattributes* player, Battl
   const int before = cooldown--;
   if (before != 1 || !battleManager) return;
   if (BattleManager::HasStatus(battleManager->GetPlayerStatuses(), "鳞甲")) return;
-  if (ApplyCatalogue(battleManager, player, "鳞甲")) battleManager->AddBattleInfo("逆鳞再生：鳞甲重新凝聚！");
+  if (ApplyCopy(battleManager, player, "鳞甲")) battleManager->AddBattleInfo("逆鳞再生：鳞甲重新凝聚！");
 }
 
 void RegisterMoonlightScaleFamily() {

@@ -4,11 +4,11 @@
 
 #include "game/battle/BattleTalentHooks.h"
 #include "game/talent/TalentFamilies.h"
-#include "game/talent/families/CoreTalentHelpers.h"
+#include "game/talent/families/TalentKit.h"
 
 namespace game {
 
-using namespace coretalents;
+using namespace talentkit;
 
 namespace {
 
@@ -36,8 +36,8 @@ void OnSeveredRegeneration(Combatant owner, Combatant, BattleManager* bm, const 
   --remaining;
   const int left = remaining;
   bm->HealTarget(enemy, heal, false);
-  bm->AddBattleInfo("截肢再生：" + enemy->EnemyName + " 最大生命减少10%至" + Str(enemy->EnemyMaxHp) + "，回复" +
-                    Str(heal) + "生命。剩余再生次数：" + Str(left));
+  bm->AddBattleInfo("截肢再生：" + enemy->EnemyName + " 最大生命减少10%至" + S(enemy->EnemyMaxHp) + "，回复" + S(heal) +
+                    "生命。剩余再生次数：" + S(left));
   bm->UpdateEnemyUI();
 }
 
@@ -74,7 +74,7 @@ void OnBattleScar(Combatant owner, Combatant, BattleManager* bm, const TalentEve
   const float bonus = n * 0.01f;
   if (bonus <= 0) return;
   Apply(bm, owner, Status::Bonus("战痕加成", StatusType::Buff, -1, bonus, bonus, bonus));
-  bm->AddBattleInfo("战痕：生命损失" + engine::FormatF1(lost * 100) + "%，获得" + Str(n) + "层加成（攻防速+" + Str(n) +
+  bm->AddBattleInfo("战痕：生命损失" + engine::FormatF1(lost * 100) + "%，获得" + S(n) + "层加成（攻防速+" + S(n) +
                     "%）");
 }
 
@@ -89,11 +89,11 @@ EnemyData* PlayerHitEnemy(Combatant owner, Combatant target, const TalentEvent& 
 void OnWitheringTouch(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
   EnemyData* enemy = PlayerHitEnemy(owner, target, event);
   if (!enemy || !bm) return;
-  const int damage = StandardEnemyDamage(*enemy, 0.4f * owner.player->playeratk);
-  TakeEnemyHp(*enemy, damage);
-  bm->AddBattleInfo("凋零之触额外造成" + Str(damage) + "点伤害！");
+  const int damage = ThroughDefence(0.4f * owner.player->playeratk, enemy);
+  OffEnemy(enemy, damage);
+  bm->AddBattleInfo("凋零之触额外造成" + S(damage) + "点伤害！");
   if (Chance(0.5f)) {
-    ApplyCatalogue(bm, enemy, "凋零");
+    ApplyCopy(bm, enemy, "凋零");
     bm->AddBattleInfo("凋零之触使敌人获得[凋零]！");
   }
   bm->UpdateEnemyUI();
@@ -102,7 +102,7 @@ void OnWitheringTouch(Combatant owner, Combatant target, BattleManager* bm, cons
 void OnSporeSymbiosis(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
   EnemyData* enemy = PlayerHitEnemy(owner, target, event);
   if (!enemy || !bm || !Chance(0.75f)) return;
-  if (ApplyCatalogue(bm, enemy, "腐孢")) bm->AddBattleInfo("腐孢共生：敌人获得[腐孢]！");
+  if (ApplyCopy(bm, enemy, "腐孢")) bm->AddBattleInfo("腐孢共生：敌人获得[腐孢]！");
 }
 
 void OnVenomGlandRefining(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
@@ -112,15 +112,15 @@ void OnVenomGlandRefining(Combatant owner, Combatant target, BattleManager* bm, 
   auto poison = BattleManager::FindStatus(bm->GetEnemyStatuses(), "中毒");
   const int t = n + (poison ? poison->Stacks : 0);
   if (t < 6) {
-    if (ApplyCatalogue(bm, enemy, "中毒", n)) bm->AddBattleInfo("毒腺淬炼：附加" + Str(n) + "层中毒！");
+    if (ApplyCopy(bm, enemy, "中毒", n)) bm->AddBattleInfo("毒腺淬炼：附加" + S(n) + "层中毒！");
   } else {
     const int damage = Round(0.03f * enemy->EnemyMaxHp * (t - 5));
-    TakeEnemyHp(*enemy, damage);
-    bm->AddBattleInfo("毒腺淬炼：结算" + Str(t - 5) + "层中毒，造成" + Str(damage) + "伤害！");
+    OffEnemy(enemy, damage);
+    bm->AddBattleInfo("毒腺淬炼：结算" + S(t - 5) + "层中毒，造成" + S(damage) + "伤害！");
     if (poison)
       poison->Stacks = 5;
     else
-      ApplyCatalogue(bm, enemy, "中毒", 5);
+      ApplyCopy(bm, enemy, "中毒", 5);
     bm->UpdateEnemyUI();
   }
   TalentSystem::venomBonusStacks.Set(owner, n);
@@ -129,11 +129,11 @@ void OnVenomGlandRefining(Combatant owner, Combatant target, BattleManager* bm, 
 void OnScaleBlade(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
   EnemyData* enemy = PlayerHitEnemy(owner, target, event);
   if (!enemy || !bm) return;
-  const int damage = StandardEnemyDamage(*enemy, 1.5f * owner.player->playeratk);
-  TakeEnemyHp(*enemy, damage);
-  bm->AddBattleInfo("鳞刃飞射额外造成" + Str(damage) + "点伤害！");
-  ApplyCatalogue(bm, enemy, "伤口");
-  ApplyCatalogue(bm, enemy, "流血");
+  const int damage = ThroughDefence(1.5f * owner.player->playeratk, enemy);
+  OffEnemy(enemy, damage);
+  bm->AddBattleInfo("鳞刃飞射额外造成" + S(damage) + "点伤害！");
+  ApplyCopy(bm, enemy, "伤口");
+  ApplyCopy(bm, enemy, "流血");
   bm->AddBattleInfo("鳞刃飞射使敌人获得[伤口]和1层[流血]！");
   bm->UpdatePlayerUI();
   bm->UpdateEnemyUI();
@@ -149,12 +149,12 @@ void OnLifeSteal(Combatant owner, Combatant target, BattleManager* bm, const Tal
     const int h = Round(0.3f * d);
     bm->HealTarget(owner, h, false);
     TalentSystem::lifeStealAccumulated.Set(owner, stolen + h);
-    bm->AddBattleInfo("窃取生机：回复" + Str(h) + "生命（累计" + Str(stolen + h) + "/" + Str(player.playermaxhp) + "）。");
+    bm->AddBattleInfo("窃取生机：回复" + S(h) + "生命（累计" + S(stolen + h) + "/" + S(player.playermaxhp) + "）。");
   } else {
     const int h = Round(0.4f * d);
-    TakeEnemyHp(*enemy, h);
+    OffEnemy(enemy, h);
     bm->HealTarget(owner, h, false);
-    bm->AddBattleInfo("窃取生机：从敌人吸取" + Str(h) + "生命！");
+    bm->AddBattleInfo("窃取生机：从敌人吸取" + S(h) + "生命！");
     bm->UpdateEnemyUI();
   }
 }
@@ -166,14 +166,14 @@ void OnLethalVenom(Combatant owner, Combatant target, BattleManager* bm, const T
   const int k = poison ? poison->Stacks : 0;
   if (k <= 0) return;
   const int damage = Round(0.03f * enemy->EnemyMaxHp * k);
-  TakeEnemyHp(*enemy, damage);
+  OffEnemy(enemy, damage);
   bm->HandleEnemyDeath();
-  bm->AddBattleInfo("致死毒液：结算" + Str(k) + "层中毒，造成" + Str(damage) + "伤害！");
+  bm->AddBattleInfo("致死毒液：结算" + S(k) + "层中毒，造成" + S(damage) + "伤害！");
   const int heal = Round(0.03f * enemy->EnemyMaxHp * k);
   bm->HealTarget(owner, heal, false);
-  bm->AddBattleInfo("回复" + Str(heal) + "生命。");
+  bm->AddBattleInfo("回复" + S(heal) + "生命。");
   BattleManager::RemoveAllStatuses(bm->GetEnemyStatuses(), "中毒");
-  ApplyCatalogue(bm, enemy, "中毒", 3);
+  ApplyCopy(bm, enemy, "中毒", 3);
   bm->UpdateEnemyUI();
 }
 
@@ -183,7 +183,7 @@ void OnDeathAura(Combatant owner, Combatant target, BattleManager* bm, const Tal
     EnemyData* enemy = bm->GetCurrentEnemy();
     if (!enemy) return;
     if (Chance(0.8f)) {
-      ApplyCatalogue(bm, enemy, "死气");
+      ApplyCopy(bm, enemy, "死气");
       bm->AddBattleInfo("死亡气息：敌人获得了死气！");
     }
     const bool enemyHas = BattleManager::HasStatus(bm->GetEnemyStatuses(), "死气");
@@ -200,10 +200,10 @@ void OnDeathAura(Combatant owner, Combatant target, BattleManager* bm, const Tal
   EnemyData* enemy = PlayerHitEnemy(owner, target, event);
   if (!enemy || !BattleManager::HasStatus(bm->GetEnemyStatuses(), "死气")) return;
   const int h = Round(0.01f * enemy->EnemyMaxHp);
-  TakeEnemyHp(*enemy, h);
+  OffEnemy(enemy, h);
   bm->HandleEnemyDeath();
   bm->HealTarget(owner, h, false);
-  bm->AddBattleInfo("死亡气息触发，敌人损失" + Str(h) + "生命，自身回复" + Str(h) + "生命。");
+  bm->AddBattleInfo("死亡气息触发，敌人损失" + S(h) + "生命，自身回复" + S(h) + "生命。");
   bm->UpdateEnemyUI();
 }
 
@@ -211,14 +211,14 @@ void OnDeathAura(Combatant owner, Combatant target, BattleManager* bm, const Tal
 
 void OnParalyzeKiss(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
   if (!event.IsDamageDealt() || !owner || !target || !bm || !Chance(0.3f)) return;
-  ApplyCatalogue(bm, target, "麻痹");
+  ApplyCopy(bm, target, "麻痹");
   bm->AddBattleInfo("麻痹之吻：敌人麻痹！");
 }
 
 void OnFreezePoisonDouble(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
   if (!event.IsDamageDealt() || !owner || !target || !bm || !Chance(0.4f)) return;
   const std::string name = engine::Random::Value() < 0.5f ? "冰冻" : "中毒";
-  if (ApplyCatalogue(bm, target, name, 3)) bm->AddBattleInfo("冻毒双重：附加3层" + name + "！");
+  if (ApplyCopy(bm, target, name, 3)) bm->AddBattleInfo("冻毒双重：附加3层" + name + "！");
 }
 
 void OnShatterJaw(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
@@ -227,7 +227,7 @@ void OnShatterJaw(Combatant owner, Combatant target, BattleManager* bm, const Ta
     Apply(bm, owner, Status::Bonus("碎木巨颚", StatusType::Buff, -1, 0.1f));
     bm->AddBattleInfo(Word(owner) + "的碎木巨颚：攻击提升10%");
   } else if (event.IsDamageDealt() && target) {
-    ApplyCatalogue(bm, target, "碎甲");
+    ApplyCopy(bm, target, "碎甲");
     bm->AddBattleInfo("碎木巨颚：目标获得1层碎甲");
   }
 }
@@ -241,11 +241,10 @@ void OnBully(Combatant owner, Combatant target, BattleManager* bm, const TalentE
   const int atk = Round((1.f + bm->GetAttackBonus(statuses)) * player->playeratk);
   const int def = bm->GetDefenseAfterStatus(player->playerdef, statuses);
   const int spd = bm->GetSpeedAfterStatus(player->playerspd, statuses);
-  const bool stronger = owner.player
-                            ? atk > enemy->EnemyAtk && def > enemy->EnemyDef && spd > enemy->EnemySpd
-                            : enemy->EnemyAtk > atk && enemy->EnemyDef > def && enemy->EnemySpd > spd;
+  const bool stronger = owner.player ? atk > enemy->EnemyAtk && def > enemy->EnemyDef && spd > enemy->EnemySpd
+                                     : enemy->EnemyAtk > atk && enemy->EnemyDef > def && enemy->EnemySpd > spd;
   if (!stronger || !Chance(0.4f)) return;
-  ApplyCatalogue(bm, target, "畏惧");
+  ApplyCopy(bm, target, "畏惧");
   bm->AddBattleInfo("欺凌：" + Word(target) + "陷入畏惧！");
 }
 
@@ -266,7 +265,7 @@ void OnNomadicHoof(Combatant owner, Combatant, BattleManager* bm, const TalentEv
 
 void OnWarStomp(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
   if (!event.IsDamageDealt() || !owner.enemy || !target.player || !bm || !Chance(0.15f)) return;
-  ApplyCatalogue(bm, target, "眩晕");
+  ApplyCopy(bm, target, "眩晕");
   bm->AddBattleInfo("战争践踏：你被眩晕！");
 }
 
@@ -276,7 +275,7 @@ void OnCentaurUnity(Combatant owner, Combatant target, BattleManager* bm, const 
   if (!Chance(0.45f)) return;
   const int damage = std::max(1, Round(x));
   bm->DealDamageToPlayer(damage, {});
-  bm->AddBattleInfo("人马一体反击造成" + Str(damage) + "点伤害！");
+  bm->AddBattleInfo("人马一体反击造成" + S(damage) + "点伤害！");
 }
 
 // Acts on every event that names the player as target; no once-guard of its own.
@@ -286,7 +285,7 @@ void OnSacrificeSting(Combatant owner, Combatant target, BattleManager* bm, cons
   if (enemy->EnemyHp > 0.1f * enemy->EnemyMaxHp) return;
   const int damage = std::max(1, 2 * enemy->EnemyAtk - target.player->playerdef);
   bm->DealDamageToPlayer(damage, {});
-  bm->AddBattleInfo("舍身蜂针：造成" + Str(damage) + "点伤害！");
+  bm->AddBattleInfo("舍身蜂针：造成" + S(damage) + "点伤害！");
   enemy->EnemyAtk = Round(0.5f * enemy->EnemyAtk);
   enemy->EnemyDef = Round(0.5f * enemy->EnemyDef);
   bm->UpdateEnemyUI();
@@ -302,7 +301,7 @@ playerattributes* EnemyTurnStartTarget(Combatant owner, BattleManager* bm, const
 void OnHighFreqWing(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
   playerattributes* player = EnemyTurnStartTarget(owner, bm, event);
   if (!player || !Chance(0.4f)) return;
-  ApplyCatalogue(bm, player, "躁乱");
+  ApplyCopy(bm, player, "躁乱");
   bm->AddBattleInfo("高频振翅：你陷入躁乱！");
 }
 
@@ -321,7 +320,7 @@ void OnIridescentPowder(Combatant owner, Combatant, BattleManager* bm, const Tal
   if (!player || !Chance(0.4f)) return;
   static const char* kNames[] = {"中毒", "失明", "麻痹"};
   const std::string name = kNames[engine::Random::Range(0, 2)];
-  ApplyCatalogue(bm, player, name);
+  ApplyCopy(bm, player, name);
   bm->AddBattleInfo("虹彩鳞粉：你获得" + name + "！");
 }
 
@@ -367,9 +366,9 @@ void OnRottenWhisper(Combatant owner, Combatant, BattleManager* bm, const Talent
   EnemyData* enemy = bm->GetCurrentEnemy();
   if (!enemy) return;
   const int loss = std::max(1, Round(0.01f * enemy->EnemyMaxHp));
-  TakeEnemyHp(*enemy, loss);
+  OffEnemy(enemy, loss);
   enemy->EnemyMny = std::max(0, enemy->EnemyMny - 5);
-  bm->AddBattleInfo("朽败低语：敌人损失" + Str(loss) + "生命和5精神力！");
+  bm->AddBattleInfo("朽败低语：敌人损失" + S(loss) + "生命和5精神力！");
   bm->UpdateEnemyUI();
 }
 
@@ -377,7 +376,7 @@ void OnSnakeEyeDeterrence(Combatant owner, Combatant, BattleManager* bm, const T
   if (!event.IsTurnStart() || !owner.player || !bm) return;
   EnemyData* enemy = bm->GetCurrentEnemy();
   if (!enemy || !Chance(0.75f)) return;
-  if (ApplyCatalogue(bm, enemy, "畏惧")) bm->AddBattleInfo("蛇瞳震慑：敌人陷入[畏惧]！");
+  if (ApplyCopy(bm, enemy, "畏惧")) bm->AddBattleInfo("蛇瞳震慑：敌人陷入[畏惧]！");
 }
 
 void OnPaleMoonlight(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
@@ -397,7 +396,7 @@ void OnPaleMoonlight(Combatant owner, Combatant, BattleManager* bm, const Talent
 
 void OnBloodthirstyNature(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
   if (!event.IsDamageTaken() || !owner.player || !bm) return;
-  if (ApplyCatalogue(bm, owner, "血性")) bm->AddBattleInfo("血性：获得1层[血性]！");
+  if (ApplyCopy(bm, owner, "血性")) bm->AddBattleInfo("血性：获得1层[血性]！");
 }
 
 // Talents whose effect lives in battle code.
@@ -408,7 +407,7 @@ void NoEffect(Combatant, Combatant, BattleManager*, const TalentEvent&) {}
 void BattleTalentHooks::UpdateCrazyState(Combatant owner, BattleManager* battleManager) {
   if (!owner || !battleManager || !TalentSystem::HasTalent(owner, "疯狂")) return;
   StatusList& list = battleManager->StatusesOf(owner);
-  const float ratio = HpRatio(owner);
+  const float ratio = HealthRatio(owner);
   const bool active = BattleManager::HasStatus(list, "疯狂加成");
   if (ratio < 0.2f && !active) {
     Apply(battleManager, owner, Status::Bonus("疯狂加成", StatusType::Buff, -1, 0.3f, 0, 0.3f, 0, 0, 0, 0.3f));

@@ -4,32 +4,32 @@
 
 #include "engine/Format.h"
 #include "game/talent/TalentFamilies.h"
-#include "game/talent/families/RotShadowCommon.h"
+#include "game/talent/families/TalentKit.h"
 
 namespace game {
 namespace {
 
-using namespace rotshadow;
+using namespace talentkit;
 
 Status RongBuff() { return Status::Bonus("荣", StatusType::Buff, -1, 0.4f, 0.4f); }
 Status KuBuff() { return Status::Bonus("枯", StatusType::Buff, -1); }
 
 void CheckRotFulSwitch(playerattributes* player, BattleManager* bm, TalentSystem::RotFulState& state) {
   if (!player || !bm) return;
-  const float ratio = HpRatio(*player);
+  const float ratio = HealthRatio(player);
   if ((ratio > 0.9f || state.HealCount >= 10) && !state.IsRong) {
     state.IsRong = true;
     state.AttackCount = 0;
     state.HealCount = 0;
     BattleManager::RemoveAllStatuses(bm->playerStatuses, "枯");
-    ApplyNew(bm, player, RongBuff());
+    Apply(bm, player, RongBuff());
     bm->AddBattleInfo("枯荣转换：生命高于90%或治疗10次，进入[荣]状态，攻击、防御+40%");
   } else if (state.IsRong && (ratio < 0.5f || state.AttackCount >= 10)) {
     state.IsRong = false;
     state.AttackCount = 0;
     state.HealCount = 0;
     BattleManager::RemoveAllStatuses(bm->playerStatuses, "荣");
-    ApplyNew(bm, player, KuBuff());
+    Apply(bm, player, KuBuff());
     bm->AddBattleInfo("枯荣转换：生命低于50%或受到10次攻击，进入[枯]状态");
   }
 }
@@ -39,7 +39,7 @@ void OnRotFulSwitch(Combatant owner, Combatant, BattleManager* bm, const TalentE
   if (!player || !bm || !e.IsBattleStart()) return;
   if (TalentSystem::_rotFulStates.Contains(player)) return;
   TalentSystem::_rotFulStates.Set(player, TalentSystem::RotFulState{});
-  ApplyNew(bm, player, RongBuff());
+  Apply(bm, player, RongBuff());
   bm->AddBattleInfo("枯荣转换：战斗开始，进入[荣]状态，攻击、防御+40%");
 }
 
@@ -80,7 +80,7 @@ void OnRotFulSwitchHeal(playerattributes* player, int, BattleManager* bm) {
 
 void UpdateRotRestorationBuff(playerattributes* player, BattleManager* bm) {
   if (!player || !bm || !TalentSystem::HasTalent(player, "枯荣复生")) return;
-  const float lost = 1.0f - HpRatio(*player);
+  const float lost = 1.0f - HealthRatio(player);
   float& largest = TalentSystem::rotRestorationMaxLostPercent.GetOrAdd(player, 0.0f);
   if (lost > largest) largest = lost;
   const float bonus = std::floor(largest / 0.03f) * 0.02f;
@@ -104,7 +104,7 @@ void OnRotRestoration(Combatant owner, Combatant, BattleManager* bm, const Talen
   playerattributes* player = owner.player;
   if (!player || !bm || !e.IsNull()) return;
   if (TalentSystem::rotRestorationUsed.Contains(player)) return;
-  if (HpRatio(*player) >= 0.05f) return;
+  if (HealthRatio(player) >= 0.05f) return;
   TalentSystem::rotRestorationUsed.Add(player);
   bm->HealTarget(player, player->playermaxhp - player->playerhp, false);
   bm->AddBattleInfo("枯荣复生：生命低于5%，恢复至满血！");

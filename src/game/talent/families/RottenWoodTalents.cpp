@@ -6,20 +6,20 @@
 
 #include "game/battle/BattleTalentHooks.h"
 #include "game/talent/TalentFamilies.h"
-#include "game/talent/families/RotShadowCommon.h"
+#include "game/talent/families/TalentKit.h"
 
 namespace game {
 namespace {
 
-using namespace rotshadow;
+using namespace talentkit;
 using BindRecord = std::vector<int>;
 
 constexpr const char* kBind = "朽木之缚";
 
 // A new bind with an empty record; the extra value depends on the step that makes it.
 std::shared_ptr<Status> NewBind(float lifeReductionPerTurn, float damageTakenIncrease) {
-  auto bind = std::make_shared<Status>(Status::Bonus(kBind, StatusType::Debuff, 3, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                     damageTakenIncrease));
+  auto bind = std::make_shared<Status>(
+      Status::Bonus(kBind, StatusType::Debuff, 3, 0, 0, 0, 0, 0, 0, 0, 0, damageTakenIncrease));
   bind->LifeReductionPerTurn = lifeReductionPerTurn;
   bind->Stacks = 1;
   bind->CustomData = BindRecord{};
@@ -56,7 +56,7 @@ void BattleTalentHooks::ProcessRottenBindDamage(EnemyData* enemy, BattleManager*
   auto bind = BattleManager::FindStatus(battleManager->enemyStatuses, kBind);
   if (!bind) return;
   const int loss = std::max(1, Round(0.03f * static_cast<float>(enemy->EnemyMaxHp)));
-  TakeOff(*enemy, loss);
+  OffEnemy(enemy, loss);
   battleManager->AddBattleInfo("朽木之缚：" + enemy->EnemyName + " 损失 " + std::to_string(loss) + " 点生命。");
   if (auto* record = std::any_cast<BindRecord>(&bind->CustomData))
     record->push_back(loss);

@@ -7,16 +7,16 @@
 #include "engine/Format.h"
 #include "game/battle/BattleTalentHooks.h"
 #include "game/talent/TalentFamilies.h"
-#include "game/talent/families/RotShadowCommon.h"
+#include "game/talent/families/TalentKit.h"
 
 namespace game {
 namespace {
 
-using namespace rotshadow;
+using namespace talentkit;
 using Soldier = TalentSystem::ShadowSoldier;
 
 void BuffPlayer(BattleManager* bm, Status buff) {
-  if (bm->player) ApplyNew(bm, bm->player, std::move(buff));
+  if (bm->player) Apply(bm, bm->player, std::move(buff));
 }
 
 std::vector<Soldier> CreateArmySoldiers() {
@@ -82,7 +82,7 @@ std::vector<Soldier> CreateArmySoldiers() {
   army.push_back({"导士影兵", 1.1f,
                   [](EnemyData* enemy, BattleManager* bm) {
                     ApplyCopy(bm, enemy, "束缚");
-                    ApplyNew(bm, enemy, Status::Reduction("减速", StatusType::Debuff, 0, 0.3f, 0, 0, 0));
+                    Apply(bm, enemy, Status::Reduction("减速", StatusType::Debuff, 0, 0.3f, 0, 0, 0));
                     bm->AddBattleInfo("导士影兵：敌人束缚且速度-30%");
                   },
                   false});
@@ -145,7 +145,7 @@ void OnArmyOfShadow(Combatant owner, Combatant target, BattleManager* bm, const 
   TalentSystem::_remainingSoldiers.Set(player, count - 1);
   const int damage = Round(soldier.DamageMultiplier * static_cast<float>(bm->GetPlayerAttack()));
   const int hit = soldier.IgnoreDefense ? damage : std::max(1, damage - enemy->EnemyDef);
-  TakeOff(*enemy, hit);
+  OffEnemy(enemy, hit);
   bm->AddBattleInfo(soldier.Name + " 造成 " + std::to_string(hit) + " 点伤害！");
   if (soldier.OnHitEffect) soldier.OnHitEffect(enemy, bm);
   bm->HandleEnemyDeath();
@@ -170,7 +170,7 @@ void OnShadowDomain(Combatant owner, Combatant, BattleManager* bm, const TalentE
   EnemyData* enemy = bm->currentEnemy.get();
   if (!enemy) return;
   const int p = std::max(1, Round(0.01f * static_cast<float>(enemy->EnemyMaxHp)));
-  TakeOff(*enemy, p);
+  OffEnemy(enemy, p);
   int& pollution = TalentSystem::_shadowDomainPollution.GetOrAdd(player, 0);
   pollution += p;
   const int total = pollution;
@@ -190,7 +190,7 @@ void OnShadowDomain(Combatant owner, Combatant, BattleManager* bm, const TalentE
     held->DefenseBonus = bonus;
     held->SpeedBonus = bonus;
   } else {
-    ApplyNew(bm, player, Status::Bonus("影之领域·增益", StatusType::Buff, -1, bonus, bonus, bonus));
+    Apply(bm, player, Status::Bonus("影之领域·增益", StatusType::Buff, -1, bonus, bonus, bonus));
   }
   bm->AddBattleInfo("影之领域：攻防速提升至 +" + engine::FormatF0(bonus * 100.0f) + "%");
 }
@@ -200,7 +200,7 @@ void OnShadowArmament(Combatant owner, Combatant target, BattleManager* bm, cons
   if (!player || !bm) return;
   if (e.IsBattleStart()) {
     BattleManager::RemoveAllStatuses(bm->playerStatuses, "暗影武装");
-    ApplyNew(bm, player, Status::Bonus("暗影武装", StatusType::Buff, 5, 0.25f, 0.25f, 0.25f));
+    Apply(bm, player, Status::Bonus("暗影武装", StatusType::Buff, 5, 0.25f, 0.25f, 0.25f));
     TalentSystem::_shadowArmamentRemainingTurns.Set(player, 5);
     TalentSystem::_shadowArmamentTriggeredThisTurn.Remove(player);
     bm->AddBattleInfo("暗影武装：攻防速+25%，持续5回合。每回合首次攻击召唤影触。");

@@ -5,13 +5,13 @@
 #include "game/battle/BattleTalentHooks.h"
 #include "game/core/sceneont.h"
 #include "game/talent/TalentFamilies.h"
-#include "game/talent/families/BeastTalentKit.h"
+#include "game/talent/families/TalentKit.h"
 
 // Shadow, hound, flower, spore, withering, scale and water talents.
 
 namespace game {
 
-using namespace beastkit;
+using namespace talentkit;
 
 namespace {
 
@@ -89,8 +89,8 @@ void OnSunlightCharging(Combatant owner, Combatant, BattleManager* bm, const Tal
   enemy->EnemyVit = std::min(enemy->EnemyMaxVit, enemy->EnemyVit + vit);
   enemy->EnemyMny = std::min(enemy->EnemyMaxMny, enemy->EnemyMny + mny);
   bm->UpdateEnemyUI();
-  bm->AddBattleInfo("【" + enemy->EnemyName + "】阳光充能：回复" + std::to_string(heal) + "生命、" + std::to_string(vit) +
-                    "体力、" + std::to_string(mny) + "精神力！");
+  bm->AddBattleInfo("【" + enemy->EnemyName + "】阳光充能：回复" + std::to_string(heal) + "生命、" +
+                    std::to_string(vit) + "体力、" + std::to_string(mny) + "精神力！");
 }
 
 void OnParasiticSpores(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {

@@ -1,13 +1,15 @@
 #pragma once
 
-// Small building blocks shared by the talent handler families: chance draws, side words,
-// catalogue statuses, buffs and debuffs, damage off the enemy, one-off strikes, guards.
+// The building blocks every talent handler family shares: chance draws, side words, catalogue
+// statuses, buffs and debuffs, damage off the enemy, one-off strikes, re-entry guards.
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/Format.h"
 #include "engine/Math.h"
@@ -15,6 +17,7 @@
 #include "game/battle/BattleManager.h"
 #include "game/battle/EnemyData.h"
 #include "game/player/playerattributes.h"
+#include "game/skill/Combatant.h"
 #include "game/skill/SkillData.h"
 #include "game/skill/Status.h"
 #include "game/skill/StatusFilter.h"
@@ -25,7 +28,9 @@ namespace game::talentkit {
 
 constexpr int kWholeBattle = -1;
 
+// A chance p succeeds when a fresh unit draw is below p.
 inline bool Chance(float p) { return engine::Random::Value() < p; }
+// Rounds in single precision, ties to even.
 inline int Round(double x) { return engine::RoundToInt(static_cast<float>(x)); }
 
 // "你" for the player, "敌人" for an enemy.
@@ -38,20 +43,27 @@ inline EnemyData* CurrentEnemy(BattleManager* bm) { return bm ? bm->currentEnemy
 // A damage-dealt event aimed at an enemy.
 inline bool HitOnEnemy(const TalentEvent& e, Combatant target) { return e.IsDamageDealt() && target.IsEnemy(); }
 
-// The other side: the current enemy for the player, the player for an enemy.
-inline Combatant Opponent(Combatant owner, BattleManager* bm) {
+// The other side: the event's target when it has one, else the controller's enemy (for the
+// player) or its player (for an enemy).
+inline Combatant Opponent(Combatant owner, Combatant target, BattleManager* bm) {
+  if (target) return target;
   if (!bm) return {};
   if (owner.IsPlayer()) return bm->currentEnemy ? Combatant(bm->currentEnemy.get()) : Combatant();
   if (owner.IsEnemy()) return bm->player ? Combatant(bm->player) : Combatant();
   return {};
 }
 
+// Health over maximum health; 0 for a maximum of 0 or less, or for nobody.
 inline float HealthRatio(Combatant side) {
   if (side.IsPlayer())
-    return engine::SafeRatio(static_cast<float>(side.player->playerhp), static_cast<float>(side.player->playermaxhp));
+    return side.player->playermaxhp > 0
+               ? static_cast<float>(side.player->playerhp) / static_cast<float>(side.player->playermaxhp)
+               : 0.0f;
   if (side.IsEnemy())
-    return engine::SafeRatio(static_cast<float>(side.enemy->EnemyHp), static_cast<float>(side.enemy->EnemyMaxHp));
-  return 0;
+    return side.enemy->EnemyMaxHp > 0
+               ? static_cast<float>(side.enemy->EnemyHp) / static_cast<float>(side.enemy->EnemyMaxHp)
+               : 0.0f;
+  return 0.0f;
 }
 
 // The health-threshold talents the low-health chain does not call ("断体重生", "绝境", "深岩之眠",
@@ -62,17 +74,25 @@ inline bool IsLowHealthCheck(const TalentEvent& e) { return e.IsNull() || e.IsDa
 // The amount of a damage-dealt / damage-taken event.
 inline int Amount(const TalentEvent& e) { return e.Amount(); }
 
-// A catalogue copy of the status (stacks set when stacks > 0) applied to the target; false when
-// the catalogue lacks it.
-inline bool ApplyCopy(BattleManager* bm, Combatant target, const std::string& name, int stacks = 0) {
+// The player's defence after statuses.
+inline int PlayerDefence(BattleManager* bm, const playerattributes& player) {
+  return bm ? bm->GetDefenseAfterStatus(player.playerdef, bm->GetPlayerStatuses()) : player.playerdef;
+}
+
+// A catalogue copy of the status applied to the target, with its stacks set when stacks > 0
+// and its turns set when setTurns; false when the catalogue lacks it (nothing applied).
+inline bool ApplyCopy(BattleManager* bm, Combatant target, const std::string& name, int stacks = 0, int turns = 0,
+                      bool setTurns = false) {
   if (!bm || target.IsEmpty()) return false;
   auto copy = StatusManager::GetStatusCopy(name);
   if (!copy) return false;
   if (stacks > 0) copy->Stacks = stacks;
+  if (setTurns) copy->RemainingTurns = turns;
   bm->AddStatusToTarget(target, copy);
   return true;
 }
 
+// A status record of the handler's own applied to the target.
 inline void Apply(BattleManager* bm, Combatant target, Status status) {
   if (!bm || target.IsEmpty()) return;
   bm->AddStatusToTarget(target, std::make_shared<Status>(std::move(status)));
@@ -92,6 +112,11 @@ inline Status Debuff(std::string name, float unable, float spdRed, float defRed,
   return s;
 }
 
+// A new debuff with the reduction form's defaults (3 turns, 1 stack) and one defence reduction.
+inline Status DefenseDebuff(const std::string& name, float defenseReduction) {
+  return Status::Reduction(name, StatusType::Debuff, 0, 0, defenseReduction, 0, 0);
+}
+
 inline bool Holds(BattleManager* bm, Combatant side, std::string_view name) {
   return bm && !side.IsEmpty() && BattleManager::HasStatus(bm->StatusesOf(side), name);
 }
@@ -108,14 +133,40 @@ inline void RemoveAll(BattleManager* bm, Combatant side, std::string_view name) 
   std::erase_if(list, [&](const std::shared_ptr<Status>& s) { return s && s->StatusName == name; });
 }
 
+// Removable statuses of a type: not listed as unremovable.
+inline std::vector<std::shared_ptr<Status>> Removable(const BattleManager::StatusList& list, StatusType type) {
+  std::vector<std::shared_ptr<Status>> out;
+  for (const auto& s : list)
+    if (s && s->Type == type && !StatusFilter::IsUnremovable(s->StatusName)) out.push_back(s);
+  return out;
+}
+
+// One stack of 魔气 to the player: the held one grows, else a catalogue copy of one stack.
+inline void AddDemonQi(BattleManager* bm, playerattributes* player) {
+  if (!bm || !player) return;
+  if (auto held = BattleManager::FindStatus(bm->playerStatuses, "魔气")) {
+    held->Stacks += 1;
+    return;
+  }
+  ApplyCopy(bm, player, "魔气", 1);
+}
+
 // X off the enemy with no defence (health floored at 0).
 inline void OffEnemy(EnemyData* enemy, int x) {
   if (enemy) enemy->EnemyHp = std::max(0, enemy->EnemyHp - x);
 }
 
-// The damage of X to the enemy, defence applied.
+// The damage of X to the enemy, defence applied: max(1, round(X) - defence).
 inline int ThroughDefence(double x, const EnemyData* enemy) {
   return std::max(1, Round(x) - (enemy ? enemy->EnemyDef : 0));
+}
+
+// X off the enemy after its defence (max(1, round(X) - EnemyDef)), or ignoring it
+// (max(1, round(X))). Health never below 0. The damage done.
+inline int HitEnemy(EnemyData& enemy, float x, bool ignoreDefense = false) {
+  const int damage = ignoreDefense ? std::max(1, Round(x)) : ThroughDefence(x, &enemy);
+  OffEnemy(&enemy, damage);
+  return damage;
 }
 
 inline void AfterEnemyDamage(BattleManager* bm) {
@@ -123,12 +174,18 @@ inline void AfterEnemyDamage(BattleManager* bm) {
   bm->UpdateEnemyUI();
 }
 
-// One strike of a throw-away skill with a single multiplier; dodged set when dodged.
-inline int Strike(Combatant owner, Combatant target, BattleManager* bm, float multiplier, bool& dodged) {
+// A throw-away skill of one plain strike at the given multiplier.
+inline SkillData StrikeSkill(float multiplier = 1.0f) {
   SkillData skill;
   skill.SkillDamage = {multiplier};
   skill.Level = 1;
   skill.LevelMax = 1;
+  return skill;
+}
+
+// One strike of that skill; dodged set when dodged.
+inline int Strike(Combatant owner, Combatant target, BattleManager* bm, float multiplier, bool& dodged) {
+  SkillData skill = StrikeSkill(multiplier);
   bool crit = false;
   dodged = false;
   return BattleManager::CalculateDamage(owner, target, &skill, bm, crit, dodged);
@@ -155,6 +212,7 @@ struct SetGuard {
   SetGuard(Set& s, Combatant o) : set(s), owner(o) { set.Add(owner); }
   ~SetGuard() { set.Remove(owner); }
 };
+// Sets a re-entry flag for the life of the guard, also when an error passes through.
 struct FlagGuard {
   bool& flag;
   explicit FlagGuard(bool& f) : flag(f) { flag = true; }

@@ -6,19 +6,12 @@
 
 #include "engine/Format.h"
 #include "game/talent/TalentFamilies.h"
-#include "game/talent/families/RotShadowCommon.h"
+#include "game/talent/families/TalentKit.h"
 
 namespace game {
 namespace {
 
-using namespace rotshadow;
-
-// Sets a re-entry flag for the life of the guard, also when an error passes through.
-struct FlagGuard {
-  bool& flag;
-  explicit FlagGuard(bool& f) : flag(f) { flag = true; }
-  ~FlagGuard() { flag = false; }
-};
+using namespace talentkit;
 
 // The standard strike on an enemy with death check and display refresh after the log line.
 void StrikeEnemy(BattleManager* bm, EnemyData& enemy, float x, bool ignoreDefense, const std::string& before,
@@ -57,7 +50,7 @@ void OnWitheredLeafStorm(Combatant owner, Combatant target, BattleManager* bm, c
 void OnScatteredBoneRecombination(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   EnemyData* enemy = owner.enemy;
   if (!enemy || !bm || !e.IsNull()) return;
-  if (TalentSystem::scatteredBoneUsed.Contains(owner) || HpRatio(*enemy) >= 0.1f) return;
+  if (TalentSystem::scatteredBoneUsed.Contains(owner) || HealthRatio(enemy) >= 0.1f) return;
   const int cost = Round(0.5f * static_cast<float>(enemy->EnemyMny));
   if (cost <= 0) return;
   enemy->EnemyMny = std::max(0, enemy->EnemyMny - cost);
@@ -102,7 +95,7 @@ void OnNightWalker(Combatant owner, Combatant, BattleManager* bm, const TalentEv
   auto& list = bm->StatusesOf(owner);
   if (BattleManager::IsNight()) {
     if (BattleManager::HasStatus(list, "夜行")) return;
-    ApplyNew(bm, owner, Status::Bonus("夜行", StatusType::Buff, -1, 0, 0, 0.2f, 0.15f));
+    Apply(bm, owner, Status::Bonus("夜行", StatusType::Buff, -1, 0, 0, 0.2f, 0.15f));
     bm->AddBattleInfo(Word(owner) + "的夜行生效：速度+20%，闪避+15%");
   } else {
     BattleManager::RemoveAllStatuses(list, "夜行");
@@ -123,7 +116,7 @@ void OnHunting(Combatant owner, Combatant target, BattleManager* bm, const Talen
   if (target.IsPlayer())
     bm->DealDamageToPlayer(d);
   else
-    TakeOff(*target.enemy, d);
+    OffEnemy(target.enemy, d);
   bm->AddBattleInfo("狩猎额外攻击造成 " + std::to_string(d) + " 点伤害！");
   if (target.IsEnemy()) bm->HandleEnemyDeath();
 }
@@ -132,7 +125,7 @@ void OnInfectionClaw(Combatant, Combatant target, BattleManager* bm, const Talen
   if (!bm || !target || !e.IsDamageDealt()) return;
   ApplyCopy(bm, target, "伤口");
   ApplyCopy(bm, target, "中毒", 3);
-  ApplyNew(bm, target, DefenseDebuff("感染之爪", 0.15f));
+  Apply(bm, target, DefenseDebuff("感染之爪", 0.15f));
   bm->AddBattleInfo("感染之爪：" + Word(target) + "获得[伤口]、3层[中毒]、防御降低15%");
 }
 
@@ -178,7 +171,7 @@ void OnMoonlightRage(Combatant owner, Combatant, BattleManager* bm, const Talent
   auto& list = bm->StatusesOf(owner);
   if (BattleManager::IsNight()) {
     if (BattleManager::HasStatus(list, "月光狂暴")) return;
-    ApplyNew(bm, owner, Status::Bonus("月光狂暴", StatusType::Buff, -1, 0.25f, 0, 0.2f, 0, 0, 0, 0.3f, 0.3f));
+    Apply(bm, owner, Status::Bonus("月光狂暴", StatusType::Buff, -1, 0.25f, 0, 0.2f, 0, 0, 0, 0.3f, 0.3f));
     bm->AddBattleInfo(Word(owner) + "的月光狂暴触发：攻击+25%，速度+20%，双暴+30%");
   } else {
     BattleManager::RemoveAllStatuses(list, "月光狂暴");
@@ -189,7 +182,7 @@ void OnMoonlightRage(Combatant owner, Combatant, BattleManager* bm, const Talent
 void OnPerception(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner || !e.IsBattleStart()) return;
   if (TalentSystem::perceptionEvasionAdded.Add(owner)) {
-    ApplyNew(bm, owner, Status::Bonus("感知", StatusType::Buff, -1, 0, 0, 0, 0.25f));
+    Apply(bm, owner, Status::Bonus("感知", StatusType::Buff, -1, 0, 0, 0, 0.25f));
     bm->AddBattleInfo(Word(owner) + "的感知：闪避率+25%");
   }
   const Combatant opponent = Opponent(owner, target, bm);
@@ -202,7 +195,7 @@ void OnUndyingWolfSoul(Combatant owner, Combatant, BattleManager* bm, const Tale
   playerattributes* player = owner.player;
   if (!player || !bm || !e.IsNull() || TalentSystem::_wolfSoulTriggering.Contains(owner)) return;
   if (TalentSystem::wolfSoulUsed.Contains(owner)) return;
-  if (HpRatio(*player) >= 0.03f || !Chance(0.5f)) return;
+  if (HealthRatio(player) >= 0.03f || !Chance(0.5f)) return;
   TalentSystem::wolfSoulUsed.Add(owner);
   TalentSystem::_wolfSoulTriggering.Add(owner);
   bm->HealTarget(player, player->playermaxhp - player->playerhp, false);
@@ -213,9 +206,9 @@ void OnUndyingWolfSoul(Combatant owner, Combatant, BattleManager* bm, const Tale
     soul->CriticalBonus += 0.2f;
     soul->CriticalDamageBonus += 0.2f;
   } else {
-    ApplyNew(bm, player,
-             Status::Bonus(std::string(TalentSystem::WOLF_SOUL_BUFF), StatusType::Buff, -1, 0.2f, 0, 0.2f, 0, 0, 0,
-                           0.2f, 0.2f));
+    Apply(bm, player,
+          Status::Bonus(std::string(TalentSystem::WOLF_SOUL_BUFF), StatusType::Buff, -1, 0.2f, 0, 0.2f, 0, 0, 0, 0.2f,
+                        0.2f));
   }
   bm->AddBattleInfo("不灭狼魂：攻击、速度、暴击率、暴击伤害永久提升20%！");
   TalentSystem::_wolfSoulTriggering.Remove(owner);
@@ -227,7 +220,7 @@ void OnPhantomSlash(Combatant owner, Combatant target, BattleManager* bm, const 
   if (!owner.IsPlayer() || !target.IsEnemy() || !bm || !e.IsDamageDealt()) return;
   if (!Chance(0.9f)) return;
   StrikeEnemy(bm, *target.enemy, 0.8f * Atk(*owner.player), true, "昙切虚断：额外造成 ", " 点无视防御的伤害！");
-  ApplyNew(bm, target, DefenseDebuff("昙切虚断", 0.2f));
+  Apply(bm, target, DefenseDebuff("昙切虚断", 0.2f));
   bm->AddBattleInfo("昙切虚断：敌人防御降低20%！");
 }
 
@@ -245,7 +238,7 @@ void OnPowerStrike(Combatant, Combatant target, BattleManager* bm, const TalentE
   if (extra <= 0) return;
   FlagGuard guard(TalentSystem::_inPowerStrike);
   if (target.IsEnemy()) {
-    TakeOff(*target.enemy, extra);
+    OffEnemy(target.enemy, extra);
     bm->HandleEnemyDeath();
     bm->UpdateEnemyUI();
   } else {
@@ -258,7 +251,7 @@ void OnPowerStrike(Combatant, Combatant target, BattleManager* bm, const TalentE
 
 void OnMoltingHeal(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner || !e.IsNull() || TalentSystem::moltingHealUsed.Contains(owner)) return;
-  const float ratio = owner.IsPlayer() ? HpRatio(*owner.player) : HpRatio(*owner.enemy);
+  const float ratio = HealthRatio(owner);
   if (ratio >= 0.3f) return;
   const int maxHp = owner.IsPlayer() ? owner.player->playermaxhp : owner.enemy->EnemyMaxHp;
   const int heal = Round(0.45f * static_cast<float>(maxHp));
@@ -363,7 +356,7 @@ void OnDeathWhisper(Combatant owner, Combatant target, BattleManager* bm, const 
 void OnDemonShadow(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   playerattributes* player = owner.player;
   if (!player || !bm) return;
-  if (!TalentSystem::demonShadowTriggered.Contains(owner) && HpRatio(*player) < 0.7f) {
+  if (!TalentSystem::demonShadowTriggered.Contains(owner) && HealthRatio(player) < 0.7f) {
     TalentSystem::demonShadowTriggered.Add(owner);
     if (ApplyCopy(bm, player, "魔气", 10)) bm->AddBattleInfo("魔影：生命低于70%，获得10层[魔气]！");
   }
@@ -379,7 +372,7 @@ void OnDemonShadow(Combatant owner, Combatant target, BattleManager* bm, const T
   }
   EnemyData* enemy = target.enemy;
   const int d = std::max(1, strike - enemy->EnemyDef);
-  TakeOff(*enemy, d);
+  OffEnemy(enemy, d);
   bm->AddBattleInfo("魔影：额外造成 " + std::to_string(d) + " 点伤害！");
   bm->HandleEnemyDeath();
   bm->UpdateEnemyUI();
@@ -432,7 +425,7 @@ void OnWoodCurse(Combatant owner, Combatant target, BattleManager* bm, const Tal
   TalentSystem::_woodCurseAccumulated.Remove(enemy);
   BattleManager::RemoveAllStatuses(bm->enemyStatuses, "木化");
   if (banked > 0) {
-    TakeOff(*enemy, banked);
+    OffEnemy(enemy, banked);
     bm->AddBattleInfo("木质诅咒：4层[木化]触发，造成 " + std::to_string(banked) + " 点伤害！");
     bm->HandleEnemyDeath();
     bm->UpdateEnemyUI();
