@@ -48,11 +48,20 @@ class DeliveredTalentsTest : public BattleStepTest {
 
 TEST_F(DeliveredTalentsTest, AbsoluteDefenseBlocksAHitThenCoolsDownThreeRounds) {
   GivePlayer("绝对防御");
+  // Protective statuses neither raise the blocked hit to 1 nor are worn by it.
+  auto block = Make("格挡", game::StatusType::Buff);
+  block->DamageReduction = 0.5f;
+  auto shield = Make("冰盾", game::StatusType::Buff);
+  shield->DamageReduction = 0.5f;
+  bm->playerStatuses = {block, shield};
   NoDodgeNoCrit({0.1});
   EnemyAttack();
   EXPECT_EQ(player.playerhp, 100);
   EXPECT_TRUE(Logged("绝对防御：完全抵挡了本次伤害！"));
   EXPECT_EQ(TalentSystem::absoluteDefenseCooldown.Get(&player, 0), 3);
+  EXPECT_EQ(bm->playerStatuses.size(), 2u);
+  EXPECT_FALSE(Logged("格挡生效，伤害从 0 减免为 1！"));
+  bm->playerStatuses.clear();
 
   // Cooling down: the next hit lands whatever the draw.
   NoDodgeNoCrit({0.1});

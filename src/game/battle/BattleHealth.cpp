@@ -17,6 +17,8 @@ namespace game {
 
 int BattleManager::ApplyShieldDamage(int incomingDamage, StatusList& statuses, bool& shieldConsumed) {
   shieldConsumed = false;
+  // Nothing to soften: a blocked hit stays at 0 and keeps the shield.
+  if (incomingDamage <= 0) return incomingDamage;
   auto firstShield = [&](std::string_view name) {
     return std::find_if(statuses.begin(), statuses.end(),
                         [&](const auto& s) { return s && s->StatusName == name && s->DamageReduction > 0; });

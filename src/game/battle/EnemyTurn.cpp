@@ -179,7 +179,9 @@ engine::Routine BattleManager::EnemyTurn() {
     D = b;
   }
 
-  auto firstWhere = [this](std::string_view name, auto pred) -> std::shared_ptr<Status> {
+  // A hit already blocked to nothing (绝对防御) wears no protective status and is not raised to 1.
+  auto firstWhere = [this, &D](std::string_view name, auto pred) -> std::shared_ptr<Status> {
+    if (D <= 0) return nullptr;
     for (const auto& s : playerStatuses)
       if (s && s->StatusName == name && pred(*s)) return s;
     return nullptr;
