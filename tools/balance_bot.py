@@ -335,8 +335,9 @@ class Run:
             self.encounter(s)
             return
 
+        if self.going_home(s):
+            return
         hungry = s["res"] < 0.6 * s["maxres"]
-        food = self.count_food_hint
         if hungry and self.eat_and_cook(s):
             return
         if self.skill_check <= self.minute:
@@ -356,9 +357,27 @@ class Run:
         g.frames(130 if not gather else 100)
         if s["res"] <= 0 and s["vit"] < 3:
             g.frames(600)  # nothing left to do: time passes
-        del food
 
-    count_food_hint = 0
+    def going_home(self, s):
+        """Away from the start region: back home when the stay is over or the food runs short.
+        A journey to another region needs 70 hunger and 70 sanity, so the bot eats and rests for
+        it first."""
+        if s["location"] == START_REGION or self.away_until is None:
+            return False
+        short = s["res"] < 0.75 * s["maxres"] and self.food_stock < 80
+        if self.minute < self.away_until and not short:
+            return False
+        if s["res"] >= 70 and s["san"] >= 70:
+            self.away_until = None
+            return self.travel(START_REGION, self.rng.choice(self.safe_areas(START_REGION)))
+        if s["res"] < 70 and self.food_stock > 0 and self.eat_and_cook(s, until=min(s["maxres"], 85)):
+            return True
+        if s["san"] < 70 and s["res"] >= round(0.03 * s["maxres"]):
+            self.game.click("RestButton")
+            return True
+        return False
+
+    food_stock = 100
 
     # -- encounters and battles
 
@@ -498,6 +517,7 @@ class Run:
             if len(parts) == 3:
                 q = node.child("QuantityText")
                 items[parts[2]] = (node.name, number(q.text) if q else 1)
+        self.food_stock = sum(self.food_value(name) * q for name, (_, q) in items.items() if self.food_value(name) > 1)
         return d, items
 
     def use(self, button):
@@ -507,7 +527,7 @@ class Run:
             return True
         return False
 
-    def eat_and_cook(self, s):
+    def eat_and_cook(self, s, until=None):
         """Eats (cooking first while a campfire can burn) until fed; False when nothing was eaten."""
         g = self.game
         d, items = self.backpack()
@@ -526,7 +546,8 @@ class Run:
         foods = sorted(((self.food_value(n), n) for n in items if self.food_value(n) > 0), reverse=True)
         for value, name in foods:
             button, quantity = items[name]
-            while quantity > 0 and (res < 0.75 * maxres) and (res + value <= maxres + 5 or res < 0.4 * maxres):
+            goal = until or 0.75 * maxres
+            while quantity > 0 and res < goal and (res + value <= maxres + 5 or res < 0.4 * maxres):
                 if not self.use(button):
                     break
                 ate = True
@@ -687,10 +708,8 @@ class Run:
         here = s["environment"]
         healthy = s["hp"] >= 0.8 * s["maxhp"] and s["res"] >= 0.8 * s["maxres"] and s["san"] >= 0.7 * s["maxsan"]
         if here_region != START_REGION:
-            # Out of the start region for a while, then back home.
-            if self.away_until is not None and self.minute >= self.away_until and s["res"] >= 70 and s["san"] >= 70:
-                self.away_until = None
-                return self.travel(START_REGION, self.rng.choice(self.safe_areas(START_REGION)))
+            # Out of the start region: another of its sub-areas now and then (going_home brings
+            # the bot back).
             return self.travel(here_region, self.rng.choice([a for a in self.safe_areas(here_region) if a != here]
                                                             or [here]))
         if self.days >= 6 and healthy and s["res"] >= 70 and s["san"] >= 70 and self.rng.random() < 0.3:
@@ -734,6 +753,7 @@ class Run:
             "skills": len(self.skills),
             "passives": len(self.passives),
             "regions": sorted(self.regions),
+            "where": self.stats.get("environment", ""),
         }
 
 
@@ -785,12 +805,12 @@ def table(results, cap):
         lines.append("%-18s median %s  range %s-%s" % (label, statistics.median(values), min(values), max(values)))
     lines.append("%-18s %s" % ("regions reached", ", ".join("%s %d" % kv for kv in regions.most_common())))
     lines.append("")
-    lines.append("seed  days  end             won lost fled lvl skills passives regions")
+    lines.append("seed  days  end                  won lost fled lvl skills passives regions  last sub-area")
     for r in sorted(results, key=lambda r: r["seed"]):
         end = r["end"] + (" (" + r["killer"] + ")" if r["killer"] else "")
-        lines.append("%4d %5.1f  %-15s %3d %4d %4d %3d %6d %8d %d" % (
-            r["seed"], r["days"], end, r["won"], r["lost"], r["fled"], r["level"], r["skills"], r["passives"],
-            len(r["regions"])))
+        lines.append("%4d %5.1f  %s %4d %4d %4d %3d %6d %8d %7d  %s" % (
+            r["seed"], r["days"], end + " " * max(0, 20 - 2 * len(end) + len(end.encode("ascii", "ignore"))), r["won"],
+            r["lost"], r["fled"], r["level"], r["skills"], r["passives"], len(r["regions"]), r["where"]))
     return "\n".join(lines)
 
 
