@@ -82,6 +82,18 @@ TEST_F(TurnRulesTest, AnIceFieldSlowsTheEnemyForTheNextRoundsTurnOrderAndTurns) 
   EXPECT_EQ(player->playermny, 50 - 5 - 5);  // the cast and round 2's upkeep
 }
 
+TEST_F(TurnRulesTest, TheClocksDrainThatTakesTheLastHealthInBattleIsADefeat) {
+  ASSERT_NE(StartBattle(MakeEnemy(95, 1, 1)), nullptr);
+  ASSERT_TRUE(RunUntil(WaitingForChoice));
+  // With no sanity left the clock's drain takes health, here the last of it, while the player chooses.
+  player->playerhp = 1;
+  player->playersan = 0;
+  player->ModifySan(-3);
+  ASSERT_EQ(player->playerhp, 0);
+  ASSERT_TRUE(RunUntil([] { return engine::SceneManager::ActiveSceneName() == "End screen"; }, 6));
+  EXPECT_FALSE(Contains(Log(), "你使用了"));
+}
+
 TEST_F(TurnRulesTest, FlightMeasuresTheEnemyAfterItsBattleStartPassiveRaisedIt) {
   // A wild boar of the enemy table rolled with its passive 50011 (all values up).
   std::unique_ptr<game::EnemyData> boar;

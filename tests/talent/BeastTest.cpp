@@ -106,6 +106,22 @@ TEST_F(BeastTalentsTest, GroundTrapHeldByAnEnemyAlwaysTrapsThePlayer) {
   EXPECT_EQ(bm->playerStatuses.size(), 1u);
 }
 
+TEST_F(BeastTalentsTest, GroundTrapsAftermathCostsTheTrappedPlayerTheNextTurn) {
+  GiveEnemy("地网陷阱");
+  engine::Random::Script({0.1, 2});
+  Taken(Foe(), Me(), "地网陷阱", 10);
+  EXPECT_TRUE(Logged("地网陷阱：你的攻击被取消，下回合无法行动！"));
+  // The round ends and the next starts: the player's turn of that round is lost.
+  bm->ProcessStatusesAtEnd();
+  bm->ProcessStatusesAtStart();
+  ASSERT_TRUE(BattleManager::HasStatus(bm->playerStatuses, "陷阱后遗症"));
+  EXPECT_TRUE(bm->CheckUnableAct(bm->playerStatuses));
+  // It goes at the round start after that turn.
+  bm->ProcessStatusesAtEnd();
+  bm->ProcessStatusesAtStart();
+  EXPECT_FALSE(BattleManager::HasStatus(bm->playerStatuses, "陷阱后遗症"));
+}
+
 TEST_F(BeastTalentsTest, SkinDetoxTakesOneStackAndRemovesTheLast) {
   GivePlayer("皮肤排毒");
   bm->playerStatuses.push_back(Make("中毒", game::StatusType::Debuff, 3, 2));
@@ -130,8 +146,8 @@ TEST_F(BeastTalentsTest, UndyingObsessionIsUsedUpEvenWithoutMentalPower) {
 
 TEST_F(BeastTalentsTest, FireBreathsUseTheBaseAttack) {
   GiveEnemy("熔岩喷吐");
-  bm->enemyStatuses.push_back(std::make_shared<game::Status>(
-      game::Status::Bonus("强攻", game::StatusType::Buff, -1, 1.0f)));
+  bm->enemyStatuses.push_back(
+      std::make_shared<game::Status>(game::Status::Bonus("强攻", game::StatusType::Buff, -1, 1.0f)));
   player.playerhp = player.playermaxhp = 1000;
   engine::Random::Script({0.1});
   TurnStart(Foe(), "熔岩喷吐");
@@ -158,7 +174,8 @@ TEST_F(BeastTalentsTest, ScaleWrathHoldsExactlyOneTierByHitsTaken) {
     int hits;
     const char* tier;
   };
-  for (Case c : {Case{5, "逆鳞之怒·攻"}, Case{8, "逆鳞之怒·伤"}, Case{12, "逆鳞之怒·双暴"}, Case{20, "逆鳞之怒·破甲"}}) {
+  for (Case c :
+       {Case{5, "逆鳞之怒·攻"}, Case{8, "逆鳞之怒·伤"}, Case{12, "逆鳞之怒·双暴"}, Case{20, "逆鳞之怒·破甲"}}) {
     while (bm->GetScaleWrathStacks(&player) < c.hits) Taken(Me(), Foe(), "逆鳞之怒", 0);
     EXPECT_EQ(Count(bm->playerStatuses, c.tier), 1) << c.hits;
     EXPECT_EQ(bm->playerStatuses.size(), 1u) << c.hits;

@@ -223,6 +223,8 @@ class BattleManager : public engine::Component {
 
   // ===== Round loop and player turn (BattleRound.cpp) =====
   engine::Routine BattleRound();
+  // Marks the battle's end when the player's health is gone (the clock drains it between turns too).
+  bool MarkEndIfPlayerFell();
   engine::Routine PlayerTurn();
   engine::Routine ExecutePlayerAction(std::shared_ptr<SkillData> skill);
 

@@ -55,7 +55,8 @@ engine::Routine BattleManager::BattleRound() {
   // standing (a side was healed after the end mark) it clears the mark and the round goes on
   // from where it was; otherwise the loop stops.
   while (true) {
-    // Round start.
+    // Round start. The clock keeps draining during a battle, so health can reach 0 between turns.
+    MarkEndIfPlayerFell();
     if (isBattleEnd) {
       co_await HandleBattleEnd();
       if (BattleOver()) co_return;
@@ -163,6 +164,12 @@ engine::Routine BattleManager::BattleRound() {
   }
 }
 
+bool BattleManager::MarkEndIfPlayerFell() {
+  if (!player || player->playerhp > 0) return false;
+  isBattleEnd = true;
+  return true;
+}
+
 engine::Routine BattleManager::PlayerTurn() {
   EnemyData* enemy = currentEnemy.get();
   TalentSystem::TriggerTurnStartTalents(player, this);
@@ -193,7 +200,8 @@ engine::Routine BattleManager::PlayerTurn() {
   currentParalyzeUnableCount = 0;
   isWaitingForAction = true;
   AddBattleInfo("【你的回合】请选择行动");
-  co_await engine::WaitUntil{[this] { return !isWaitingForAction || isBattleEnd || IsLeavingBattle(); }};
+  co_await engine::WaitUntil{
+      [this] { return !isWaitingForAction || isBattleEnd || IsLeavingBattle() || (player && player->playerhp <= 0); }};
 
   // The chosen action or the escape attempt finishes inside the turn, so the enemy never acts
   // while an attempt is still being decided.
@@ -201,6 +209,7 @@ engine::Routine BattleManager::PlayerTurn() {
   if (IsRunning(escapeRoutine_)) co_await escapeRoutine_;
   isWaitingForAction = false;
   isPlayerTurn = false;
+  MarkEndIfPlayerFell();
   co_await engine::WaitForSeconds{0.3};
 }
 

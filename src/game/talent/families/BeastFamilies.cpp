@@ -191,7 +191,9 @@ void OnGroundTrap(Combatant owner, Combatant target, BattleManager* bm, const Ta
   if (k == 2) {
     bm->AddBattleInfo(std::string("地网陷阱：") + (trapped.IsPlayer() ? "你的攻击被取消" : "敌人的攻击被取消") +
                       "，下回合无法行动！");
-    Status after = Status::Bonus("陷阱后遗症", StatusType::Debuff, 1);
+    // Put on in the trapped side's own turn, it has to outlast the next round start to reach the
+    // turn it takes away, and goes at the round start after it.
+    Status after = Status::Bonus("陷阱后遗症", StatusType::Debuff, 2);
     after.ProbabilityUnableAct = 1;
     Apply(bm, trapped, std::move(after));
   } else if (k == 1) {
