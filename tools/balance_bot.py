@@ -218,7 +218,6 @@ class Run:
         self.minute = 0
         self.end = None
         self.won = self.lost = self.fled = self.avoided = 0
-        self.levels = []
         self.max_level = 1
         self.skills = set()
         self.passives = set()
@@ -227,7 +226,6 @@ class Run:
         self.stats = {}
         self.killer = ""
         self.stall = 0
-        self.home_until = 0
         self.away_until = None
         self.next_move = 0
         self.last_seen = None
