@@ -11,8 +11,7 @@ namespace game {
 using skilleffects::Percent;
 
 bool BlockCounterEffect::IsAvailable(const SkillData& skill, Combatant caster) {
-  return caster.IsPlayer() &&
-         caster.player->playervit >= SkillData::GetArrayValue(skill.ConsumeVit, skill.LevelIndex(), 0);
+  return skilleffects::PlayerCanPayVit(skill, caster);
 }
 
 std::string BlockCounterEffect::GetDescription(const SkillData& skill) {

@@ -12,8 +12,7 @@
 namespace game {
 
 bool ClearMindEffect::IsAvailable(const SkillData& skill, Combatant caster) {
-  return caster.IsPlayer() &&
-         caster.player->playermny >= SkillData::GetArrayValue(skill.ConsumeMny, skill.LevelIndex(), 0);
+  return skilleffects::PlayerCanPayMny(skill, caster);
 }
 
 std::string ClearMindEffect::GetDescription(const SkillData& skill) {

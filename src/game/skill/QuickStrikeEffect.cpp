@@ -14,8 +14,7 @@ using skilleffects::Percent;
 using skilleffects::Report;
 
 bool QuickStrikeEffect::IsAvailable(const SkillData& skill, Combatant caster) {
-  return caster.IsPlayer() &&
-         caster.player->playervit >= SkillData::GetArrayValue(skill.ConsumeVit, skill.LevelIndex(), 0);
+  return skilleffects::PlayerCanPayVit(skill, caster);
 }
 
 std::string QuickStrikeEffect::GetDescription(const SkillData& skill) {

@@ -12,8 +12,7 @@ using skilleffects::Percent;
 using skilleffects::Report;
 
 bool TripleHitEffect::IsAvailable(const SkillData& skill, Combatant caster) {
-  return caster.IsPlayer() &&
-         caster.player->playervit >= SkillData::GetArrayValue(skill.ConsumeVit, skill.LevelIndex(), 0);
+  return skilleffects::PlayerCanPayVit(skill, caster);
 }
 
 std::string TripleHitEffect::GetDescription(const SkillData& skill) {
