@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 
 namespace engine {
 
@@ -8,6 +9,11 @@ void Text::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
   Engine::MarkDirty();
+}
+
+Text* TextAt(GameObject* root, std::string_view path) {
+  GameObject* object = root ? root->FindChild(path) : nullptr;
+  return object ? object->GetComponent<Text>() : nullptr;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/Component.h"
 #include "engine/ui/Geometry.h"
@@ -30,5 +31,11 @@ class Text : public Component {
  private:
   std::string text_;
 };
+
+class GameObject;
+
+// The text on the object at that path below root (a child's name, or names separated by '/'), or
+// null when root, the object or its text is missing.
+Text* TextAt(GameObject* root, std::string_view path);
 
 }  // namespace engine

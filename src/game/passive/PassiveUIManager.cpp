@@ -10,15 +10,6 @@
 
 namespace game {
 
-namespace {
-
-engine::Text* TextAt(engine::GameObject* root, const char* path) {
-  engine::GameObject* object = root->FindChild(path);
-  return object ? object->GetComponent<engine::Text>() : nullptr;
-}
-
-}  // namespace
-
 PassiveUIManager* PassiveUIManager::Instance() { return instance_.get(); }
 
 void PassiveUIManager::Awake() {
@@ -63,13 +54,13 @@ void PassiveUIManager::RefreshPassiveUI() {
     entry->name = "Passive_" + id;
     builtEntries_.emplace_back(entry);
 
-    if (engine::Text* name = TextAt(entry, "passive/passiveName")) {
+    if (engine::Text* name = engine::TextAt(entry, "passive/passiveName")) {
       name->SetText(passive.PassiveName);
       engine::Log::Info("被动" + id + " - 名称赋值成功：" + name->text());
     } else {
       engine::Log::Error("被动" + id + " - 未找到passiveName文本组件（路径：passive/passiveName）");
     }
-    if (engine::Text* level = TextAt(entry, "passive/passiveLevel")) {
+    if (engine::Text* level = engine::TextAt(entry, "passive/passiveLevel")) {
       level->SetText("Lv." + passive.GetLevelDisplayText());
       engine::Log::Info("被动" + id + " - 等级赋值成功：" + level->text());
     } else {
@@ -81,7 +72,7 @@ void PassiveUIManager::RefreshPassiveUI() {
     } else {
       engine::Log::Error("被动" + id + " - 未找到passiveeffect面板（路径：passiveeffect）");
     }
-    if (engine::Text* effect = TextAt(entry, "passiveeffect/passiveeffectText")) {
+    if (engine::Text* effect = engine::TextAt(entry, "passiveeffect/passiveeffectText")) {
       effect->SetText(passive.CurrentEffect);
       engine::Log::Info("被动" + id + " - 效果文本赋值成功：" + effect->text());
     } else {
@@ -112,9 +103,10 @@ void PassiveUIManager::RefreshPassiveUI() {
 void PassiveUIManager::UpdateSinglePassiveUI(int passiveID, const PlayerPassiveData& newData) {
   engine::GameObject* entry = EntryOf(passiveID);
   if (!entry) return;
-  if (engine::Text* level = TextAt(entry, "passive/passiveLevel"))
+  if (engine::Text* level = engine::TextAt(entry, "passive/passiveLevel"))
     level->SetText("Lv." + newData.GetLevelDisplayText());
-  if (engine::Text* effect = TextAt(entry, "passiveeffect/passiveeffectText")) effect->SetText(newData.CurrentEffect);
+  if (engine::Text* effect = engine::TextAt(entry, "passiveeffect/passiveeffectText"))
+    effect->SetText(newData.CurrentEffect);
 }
 
 }  // namespace game

@@ -10,11 +10,6 @@ namespace game {
 
 namespace {
 
-engine::Text* TextAt(engine::GameObject* root, const char* path) {
-  engine::GameObject* object = root ? root->FindChild(path) : nullptr;
-  return object ? object->GetComponent<engine::Text>() : nullptr;
-}
-
 int PointsNow() {
   SkillManager* inventory = SkillManager::Existing();
   return inventory ? inventory->SkillPoints : 0;
@@ -123,12 +118,12 @@ void SkillUIManager::CreateSkillUI(const std::shared_ptr<SkillData>& skill, engi
     engine::Log::Error("技能" + skill->SkillName + "的Skill节点缺少Button组件！");
     return;
   }
-  if (engine::Text* name = TextAt(header, "SkillName")) {
+  if (engine::Text* name = engine::TextAt(header, "SkillName")) {
     name->SetText(skill->SkillName);
   } else {
     engine::Log::Warning("技能" + skill->SkillName + "的UI中未找到SkillName文本组件！");
   }
-  engine::Text* level = TextAt(header, "SkillLevel");
+  engine::Text* level = engine::TextAt(header, "SkillLevel");
   if (level) {
     level->SetText(LevelText(*skill));
   } else {
@@ -141,7 +136,7 @@ void SkillUIManager::CreateSkillUI(const std::shared_ptr<SkillData>& skill, engi
     return;
   }
   information->SetActive(false);
-  engine::Text* effect = TextAt(information, "Skilleffect/SkilleffectText");
+  engine::Text* effect = engine::TextAt(information, "Skilleffect/SkilleffectText");
   if (effect) {
     effect->SetText(skill->GetFormattedEffect());
   } else {
@@ -150,7 +145,7 @@ void SkillUIManager::CreateSkillUI(const std::shared_ptr<SkillData>& skill, engi
 
   if (engine::GameObject* upgrade = information->FindChild("SkillUpgrade")) {
     upgrade->SetActive(skill->Level < skill->LevelMax);
-    engine::Text* upgradeInfo = TextAt(upgrade, "UpgradeInformation");
+    engine::Text* upgradeInfo = engine::TextAt(upgrade, "UpgradeInformation");
     if (upgradeInfo) upgradeInfo->SetText(UpgradeText(*skill, PointsNow()));
     engine::GameObject* upgradeObject = upgrade->FindChild("Upgradebutton");
     if (engine::Button* upgradeButton = upgradeObject ? upgradeObject->GetComponent<engine::Button>() : nullptr) {

@@ -12,15 +12,6 @@
 
 namespace game {
 
-namespace {
-
-engine::Text* TextAt(engine::GameObject* root, const char* path) {
-  engine::GameObject* object = root->FindChild(path);
-  return object ? object->GetComponent<engine::Text>() : nullptr;
-}
-
-}  // namespace
-
 const playerattributes* TalentUIManager::currentPlayer() const {
   running* state = runState_.get();
   if (!state || state->player.get() != player_) return nullptr;  // the run ended or the player was replaced
@@ -93,17 +84,17 @@ void TalentUIManager::CreateTalentItem(const TalentData& talent) {
   if (!entry) return;
   entry->name = "Talent_" + std::to_string(talent.id) + "_" + talent.TalentName;
 
-  if (engine::Text* name = TextAt(entry, "Talent/TalentName")) {
+  if (engine::Text* name = engine::TextAt(entry, "Talent/TalentName")) {
     name->SetText(talent.TalentName);
   } else {
     engine::Log::Error("天赋" + talent.TalentName + "未找到TalentName文本组件");
   }
-  if (engine::Text* level = TextAt(entry, "Talent/TalentLevel")) {
+  if (engine::Text* level = engine::TextAt(entry, "Talent/TalentLevel")) {
     level->SetText("Lv." + talent.TalentLevel);
   } else {
     engine::Log::Error("天赋" + talent.TalentName + "未找到TalentLevel文本组件");
   }
-  if (engine::Text* effect = TextAt(entry, "Talenteffect/TalenteffectText")) {
+  if (engine::Text* effect = engine::TextAt(entry, "Talenteffect/TalenteffectText")) {
     effect->SetText(DescriptionOf(talent, currentPlayer()));
   } else {
     engine::Log::Error("天赋" + talent.TalentName + "未找到TalenteffectText文本组件");
