@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../battle/BattleStepFixture.h"
 #include "game/talent/TalentFamilies.h"
+#include "talent/TalentStepFixture.h"
 
 namespace {
 
@@ -10,25 +10,13 @@ using game::BattleManager;
 using game::TalentEvent;
 using game::TalentSystem;
 
-class BeastTalentsTest : public BattleStepTest {
+class BeastTalentsTest : public talentsteps::TalentStepTest {
  protected:
   void SetUp() override {
     BattleStepTest::SetUp();
     game::RegisterBeastFamily();
     game::RegisterShadowFlowerScaleFamily();
     game::RegisterDeepSeaFamily();
-  }
-  void Dealt(game::Combatant owner, game::Combatant target, const std::string& talent, int amount) {
-    TalentSystem::TriggerTalent(owner, target, bm, talent, TalentEvent::Tagged(amount, TalentEvent::kDamageDealt));
-  }
-  void Taken(game::Combatant owner, game::Combatant target, const std::string& talent, int amount) {
-    TalentSystem::TriggerTalent(owner, target, bm, talent, TalentEvent::Tagged(amount, TalentEvent::kDamageTaken));
-  }
-  void TurnStart(game::Combatant owner, const std::string& talent) {
-    TalentSystem::TriggerTalent(owner, {}, bm, talent, TalentEvent::Text(TalentEvent::kTurnStart));
-  }
-  void BattleStart(game::Combatant owner, const std::string& talent) {
-    TalentSystem::TriggerTalent(owner, {}, bm, talent, TalentEvent::Text(TalentEvent::kBattleStart));
   }
   int Count(const BattleManager::StatusList& list, const std::string& name) {
     int n = 0;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../battle/BattleStepFixture.h"
+#include "battle/BattleStepFixture.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "game/battle/BattleTalentHooks.h"

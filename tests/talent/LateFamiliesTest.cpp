@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "../battle/BattleStepFixture.h"
 #include "game/battle/BattleTalentHooks.h"
 #include "game/talent/TalentFamilies.h"
+#include "talent/TalentStepFixture.h"
 
 namespace {
 
@@ -12,25 +12,13 @@ using game::BattleTalentHooks;
 using game::TalentEvent;
 using game::TalentSystem;
 
-class LateFamiliesTest : public BattleStepTest {
+class LateFamiliesTest : public talentsteps::TalentStepTest {
  protected:
   void SetUp() override {
     BattleStepTest::SetUp();
     game::RegisterBruteFamily();
     game::RegisterDevourerFamily();
     game::RegisterOddityFamily();
-  }
-  void Dealt(game::Combatant owner, game::Combatant target, const std::string& talent, int amount) {
-    TalentSystem::TriggerTalent(owner, target, bm, talent, TalentEvent::Tagged(amount, TalentEvent::kDamageDealt));
-  }
-  void Taken(game::Combatant owner, game::Combatant target, const std::string& talent, int amount) {
-    TalentSystem::TriggerTalent(owner, target, bm, talent, TalentEvent::Tagged(amount, TalentEvent::kDamageTaken));
-  }
-  void TurnStart(game::Combatant owner, const std::string& talent) {
-    TalentSystem::TriggerTalent(owner, {}, bm, talent, TalentEvent::Text(TalentEvent::kTurnStart));
-  }
-  std::shared_ptr<game::Status> Find(game::Combatant side, const std::string& name) {
-    return BattleManager::FindStatus(bm->StatusesOf(side), name);
   }
 };
 

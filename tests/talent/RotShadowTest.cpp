@@ -1,9 +1,9 @@
 #include <any>
 #include <vector>
 
+#include "battle/BattleStepFixture.h"
 #include "game/battle/BattleTalentHooks.h"
 #include "game/talent/TalentFamilies.h"
-#include "../battle/BattleStepFixture.h"
 
 namespace {
 
