@@ -1,8 +1,12 @@
 #include "engine/Json.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
+
+#include "engine/Format.h"
+#include "engine/Log.h"
 
 namespace engine::json {
 
@@ -92,6 +96,46 @@ bool Read(const Json* v, std::string& out) {
   if (!v || !v->is_string()) return false;
   out = v->get<std::string>();
   return true;
+}
+
+TableScope::TableScope(std::string file) : file_(std::move(file)), outer_(current_) { current_ = this; }
+
+TableScope::~TableScope() { current_ = outer_; }
+
+void TableScope::AtRow(size_t index) {
+  if (current_) current_->row_ = index;
+}
+
+std::string TableScope::Where(std::string_view key) {
+  return current_->file_ + " 第" + std::to_string(current_->row_ + 1) + "行的字段 " + std::string(key);
+}
+
+void TableScope::ReportWrongType(std::string_view key) {
+  if (current_) Log::Warning(Where(key) + " 的类型不对，按缺省值读取");
+}
+
+void TableScope::Hold(int& value, int lo, int hi, std::string_view key) {
+  const int held = std::clamp(value, lo, std::max(lo, hi));
+  if (held == value) return;
+  if (current_)
+    Log::Warning(Where(key) + " 的数值 " + std::to_string(value) + " 超出范围，按 " + std::to_string(held) + " 读取");
+  value = held;
+}
+
+void TableScope::Hold(float& value, float lo, float hi, std::string_view key) {
+  const float held = std::isnan(value) ? lo : std::clamp(value, lo, std::max(lo, hi));
+  if (held == value) return;
+  if (current_)
+    Log::Warning(Where(key) + " 的数值 " + FloatToString(value) + " 超出范围，按 " + FloatToString(held) + " 读取");
+  value = held;
+}
+
+void TableScope::Hold(std::vector<int>& values, int lo, int hi, std::string_view key) {
+  for (int& value : values) Hold(value, lo, hi, key);
+}
+
+void TableScope::Hold(std::vector<float>& values, float lo, float hi, std::string_view key) {
+  for (float& value : values) Hold(value, lo, hi, key);
 }
 
 }  // namespace engine::json

@@ -43,14 +43,49 @@ bool Read(const Json* value, std::vector<T>& out) {
   return true;
 }
 
+// The data table a loader is reading and the row it is at, for the log. While one is open, the
+// member reads below report a member that is there but of the wrong type (the field keeps its
+// start value), and Hold reports a number outside the range the game can use, each naming the
+// file, the row and the field. Scopes nest; the innermost one names the reports.
+class TableScope {
+ public:
+  explicit TableScope(std::string file);
+  ~TableScope();
+  TableScope(const TableScope&) = delete;
+  TableScope& operator=(const TableScope&) = delete;
+
+  // The row now read, counted from 0 (reports count from 1).
+  static void AtRow(size_t index);
+  static void ReportWrongType(std::string_view key);
+  // Puts the value (each value of a list) into [lo, hi]; a float that is not finite takes the
+  // nearer end (NaN the lower one).
+  static void Hold(int& value, int lo, int hi, std::string_view key);
+  static void Hold(float& value, float lo, float hi, std::string_view key);
+  static void Hold(std::vector<int>& values, int lo, int hi, std::string_view key);
+  static void Hold(std::vector<float>& values, float lo, float hi, std::string_view key);
+
+ private:
+  static std::string Where(std::string_view key);
+  std::string file_;
+  size_t row_ = 0;
+  TableScope* outer_;
+  static inline TableScope* current_ = nullptr;
+};
+
 // Member reads by exact key and by case-insensitive key.
 template <class T>
 bool Get(const Json& object, std::string_view key, T& out) {
-  return Read(Field(object, key), out);
+  const Json* member = Field(object, key);
+  if (Read(member, out)) return true;
+  if (member) TableScope::ReportWrongType(key);
+  return false;
 }
 template <class T>
 bool GetCI(const Json& object, std::string_view key, T& out) {
-  return Read(FieldCI(object, key), out);
+  const Json* member = FieldCI(object, key);
+  if (Read(member, out)) return true;
+  if (member) TableScope::ReportWrongType(key);
+  return false;
 }
 
 }  // namespace engine::json

@@ -3,6 +3,7 @@
 #include "game/archive/GameSaveManager.h"
 #include "game/archive/GameUIButtons.h"
 #include "game/core/Resolution.h"
+#include "game/shell/GameSDKManager.h"
 #include "game/shell/quit.h"
 #include "game/shell/start.h"
 #include "scenes/SceneBuilders.h"
@@ -22,6 +23,8 @@ void BuildStartInterfaceScene() {
   Ref<game::GameUIButtons> buttons(menu->AddComponent<game::GameUIButtons>());
   Text* message = ui::Label(background, "MessageText", {360, 950, 1200, 60}, "", 30, HAlign::Center);
   message->color = kAccent;
+  // A login the gate could not keep on this device is told here once more.
+  message->SetText(game::GameSDKManager::Instance().TakeLoginNotice());
   Ref<Text> messageRef(message);
 
   ui::MakeButton(background, "StartButton", {760, 460, 400, 100}, "开始游戏", 40)->AddListener([starter] {

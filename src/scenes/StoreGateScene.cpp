@@ -14,8 +14,10 @@ void BuildStoreGateScene() {
   GameObject::Create("Main Camera")->AddComponent<game::Resolution>();
   GameObject* background = ui::Background("Background", kBackground);
   ui::Label(background, "Title", {360, 260, 1200, 180}, "异界求生", 120, HAlign::Center);
-  ui::Label(background, "GateHint", {460, 500, 1000, 60}, "请登录账号后进入游戏", 34, HAlign::Center)->color = kDim;
+  Text* hint = ui::Label(background, "GateHint", {160, 500, 1600, 60}, "请登录账号后进入游戏", 34, HAlign::Center);
+  hint->color = kDim;
   auto* gate = GameObject::Create("StoreGate", background)->AddComponent<game::StoreGateManager>();
+  gate->hintText = hint;
   Ref<game::StoreGateManager> gateRef(gate);
   ui::MakeButton(background, "LoginButton", {760, 620, 400, 100}, "登录", 40)->AddListener([gateRef] {
     if (gateRef) gateRef->OnTapLoginButtonClick();

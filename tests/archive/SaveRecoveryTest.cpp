@@ -429,7 +429,14 @@ TEST_P(DamagedTableTest, IsFoughtWithoutFault) {
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedTableTest,
                          ::testing::Values(TableCase{"EnemiesAtIntMaximum", "EnemyAttributeTable", INT_MAX, 3e38},
                                            TableCase{"EnemiesAtIntMinimum", "EnemyAttributeTable", INT_MIN, -3e38},
-                                           TableCase{"SkillsAtIntMaximum", "SkillTable", INT_MAX, 3e38}),
+                                           TableCase{"SkillsAtIntMaximum", "SkillTable", INT_MAX, 3e38},
+                                           TableCase{"SkillsAtIntMinimum", "SkillTable", INT_MIN, -3e38},
+                                           TableCase{"PassivesAtIntMaximum", "Passivetable", INT_MAX, 3e38},
+                                           TableCase{"PassivesAtIntMinimum", "Passivetable", INT_MIN, -3e38},
+                                           TableCase{"StatusesAtIntMaximum", "StatusTable", INT_MAX, 3e38},
+                                           TableCase{"StatusesAtIntMinimum", "StatusTable", INT_MIN, -3e38},
+                                           TableCase{"ItemsAtIntMaximum", "Item", INT_MAX, 3e38},
+                                           TableCase{"ItemsAtIntMinimum", "Item", INT_MIN, -3e38}),
                          [](const ::testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/Storage.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/shell/GameSDKManager.h"
 #include "game/shell/OfflineStoreService.h"
 #include "scenes/Scenes.h"
@@ -131,6 +134,11 @@ class StoreGateTest : public ::testing::Test {
     Frames(2);
   }
   static std::string Scene() { return engine::SceneManager::ActiveSceneName(); }
+  static std::string TextOf(const char* name) {
+    engine::GameObject* object = engine::SceneManager::Find(name);
+    engine::Text* text = object ? object->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text() : std::string("<no ") + name + ">";
+  }
 
   std::shared_ptr<ScriptedStore::Script> script = std::make_shared<ScriptedStore::Script>();
 };
@@ -179,6 +187,12 @@ TEST_P(ComplianceCodeTest, ActsOnTheCode) {
   EXPECT_EQ(game::GameSDKManager::Instance().hasCheckedCompliance(), c.code == 500);
   bool known = c.code == 500 || c.code == 1000 || c.code == 1001 || c.code == 9002 || c.code == 1100 || c.code == 1200;
   EXPECT_EQ(log.Contains(engine::LogLevel::Info, "其他可选回调"), !known);
+  if (c.code != 500) {
+    // The player reads the answer on the gate.
+    const std::string hint = TextOf("GateHint");
+    EXPECT_NE(hint.find("防沉迷检查"), std::string::npos) << hint;
+    EXPECT_NE(hint.find(std::to_string(c.code)), std::string::npos) << hint;
+  }
   if (c.loggedOut) {
     // The gate stays usable: the player can log in again.
     script->complianceCode = 500;
@@ -207,6 +221,7 @@ TEST_F(StoreGateTest, FailedAccountAndLoginAnswersLeaveThePlayerAtTheGate) {
   script->loginWorks = false;
   Click("LoginButton");
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "用户登录取消或错误"));
+  EXPECT_EQ(TextOf("GateHint"), "登录失败或已取消（cancelled），请重试。");
   EXPECT_TRUE(script->checks.empty());
   EXPECT_EQ(Scene(), "StoreGate");
 
@@ -285,6 +300,26 @@ TEST_F(StoreGateTest, AnUnreadableAccountFileCountsAsNoAccount) {
   EXPECT_EQ(Scene(), "StoreGate");
   Click("LoginButton");
   EXPECT_EQ(Scene(), "Start interface");
+}
+
+TEST_F(StoreGateTest, AnUnwritableFolderKeepsTheLoginForThisRunAndSaysSo) {
+  // A private folder that cannot be made: its parent is a plain file.
+  const std::string root = engine::Storage::Root();
+  const std::string blocker = root + "/gate-blocker";
+  std::ofstream(blocker) << "x";
+  engine::Storage::SetRoot(blocker + "/data");
+  BootWithCurrentStore();
+  EXPECT_EQ(Scene(), "StoreGate");
+  Click("LoginButton");
+  const std::string message = TextOf("MessageText");
+  const bool kept = game::GameSDKManager::Instance().Store().GetCurrentAccount()->account.has_value();
+  engine::Storage::SetRoot(root);
+  std::filesystem::remove(blocker);
+  EXPECT_EQ(Scene(), "Start interface");  // the game starts all the same
+  EXPECT_NE(message.find("登录信息无法保存在本机"), std::string::npos) << message;
+  EXPECT_NE(message.find("本次运行内保持登录"), std::string::npos) << message;
+  EXPECT_TRUE(kept) << "the login holds for the rest of the run";
+  EXPECT_FALSE(engine::Storage::Exists(game::OfflineStoreService::kAccountFile));
 }
 
 }  // namespace

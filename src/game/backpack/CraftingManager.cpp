@@ -51,6 +51,7 @@ bool ReadSimple(const engine::json::Json& json, CraftingManager::SynthesisEntry&
   Get(json, "FinishedProduct", out.FinishedProduct);
   Get(json, "Recipe", out.Recipe);
   Get(json, "RequiredQuantity", out.RequiredQuantity);
+  engine::json::TableScope::Hold(out.RequiredQuantity, 1, 99, "RequiredQuantity");
   return true;
 }
 
@@ -58,9 +59,11 @@ namespace {
 
 CraftingManager::SynthesisEntryArray ReadEntries(const engine::json::Json& entries) {
   CraftingManager::SynthesisEntryArray out;
-  for (const auto& row : entries) {
+  engine::json::TableScope scope("SynthesisTable.json");
+  for (size_t i = 0; i < entries.size(); ++i) {
+    engine::json::TableScope::AtRow(i);
     CraftingManager::SynthesisEntry entry;
-    ReadSimple(row, entry);
+    ReadSimple(entries[i], entry);
     out.entries.push_back(std::move(entry));
   }
   return out;

@@ -31,6 +31,26 @@ bool ReadSimple(const engine::json::Json& json, ItemStorage::ItemData& out) {
   Get(json, "FoodReplyMny", out.FoodReplyMny);
   Get(json, "FoodReplySan", out.FoodReplySan);
   Get(json, "OtherValues", out.OtherValues);
+  // A food effect lasts at most 10000 hours with its interval in minutes; amounts within a
+  // million either way, fractions within 100 either way.
+  using engine::json::TableScope;
+  TableScope::Hold(out.FoodDuration, 0, 10000, "FoodDuration");
+  TableScope::Hold(out.FoodInterval, 0, 10000, "FoodInterval");
+  for (auto [value, key] : {std::pair{&out.FoodVit, "FoodVit"},
+                            {&out.FoodRes, "FoodRes"},
+                            {&out.FoodMny, "FoodMny"},
+                            {&out.FoodSan, "FoodSan"},
+                            {&out.FoodReplyVit, "FoodReplyVit"},
+                            {&out.FoodReplyMny, "FoodReplyMny"},
+                            {&out.FoodReplySan, "FoodReplySan"}})
+    TableScope::Hold(*value, -1000000, 1000000, key);
+  for (auto [value, key] : {std::pair{&out.FoodHp, "FoodHp"},
+                            {&out.FoodAtk, "FoodAtk"},
+                            {&out.FoodDef, "FoodDef"},
+                            {&out.FoodSpd, "FoodSpd"},
+                            {&out.FoodProbability, "FoodProbability"},
+                            {&out.OtherValues, "OtherValues"}})
+    TableScope::Hold(*value, -100.0f, 100.0f, key);
   return true;
 }
 
@@ -42,9 +62,11 @@ std::optional<ItemStorage::ItemDataArray> ItemStorage::ReadItemTable(const std::
   if (!items || !items->is_array()) return std::nullopt;
   ItemDataArray out;
   out.items.reserve(items->size());
-  for (const auto& row : *items) {
+  engine::json::TableScope scope("Item.json");
+  for (size_t i = 0; i < items->size(); ++i) {
+    engine::json::TableScope::AtRow(i);
     ItemData record;
-    ReadSimple(row, record);
+    ReadSimple((*items)[i], record);
     out.items.push_back(std::move(record));
   }
   return out;

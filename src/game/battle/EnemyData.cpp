@@ -206,6 +206,25 @@ bool ReadSimple(const engine::json::Json& json, EnemyData& out) {
   Get(json, "EnemyInherentPassivity", out.EnemyInherentPassivity);
   Get(json, "EnemyPassive", out.EnemyPassive);
   Get(json, "EnemySkill", out.EnemySkill);
+  // The numbers a battle can use: a maximum health of at least 1, the other values not negative,
+  // nothing past a million, crit chance in percent.
+  using engine::json::TableScope;
+  constexpr int kMax = 1000000;
+  TableScope::Hold(out.minEnemymaxhp, 1, kMax, "minEnemymaxhp");
+  TableScope::Hold(out.maxEnemymaxhp, 1, kMax, "maxEnemymaxhp");
+  for (auto [value, key] : {std::pair{&out.minEnemyatk, "minEnemyatk"},
+                            {&out.maxEnemyatk, "maxEnemyatk"},
+                            {&out.minEnemydef, "minEnemydef"},
+                            {&out.maxEnemydef, "maxEnemydef"},
+                            {&out.minEnemyspd, "minEnemyspd"},
+                            {&out.maxEnemyspd, "maxEnemyspd"},
+                            {&out.minEnemymaxvit, "minEnemymaxvit"},
+                            {&out.maxEnemymaxvit, "maxEnemymaxvit"},
+                            {&out.minEnemymaxmny, "minEnemymaxmny"},
+                            {&out.maxEnemymaxmny, "maxEnemymaxmny"},
+                            {&out.Enemydmg, "Enemydmg"}})
+    TableScope::Hold(*value, 0, kMax, key);
+  TableScope::Hold(out.Enemycri, 0, 100, "Enemycri");
   return true;
 }
 

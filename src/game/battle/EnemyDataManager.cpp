@@ -38,9 +38,11 @@ std::optional<EnemyDataList> EnemyDataManager::ParseTable(std::string_view text)
   if (!enemies || !enemies->is_array()) return std::nullopt;
   EnemyDataList list;
   list.enemies.reserve(enemies->size());
-  for (const auto& element : *enemies) {
+  engine::json::TableScope scope("EnemyAttributeTable.json");
+  for (size_t i = 0; i < enemies->size(); ++i) {
+    engine::json::TableScope::AtRow(i);
     EnemyData row;
-    ReadSimple(element, row);
+    ReadSimple((*enemies)[i], row);
     list.enemies.push_back(std::move(row));
   }
   return list;

@@ -193,6 +193,7 @@ void EventResultHandler::LoadItemNameCache() {
     engine::Log::Error("找不到 Resources/Item.json 文件！");
     return;
   }
+  engine::json::TableScope scope("Item.json");
   if (auto rows = JsonHelper2::FromJson<ItemStorage::ItemData>(*text))
     for (auto& row : *rows) itemNameCache->try_emplace(row.ItemName, row);
   engine::Log::Info("物品名称缓存加载完成，共 " + std::to_string(itemNameCache->size()) + " 个物品");

@@ -16,6 +16,7 @@ void EventTableLoader::LoadEventTable() {
     return;
   }
   std::string_view json = engine::json::StripBom(*text);
+  engine::json::TableScope scope("EventTable.json");
   auto rows = JsonHelper2::FromJson<EventData>(json);
   if (rows && !rows->empty()) {
     allEvents.clear();

@@ -20,6 +20,20 @@ bool ReadGeneral(const engine::json::Json& json, EvolutionChainData& out) {
   GetCI(json, "IncreaseSpeed2", out.IncreaseSpeed2);
   GetCI(json, "IncreaseStamina2", out.IncreaseStamina2);
   GetCI(json, "IncreaseMentalStrength2", out.IncreaseMentalStrength2);
+  // The increases as fractions within 0 and 100.
+  for (auto [value, key] : {std::pair{&out.Increaselife1, "Increaselife1"},
+                            {&out.IncreaseAttack1, "IncreaseAttack1"},
+                            {&out.IncreaseDefense1, "IncreaseDefense1"},
+                            {&out.IncreaseSpeed1, "IncreaseSpeed1"},
+                            {&out.IncreaseStamina1, "IncreaseStamina1"},
+                            {&out.IncreaseMentalStrength1, "IncreaseMentalStrength1"},
+                            {&out.Increaselife2, "Increaselife2"},
+                            {&out.IncreaseAttack2, "IncreaseAttack2"},
+                            {&out.IncreaseDefense2, "IncreaseDefense2"},
+                            {&out.IncreaseSpeed2, "IncreaseSpeed2"},
+                            {&out.IncreaseStamina2, "IncreaseStamina2"},
+                            {&out.IncreaseMentalStrength2, "IncreaseMentalStrength2"}})
+    engine::json::TableScope::Hold(*value, 0.0f, 100.0f, key);
   return true;
 }
 

@@ -21,9 +21,11 @@ void EvolutionManager::LoadEvolutionData() {
     engine::Log::Error("EvolutionChain.json 不是有效的进化链数组：" + error);
     return;
   }
-  for (const auto& element : *root) {
+  engine::json::TableScope scope("EvolutionChain.json");
+  for (size_t i = 0; i < root->size(); ++i) {
+    engine::json::TableScope::AtRow(i);
     EvolutionChainData row;
-    ReadGeneral(element, row);
+    ReadGeneral((*root)[i], row);
     allEvolutions.push_back(std::move(row));
   }
   isLoaded = true;

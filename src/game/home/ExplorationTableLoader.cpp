@@ -5,8 +5,8 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
-#include "game/home/RarityWeightCalculator.h"
 #include "game/core/TextScan.h"
+#include "game/home/RarityWeightCalculator.h"
 #include "game/json/JsonHelper.h"
 
 namespace game {
@@ -27,6 +27,7 @@ void ExplorationTableLoader::LoadExplorationTable() {
     engine::Log::Error("找不到 Resources/ExplorationTable.json 文件！");
     return;
   }
+  engine::json::TableScope scope("ExplorationTable.json");
   if (auto rows = JsonHelper::FromJson<ExplorationEntry>(*text)) {
     explorationTable = std::move(*rows);
     engine::Log::Info("探索表加载完成，共 " + std::to_string(explorationTable.size()) + " 条记录");
@@ -41,6 +42,7 @@ void ExplorationTableLoader::LoadItemNameMapping() {
     engine::Log::Error("找不到 Resources/Item.json 文件！");
     return;
   }
+  engine::json::TableScope scope("Item.json");
   auto rows = JsonHelper::FromJson<ItemData>(*text);
   if (!rows) {
     engine::Log::Error("解析Item.json失败！");

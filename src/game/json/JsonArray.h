@@ -12,7 +12,8 @@ namespace game::detail {
 
 // Reads a bare JSON array by wrapping it as { "array": ... } and reading the member with the
 // simple reader: keys must equal the field names exactly (each record type provides
-// `bool ReadSimple(const engine::json::Json&, T&)`). Nothing when the text is not an array.
+// `bool ReadSimple(const engine::json::Json&, T&)`). Nothing when the text is not an array. The
+// caller's TableScope, when there is one, names the rows in the log.
 template <class T>
 std::optional<std::vector<T>> ReadWrappedArray(std::string_view text) {
   std::string wrapped = "{ \"array\": ";
@@ -28,7 +29,9 @@ std::optional<std::vector<T>> ReadWrappedArray(std::string_view text) {
   if (!array || !array->is_array()) return std::nullopt;
   std::vector<T> out;
   out.reserve(array->size());
-  for (const auto& element : *array) {
+  for (size_t i = 0; i < array->size(); ++i) {
+    const engine::json::Json& element = (*array)[i];
+    engine::json::TableScope::AtRow(i);
     T record{};
     if (element.is_object()) ReadSimple(element, record);
     out.push_back(std::move(record));

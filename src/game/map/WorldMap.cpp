@@ -22,7 +22,10 @@ std::optional<std::vector<WorldMap::Region>> WorldMap::Parse(const std::string& 
     return std::nullopt;
   }
   std::vector<Region> regions;
-  for (const engine::json::Json& row : *root) {
+  engine::json::TableScope scope("WorldMap.json");
+  for (size_t i = 0; i < root->size(); ++i) {
+    const engine::json::Json& row = (*root)[i];
+    engine::json::TableScope::AtRow(i);
     Region region;
     if (!row.is_object() || !engine::json::GetCI(row, "Region", region.Region) || region.Region.empty()) {
       engine::Log::Warning("WorldMap.json 中有一行没有区域名，跳过");

@@ -60,6 +60,21 @@ bool PassiveConfigData::ReadGeneral(const Json& object, PassiveConfigData& out) 
   GetCI(object, "PassiveEffectLimitation", out.PassiveEffectLimitation);
   GetCI(object, "Passiveeffect", out.Passiveeffect);
   GetCI(object, "PassiveAcquisitionMethod", out.PassiveAcquisitionMethod);
+  // Levels up to at most 100 (0 where the row gives none), counts not negative, fractions within
+  // 0 and 100.
+  using engine::json::TableScope;
+  TableScope::Hold(out.LevelMax, 0, 100, "LevelMax");
+  TableScope::Hold(out.Level, 0, std::max(out.LevelMax, 1), "Level");
+  TableScope::Hold(out.ProficiencyMax, 0, 1000000, "ProficiencyMax");
+  TableScope::Hold(out.NumberPassiveEffects, 0, 100, "NumberPassiveEffects");
+  for (auto [values, key] : {std::pair{&out.PassivelyReduceDamage, "PassivelyReduceDamage"},
+                             {&out.PassiveDefenseReduction, "PassiveDefenseReduction"},
+                             {&out.PassivelyReduceSpeed, "PassivelyReduceSpeed"},
+                             {&out.ProbabilityPassiveEffect, "ProbabilityPassiveEffect"},
+                             {&out.PassiveEffectIncrease, "PassiveEffectIncrease"},
+                             {&out.PassiveAttributeRecovery, "PassiveAttributeRecovery"},
+                             {&out.PassiveEffectLimitation, "PassiveEffectLimitation"}})
+    TableScope::Hold(*values, 0.0f, 100.0f, key);
   return true;
 }
 
@@ -68,9 +83,11 @@ std::optional<std::vector<PassiveConfigData>> PassiveConfigData::ParseTable(std:
   if (!root || !root->is_array()) return std::nullopt;
   std::vector<PassiveConfigData> rows;
   rows.reserve(root->size());
-  for (const Json& element : *root) {
+  engine::json::TableScope scope("Passivetable.json");
+  for (size_t i = 0; i < root->size(); ++i) {
+    engine::json::TableScope::AtRow(i);
     PassiveConfigData row;
-    if (ReadGeneral(element, row)) rows.push_back(std::move(row));
+    if (ReadGeneral((*root)[i], row)) rows.push_back(std::move(row));
   }
   return rows;
 }

@@ -33,9 +33,11 @@ void TitleManager::LoadTitles() {
     engine::Log::Error("TitleCollection.json不是有效的称号数组：" + error);
     return;
   }
-  for (const auto& row : *root) {
+  engine::json::TableScope scope("TitleCollection.json");
+  for (size_t i = 0; i < root->size(); ++i) {
+    engine::json::TableScope::AtRow(i);
     TitleData title;
-    ReadGeneral(row, title);
+    ReadGeneral((*root)[i], title);
     allTitles.push_back(std::move(title));
   }
   engine::Log::Info("成功加载" + std::to_string(allTitles.size()) + "个称号配置");

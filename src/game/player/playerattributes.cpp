@@ -56,6 +56,27 @@ bool ReadGeneral(const engine::json::Json& json, playerattributes::PlayerRaceTem
   GetCI(json, "maxplayermaxres", out.maxplayermaxres);
   GetCI(json, "minplayermaxsan", out.minplayermaxsan);
   GetCI(json, "maxplayermaxsan", out.maxplayermaxsan);
+  // Maxima of at least 1, the other values not negative, nothing past a million.
+  using engine::json::TableScope;
+  constexpr int kMax = 1000000;
+  for (auto [value, key] : {std::pair{&out.minplayermaxhp, "minplayermaxhp"},
+                            {&out.maxplayermaxhp, "maxplayermaxhp"},
+                            {&out.minplayermaxvit, "minplayermaxvit"},
+                            {&out.maxplayermaxvit, "maxplayermaxvit"},
+                            {&out.minplayermaxmny, "minplayermaxmny"},
+                            {&out.maxplayermaxmny, "maxplayermaxmny"},
+                            {&out.minplayermaxres, "minplayermaxres"},
+                            {&out.maxplayermaxres, "maxplayermaxres"},
+                            {&out.minplayermaxsan, "minplayermaxsan"},
+                            {&out.maxplayermaxsan, "maxplayermaxsan"}})
+    TableScope::Hold(*value, 1, kMax, key);
+  for (auto [value, key] : {std::pair{&out.minplayeratk, "minplayeratk"},
+                            {&out.maxplayeratk, "maxplayeratk"},
+                            {&out.minplayerdef, "minplayerdef"},
+                            {&out.maxplayerdef, "maxplayerdef"},
+                            {&out.minplayerspd, "minplayerspd"},
+                            {&out.maxplayerspd, "maxplayerspd"}})
+    TableScope::Hold(*value, 0, kMax, key);
   return true;
 }
 
@@ -72,9 +93,11 @@ std::vector<playerattributes::PlayerRaceTemplate> playerattributes::LoadRaceTemp
     engine::Log::Error("PlayerAttributes.json不是有效的种族数组：" + error);
     return out;
   }
-  for (const auto& row : *root) {
+  engine::json::TableScope scope("PlayerAttributes.json");
+  for (size_t i = 0; i < root->size(); ++i) {
+    engine::json::TableScope::AtRow(i);
     PlayerRaceTemplate record;
-    ReadGeneral(row, record);
+    ReadGeneral((*root)[i], record);
     out.push_back(std::move(record));
   }
   return out;

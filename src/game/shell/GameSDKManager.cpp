@@ -69,22 +69,32 @@ void GameSDKManager::StartCheckCompliance(const std::string& userIdentifier) {
   Store().StartCompliance(userIdentifier);
 }
 
+void GameSDKManager::SetNotice(std::string notice) {
+  if (!notice.empty()) engine::Log::Info("登录提示: " + notice);
+  notice_ = std::move(notice);
+}
+
 void GameSDKManager::ComplianceCallback(int code, const std::string&) {
+  const std::string shown = std::to_string(code);
   switch (code) {
     case 500:
       hasCheckedCompliance_ = true;
+      notice_.clear();
       engine::SceneManager::LoadScene("Start interface");
       break;
     case 1000:
     case 1001:
     case 9002:
       Store().Logout();
+      SetNotice("未通过防沉迷检查（" + shown + "），已退出登录，请重新登录。");
       break;
     case 1100:
     case 1200:
+      SetNotice("防沉迷检查暂未通过（" + shown + "），请稍后再试。");
       break;
     default:
       engine::Log::Info("其他可选回调");
+      SetNotice("防沉迷检查返回了未知的结果（" + shown + "）。");
       break;
   }
 }

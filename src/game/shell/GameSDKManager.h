@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "game/shell/StoreService.h"
 
@@ -27,6 +28,16 @@ class GameSDKManager {
   void ComplianceCallback(int code, const std::string& message);
 
   bool hasCheckedCompliance() const { return hasCheckedCompliance_; }
+
+  // What the gate tells the player now: a failed login or account answer, a compliance answer
+  // that does not let the account play (also logged). Cleared by a passed check.
+  const std::string& Notice() const { return notice_; }
+  void SetNotice(std::string notice);
+  // A login that could not be kept on this device: the gate shows it, and the title screen once
+  // more after the gate has passed (TakeLoginNotice).
+  const std::string& LoginNotice() const { return loginNotice_; }
+  void SetLoginNotice(std::string notice) { loginNotice_ = std::move(notice); }
+  std::string TakeLoginNotice() { return std::exchange(loginNotice_, std::string()); }
   StoreService& Store();
 
  private:
@@ -37,6 +48,8 @@ class GameSDKManager {
   std::string clientId;
   std::string clientToken;
   bool hasCheckedCompliance_ = false;
+  std::string notice_;
+  std::string loginNotice_;
   std::unique_ptr<StoreService> store_;
 };
 

@@ -34,15 +34,24 @@ StoreCallPtr OfflineStoreService::GetCurrentAccount() {
     call->Fail("store not initialised");
     return call;
   }
-  if (!engine::Storage::Exists(kAccountFile)) {
+  if (runOnlyAccount_) {
+    call->Succeed(runOnlyAccount_);
+    return call;
+  }
+  std::string readError;
+  auto text = engine::Storage::Read(kAccountFile, &readError);
+  if (!text && readError.empty()) {
     call->Succeed(std::nullopt);
     return call;
   }
-  auto text = engine::Storage::Read(kAccountFile);
-  auto json = text ? engine::json::Parse(*text) : std::nullopt;
+  if (!text) {
+    call->Fail(readError);
+    return call;
+  }
+  auto json = engine::json::Parse(*text);
   StoreAccount account;
   if (!json || !json->is_object() || !engine::json::Get(*json, "unionId", account.unionId) || account.unionId.empty()) {
-    call->Fail("the account file on this device is unreadable");
+    call->Fail("本机的登录信息已损坏");
     return call;
   }
   call->Succeed(std::move(account));
@@ -63,14 +72,20 @@ StoreCallPtr OfflineStoreService::LoginWithScopes(const std::vector<std::string>
   engine::json::Json file = {{"unionId", account.unionId}};
   std::string error;
   if (!engine::Storage::WriteAtomic(kAccountFile, file.dump(2), &error)) {
-    call->Fail("cannot keep the account on this device: " + error);
+    engine::Log::Warning("登录信息无法保存在本机: " + error);
+    runOnlyAccount_ = account;
+    call->Succeed(std::move(account));
+    call->notice = "登录信息无法保存在本机（" + error + "），本次运行内保持登录。";
     return call;
   }
   call->Succeed(std::move(account));
   return call;
 }
 
-void OfflineStoreService::Logout() { engine::Storage::Remove(kAccountFile); }
+void OfflineStoreService::Logout() {
+  runOnlyAccount_.reset();
+  engine::Storage::Remove(kAccountFile);
+}
 
 void OfflineStoreService::StartCompliance(const std::string&) {
   if (!initialized_ || !handler_) return;

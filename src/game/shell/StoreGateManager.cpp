@@ -15,6 +15,14 @@ engine::WaitUntil Answered(const StoreCallPtr& call) {
 
 void StoreGateManager::Start() { StartRoutine(StartSequence()); }
 
+void StoreGateManager::Update() {
+  engine::Text* hint = hintText.get();
+  if (!hint) return;
+  const GameSDKManager& sdk = GameSDKManager::Instance();
+  const std::string& notice = sdk.Notice().empty() ? sdk.LoginNotice() : sdk.Notice();
+  if (!notice.empty() && hint->text() != notice) hint->SetText(notice);
+}
+
 void StoreGateManager::OnTapLoginButtonClick() { StartRoutine(LoginSequence()); }
 
 void StoreGateManager::StartCheckCompliance() { StartRoutine(CheckSequence()); }
@@ -25,7 +33,10 @@ engine::Routine StoreGateManager::StartSequence() {
   StoreCallPtr call = sdk.Store().GetCurrentAccount();
   co_await Answered(call);
   bool hasAccount = call && call->ok && call->account.has_value();
-  if (!call || !call->ok) engine::Log::Info("本地无有效用户信息");
+  if (!call || !call->ok) {
+    engine::Log::Info("本地无有效用户信息");
+    if (call) sdk.SetNotice("无法读取登录信息（" + call->error + "），请重新登录。");
+  }
   if (hasAccount && !GameSDKManager::Instance().hasCheckedCompliance()) StartCheckCompliance();
 }
 
@@ -34,8 +45,11 @@ engine::Routine StoreGateManager::LoginSequence() {
   co_await Answered(call);
   if (!call || !call->ok || !call->account) {
     engine::Log::Info("用户登录取消或错误");
+    GameSDKManager::Instance().SetNotice(
+        "登录失败或已取消" + (call && !call->error.empty() ? "（" + call->error + "）" : std::string()) + "，请重试。");
     co_return;
   }
+  if (!call->notice.empty()) GameSDKManager::Instance().SetLoginNotice(call->notice);
   StartCheckCompliance();
 }
 
@@ -47,6 +61,9 @@ engine::Routine StoreGateManager::CheckSequence() {
     GameSDKManager::Instance().StartCheckCompliance(call->account->unionId);
   } else {
     GameSDKManager::Instance().Store().Logout();
+    GameSDKManager::Instance().SetNotice("获取登录信息失败" +
+                                         (call && !call->error.empty() ? "（" + call->error + "）" : std::string()) +
+                                         "，已退出登录，请重新登录。");
   }
 }
 

@@ -20,6 +20,9 @@ struct StoreCall {
   bool ok = false;
   std::optional<StoreAccount> account;
   std::string error;
+  // Set when the call worked but the player should know something about it (a login that could
+  // not be kept on this device).
+  std::string notice;
 
   void Succeed(std::optional<StoreAccount> result) {
     done = true;

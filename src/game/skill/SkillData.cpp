@@ -76,6 +76,28 @@ bool ReadRow(const engine::json::Json& row, SkillData& skill, std::string& error
          ReadMember(row, "SkillEffect", skill.SkillEffect, error);
 }
 
+// Levels up to at most 100 (0 where the row gives none), costs and counts not negative, fractions
+// within 0 and 100.
+void HoldToRanges(SkillData& skill) {
+  using engine::json::TableScope;
+  TableScope::Hold(skill.LevelMax, 0, 100, "LevelMax");
+  TableScope::Hold(skill.Level, 0, std::max(skill.LevelMax, 1), "Level");
+  TableScope::Hold(skill.ConsumeVit, 0, 1000000, "ConsumeVit");
+  TableScope::Hold(skill.ConsumeMny, 0, 1000000, "ConsumeMny");
+  TableScope::Hold(skill.Upgradeskillpoints, 0, 1000000, "Upgradeskillpoints");
+  TableScope::Hold(skill.SkillNumber, 0, 100, "SkillNumber");
+  for (auto [values, key] : {std::pair{&skill.SkillHit, "SkillHit"},
+                             {&skill.SkillDamage, "SkillDamage"},
+                             {&skill.SkillSpeedBonus, "SkillSpeedBonus"},
+                             {&skill.SkillAttackBonus, "SkillAttackBonus"},
+                             {&skill.SkillDamageReduction, "SkillDamageReduction"},
+                             {&skill.SkillRestoresHealth, "SkillRestoresHealth"},
+                             {&skill.SkillDefenseBonus, "SkillDefenseBonus"},
+                             {&skill.SkillSpeedReduction, "SkillSpeedReduction"},
+                             {&skill.SkillEvasionBonus, "SkillEvasionBonus"}})
+    TableScope::Hold(*values, 0.0f, 100.0f, key);
+}
+
 }  // namespace
 
 std::optional<std::vector<SkillData>> ReadSkillTable(std::string_view text, std::string* error) {
@@ -93,6 +115,7 @@ std::optional<std::vector<SkillData>> ReadSkillTable(std::string_view text, std:
   }
   std::vector<SkillData> rows;
   rows.reserve(root->size());
+  engine::json::TableScope scope("SkillTable.json");
   for (size_t i = 0; i < root->size(); ++i) {
     const engine::json::Json& element = (*root)[i];
     if (!element.is_object()) {
@@ -101,9 +124,11 @@ std::optional<std::vector<SkillData>> ReadSkillTable(std::string_view text, std:
     }
     SkillData skill;
     if (!ReadRow(element, skill, reason)) {
-      if (error) *error = "第" + std::to_string(i + 1) + "行：" + reason;
+      if (error) *error = "SkillTable.json 第" + std::to_string(i + 1) + "行：" + reason;
       return std::nullopt;
     }
+    engine::json::TableScope::AtRow(i);
+    HoldToRanges(skill);
     rows.push_back(std::move(skill));
   }
   return rows;

@@ -214,6 +214,21 @@ bool ReadSimple(const engine::json::Json& json, StatusManager::StatusWrapper& ou
   Get(json, "StatusDescription", out.StatusDescription);
   Get(json, "StateReductionValue", out.StateReductionValue);
   Get(json, "OtherStatusValues", out.OtherStatusValues);
+  // Fractions and amounts within 0 and 100.
+  for (auto [value, key] : {std::pair{&out.StateProbability, "StateProbability"},
+                            {&out.StateSpeedReduction, "StateSpeedReduction"},
+                            {&out.StatusDefenseDown, "StatusDefenseDown"},
+                            {&out.StatusLifeReduction, "StatusLifeReduction"},
+                            {&out.StatusAttackReduction, "StatusAttackReduction"},
+                            {&out.StatusAttackIncrease, "StatusAttackIncrease"},
+                            {&out.StatusDefenseIncrease, "StatusDefenseIncrease"},
+                            {&out.StatusSpeedIncrease, "StatusSpeedIncrease"},
+                            {&out.StatusCriticalIncrease, "StatusCriticalIncrease"},
+                            {&out.StatusCriticalDamageIncrease, "StatusCriticalDamageIncrease"},
+                            {&out.StatusDamageDeepening, "StatusDamageDeepening"},
+                            {&out.StateReductionValue, "StateReductionValue"},
+                            {&out.OtherStatusValues, "OtherStatusValues"}})
+    engine::json::TableScope::Hold(*value, 0.0f, 100.0f, key);
   return true;
 }
 
@@ -227,7 +242,10 @@ std::optional<StatusManager::StatusListWrapper> StatusManager::ReadStatusTable(s
   if (!list || !list->is_array()) return std::nullopt;
   StatusListWrapper out;
   out.list.reserve(list->size());
-  for (const auto& element : *list) {
+  engine::json::TableScope scope("StatusTable.json");
+  for (size_t i = 0; i < list->size(); ++i) {
+    const engine::json::Json& element = (*list)[i];
+    engine::json::TableScope::AtRow(i);
     StatusWrapper row;
     if (element.is_object()) ReadSimple(element, row);
     out.list.push_back(std::move(row));

@@ -22,9 +22,11 @@ void TalentDataManager::LoadAllTalents() {
     return;
   }
   allTalents->reserve(root->size());
-  for (const auto& row : *root) {
+  engine::json::TableScope scope("TalentTree.json");
+  for (size_t i = 0; i < root->size(); ++i) {
+    engine::json::TableScope::AtRow(i);
     auto talent = std::make_shared<TalentData>();
-    ReadGeneral(row, *talent);
+    ReadGeneral((*root)[i], *talent);
     allTalents->push_back(std::move(talent));
   }
 }
