@@ -126,6 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
                                     if (value.is_number_integer()) value = kMax;
                                 },
                                 nullptr, [] { EXPECT_EQ(P().playerhp, kMax); }},
+                      RangeCase{"PointsAndProficiencyAtIntMaximumWithAWinningPlayer",
+                                [](Json& j) {
+                                  j["playerData"]["playeratk"] = kMax;
+                                  j["playerData"]["playerspd"] = kMax;
+                                  j["playerData"]["playerexp"] = kMax - 1;
+                                  j["playerData"]["playermaxexp"] = kMax;
+                                  j["skillData"]["skillPoints"] = kMax;
+                                  for (Json& passive : j["passivesData"]) passive["currentProficiency"] = kMax;
+                                },
+                                nullptr, [] { EXPECT_EQ(Skills().SkillPoints, kMax); }},
                       RangeCase{"EveryStatAtIntMinimum",
                                 [](Json& j) {
                                   for (auto& [key, value] : j["playerData"].items())
