@@ -259,6 +259,12 @@ bool ExpeditionModule::IsEventOrEncounterOpen() {
 }
 
 bool ExpeditionModule::RefuseWhileBusy(const std::string& battleRefusal) {
+  return RefuseWhileOpen(battleRefusal, true);
+}
+
+bool ExpeditionModule::CanLeaveHome() { return !RefuseWhileOpen("你正在战斗中，无法离开！", false); }
+
+bool ExpeditionModule::RefuseWhileOpen(const std::string& battleRefusal, bool searchesToo) {
   std::vector<ExpeditionModule*> modules = engine::SceneManager::FindObjectsOfType<ExpeditionModule>(true);
   for (ExpeditionModule* module : modules)
     if (module->isInBattle) {
@@ -270,31 +276,13 @@ bool ExpeditionModule::RefuseWhileBusy(const std::string& battleRefusal) {
       Show("正在处理事件，请选择选项！");
       return true;
     }
-  for (ExpeditionModule* module : modules)
-    if (module->IsSearching()) {
-      Show("正在" + module->flavour().method + "中，请稍候...");
-      return true;
-    }
+  if (searchesToo)
+    for (ExpeditionModule* module : modules)
+      if (module->IsSearching()) {
+        Show("正在" + module->flavour().method + "中，请稍候...");
+        return true;
+      }
   return false;
-}
-
-bool ExpeditionModule::CanLeaveHome() {
-  bool eventOpen = false, encounterOpen = false;
-  for (auto* module : engine::SceneManager::FindObjectsOfType<ExpeditionModule>(true)) {
-    if (module->isInBattle)
-      encounterOpen = true;
-    else if (module->HasOpenBusiness())
-      eventOpen = true;
-  }
-  if (encounterOpen) {
-    Show("你正在战斗中，无法离开！");
-    return false;
-  }
-  if (eventOpen) {
-    Show("正在处理事件，请选择选项！");
-    return false;
-  }
-  return true;
 }
 
 }  // namespace game

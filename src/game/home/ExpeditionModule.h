@@ -115,6 +115,9 @@ class ExpeditionModule : public engine::Component {
   static void Show(const std::string& message);
 
  private:
+  // The one guard behind RefuseWhileBusy and CanLeaveHome: an encounter pending (battleRefusal
+  // is shown), then an event waiting for a choice, then, when searchesToo, a search under way.
+  static bool RefuseWhileOpen(const std::string& battleRefusal, bool searchesToo);
   bool battleLoadPending = false;
 };
 
