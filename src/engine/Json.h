@@ -72,6 +72,17 @@ class TableScope {
   static inline TableScope* current_ = nullptr;
 };
 
+// Reads every row of a data table with read(row), inside a scope that names the file and the
+// row in the log.
+template <class Read>
+void ForEachRow(std::string file, const Json& rows, Read&& read) {
+  TableScope scope(std::move(file));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    TableScope::AtRow(i);
+    read(rows[i]);
+  }
+}
+
 // Member reads by exact key and by case-insensitive key.
 template <class T>
 bool Get(const Json& object, std::string_view key, T& out) {

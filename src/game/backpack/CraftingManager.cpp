@@ -59,13 +59,11 @@ namespace {
 
 CraftingManager::SynthesisEntryArray ReadEntries(const engine::json::Json& entries) {
   CraftingManager::SynthesisEntryArray out;
-  engine::json::TableScope scope("SynthesisTable.json");
-  for (size_t i = 0; i < entries.size(); ++i) {
-    engine::json::TableScope::AtRow(i);
+  engine::json::ForEachRow("SynthesisTable.json", entries, [&](const engine::json::Json& row) {
     CraftingManager::SynthesisEntry entry;
-    ReadSimple(entries[i], entry);
+    ReadSimple(row, entry);
     out.entries.push_back(std::move(entry));
-  }
+  });
   return out;
 }
 

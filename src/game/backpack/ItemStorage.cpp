@@ -62,13 +62,11 @@ std::optional<ItemStorage::ItemDataArray> ItemStorage::ReadItemTable(const std::
   if (!items || !items->is_array()) return std::nullopt;
   ItemDataArray out;
   out.items.reserve(items->size());
-  engine::json::TableScope scope("Item.json");
-  for (size_t i = 0; i < items->size(); ++i) {
-    engine::json::TableScope::AtRow(i);
+  engine::json::ForEachRow("Item.json", *items, [&](const engine::json::Json& row) {
     ItemData record;
-    ReadSimple((*items)[i], record);
+    ReadSimple(row, record);
     out.items.push_back(std::move(record));
-  }
+  });
   return out;
 }
 

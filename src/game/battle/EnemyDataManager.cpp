@@ -38,13 +38,11 @@ std::optional<EnemyDataList> EnemyDataManager::ParseTable(std::string_view text)
   if (!enemies || !enemies->is_array()) return std::nullopt;
   EnemyDataList list;
   list.enemies.reserve(enemies->size());
-  engine::json::TableScope scope("EnemyAttributeTable.json");
-  for (size_t i = 0; i < enemies->size(); ++i) {
-    engine::json::TableScope::AtRow(i);
+  engine::json::ForEachRow("EnemyAttributeTable.json", *enemies, [&](const engine::json::Json& element) {
     EnemyData row;
-    ReadSimple((*enemies)[i], row);
+    ReadSimple(element, row);
     list.enemies.push_back(std::move(row));
-  }
+  });
   return list;
 }
 

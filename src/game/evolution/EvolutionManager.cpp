@@ -21,13 +21,11 @@ void EvolutionManager::LoadEvolutionData() {
     engine::Log::Error("EvolutionChain.json 不是有效的进化链数组：" + error);
     return;
   }
-  engine::json::TableScope scope("EvolutionChain.json");
-  for (size_t i = 0; i < root->size(); ++i) {
-    engine::json::TableScope::AtRow(i);
+  engine::json::ForEachRow("EvolutionChain.json", *root, [&](const engine::json::Json& element) {
     EvolutionChainData row;
-    ReadGeneral((*root)[i], row);
+    ReadGeneral(element, row);
     allEvolutions.push_back(std::move(row));
-  }
+  });
   isLoaded = true;
   engine::Log::Info("进化链加载成功，共 " + std::to_string(allEvolutions.size()) + " 条记录");
 }

@@ -22,19 +22,16 @@ std::optional<std::vector<WorldMap::Region>> WorldMap::Parse(const std::string& 
     return std::nullopt;
   }
   std::vector<Region> regions;
-  engine::json::TableScope scope("WorldMap.json");
-  for (size_t i = 0; i < root->size(); ++i) {
-    const engine::json::Json& row = (*root)[i];
-    engine::json::TableScope::AtRow(i);
+  engine::json::ForEachRow("WorldMap.json", *root, [&](const engine::json::Json& row) {
     Region region;
     if (!row.is_object() || !engine::json::GetCI(row, "Region", region.Region) || region.Region.empty()) {
       engine::Log::Warning("WorldMap.json 中有一行没有区域名，跳过");
-      continue;
+      return;
     }
     engine::json::GetCI(row, "Neighbours", region.Neighbours);
     engine::json::GetCI(row, "SubAreas", region.SubAreas);
     regions.push_back(std::move(region));
-  }
+  });
   return regions;
 }
 

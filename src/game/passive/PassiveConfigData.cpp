@@ -83,12 +83,10 @@ std::optional<std::vector<PassiveConfigData>> PassiveConfigData::ParseTable(std:
   if (!root || !root->is_array()) return std::nullopt;
   std::vector<PassiveConfigData> rows;
   rows.reserve(root->size());
-  engine::json::TableScope scope("Passivetable.json");
-  for (size_t i = 0; i < root->size(); ++i) {
-    engine::json::TableScope::AtRow(i);
+  engine::json::ForEachRow("Passivetable.json", *root, [&](const engine::json::Json& element) {
     PassiveConfigData row;
-    if (ReadGeneral((*root)[i], row)) rows.push_back(std::move(row));
-  }
+    if (ReadGeneral(element, row)) rows.push_back(std::move(row));
+  });
   return rows;
 }
 

@@ -33,13 +33,11 @@ void TitleManager::LoadTitles() {
     engine::Log::Error("TitleCollection.json不是有效的称号数组：" + error);
     return;
   }
-  engine::json::TableScope scope("TitleCollection.json");
-  for (size_t i = 0; i < root->size(); ++i) {
-    engine::json::TableScope::AtRow(i);
+  engine::json::ForEachRow("TitleCollection.json", *root, [&](const engine::json::Json& row) {
     TitleData title;
-    ReadGeneral((*root)[i], title);
+    ReadGeneral(row, title);
     allTitles.push_back(std::move(title));
-  }
+  });
   engine::Log::Info("成功加载" + std::to_string(allTitles.size()) + "个称号配置");
 }
 

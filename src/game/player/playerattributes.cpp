@@ -93,13 +93,11 @@ std::vector<playerattributes::PlayerRaceTemplate> playerattributes::LoadRaceTemp
     engine::Log::Error("PlayerAttributes.json不是有效的种族数组：" + error);
     return out;
   }
-  engine::json::TableScope scope("PlayerAttributes.json");
-  for (size_t i = 0; i < root->size(); ++i) {
-    engine::json::TableScope::AtRow(i);
+  engine::json::ForEachRow("PlayerAttributes.json", *root, [&](const engine::json::Json& row) {
     PlayerRaceTemplate record;
-    ReadGeneral((*root)[i], record);
+    ReadGeneral(row, record);
     out.push_back(std::move(record));
-  }
+  });
   return out;
 }
 

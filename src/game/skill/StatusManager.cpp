@@ -242,14 +242,11 @@ std::optional<StatusManager::StatusListWrapper> StatusManager::ReadStatusTable(s
   if (!list || !list->is_array()) return std::nullopt;
   StatusListWrapper out;
   out.list.reserve(list->size());
-  engine::json::TableScope scope("StatusTable.json");
-  for (size_t i = 0; i < list->size(); ++i) {
-    const engine::json::Json& element = (*list)[i];
-    engine::json::TableScope::AtRow(i);
+  engine::json::ForEachRow("StatusTable.json", *list, [&](const engine::json::Json& element) {
     StatusWrapper row;
     if (element.is_object()) ReadSimple(element, row);
     out.list.push_back(std::move(row));
-  }
+  });
   return out;
 }
 

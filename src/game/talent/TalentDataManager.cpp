@@ -22,13 +22,11 @@ void TalentDataManager::LoadAllTalents() {
     return;
   }
   allTalents->reserve(root->size());
-  engine::json::TableScope scope("TalentTree.json");
-  for (size_t i = 0; i < root->size(); ++i) {
-    engine::json::TableScope::AtRow(i);
+  engine::json::ForEachRow("TalentTree.json", *root, [&](const engine::json::Json& row) {
     auto talent = std::make_shared<TalentData>();
-    ReadGeneral((*root)[i], *talent);
+    ReadGeneral(row, *talent);
     allTalents->push_back(std::move(talent));
-  }
+  });
 }
 
 std::vector<TalentRef> TalentDataManager::GetTalentsByRace(const std::string& race) {
