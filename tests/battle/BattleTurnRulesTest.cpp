@@ -28,7 +28,7 @@ class TurnRulesTest : public BattleTest {
   static bool EnemyTurnBegun() { return Contains(Log(), "【测试狼的回合】"); }
 };
 
-TEST_F(TurnRulesTest, AShadowStepGuardsThePlayerThroughTheEnemysTurnAndEndsWithTheNextAction) {
+TEST_F(TurnRulesTest, AShadowStepGuardsThePlayerThroughTheEnemysTurnAndEndsWithIt) {
   ASSERT_NE(Carry(10009), nullptr);  // 飘影
   game::BattleManager* bm = StartBattle(MakeEnemy(95, 10, 1));
   ASSERT_TRUE(RunUntil(WaitingForChoice));
@@ -41,17 +41,52 @@ TEST_F(TurnRulesTest, AShadowStepGuardsThePlayerThroughTheEnemysTurnAndEndsWithT
   ASSERT_NE(shadow, nullptr);
   EXPECT_FLOAT_EQ(bm->GetEvasionBonus(bm->playerStatuses), 0.2f);
 
-  // Every attack misses; the 飘影 is still there at the player's next choice and the next
-  // action takes it off.
+  // Every attack misses; the enemy's turn has passed, and the 飘影 has gone with it by the
+  // player's next choice.
   engine::Random::Script({0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
   ASSERT_TRUE(RunUntil(WaitingForChoice, 3));
   engine::Random::ClearScript();
-  ASSERT_TRUE(game::BattleManager::HasStatus(bm->playerStatuses, "飘影"));
-  bm->OnSkillSelected(InBattle("撞击"));
-  engine::Engine::Frame(1.0f / 60);
-  engine::Engine::Frame(1.0f / 60);
+  EXPECT_TRUE(Contains(Log(), "测试狼的攻击被闪避了！"));
   EXPECT_FALSE(game::BattleManager::HasStatus(bm->playerStatuses, "飘影"));
+  EXPECT_FALSE(Contains(TextOf("PlayerBuffText"), "飘影"));
 }
+
+// The enemy acts first in round 1 and the player first in round 2: the 飘影 cast after the enemy's
+// turn guards through the enemy's turn of round 2 whatever the player does first, unless that is an
+// attack; once that turn has passed it is gone, hit or miss.
+class ShadowStepAcrossTurnOrderTest : public TurnRulesTest {
+ protected:
+  void CastAfterTheEnemyThenActFirst(const char* action, bool stands) {
+    ASSERT_NE(Carry(10009), nullptr);  // 飘影
+    ASSERT_NE(Carry(10010), nullptr);  // 冰场
+    game::BattleManager* bm = StartBattle(MakeEnemy(500, 10, 55));
+    ASSERT_TRUE(RunUntil(WaitingForChoice));
+    ASSERT_TRUE(EnemyTurnBegun()) << "the enemy goes first in round 1";
+    bm->OnSkillSelected(InBattle("飘影"));
+    bm->GetCurrentEnemy()->EnemySpd = 1;  // from round 2 on the player goes first
+    ASSERT_TRUE(RunUntil([&] { return bm->GetCurrentRound() == 2 && WaitingForChoice(); }, 4));
+    ASSERT_TRUE(game::BattleManager::HasStatus(bm->playerStatuses, "飘影"));
+
+    bm->OnSkillSelected(InBattle(action));
+    auto enemyTurnOfRound2 = [] {
+      const std::string log = Log();
+      const size_t round2 = log.find("第2回合");
+      return round2 != std::string::npos && log.find("【测试狼的回合】", round2) != std::string::npos;
+    };
+    ASSERT_TRUE(RunUntil(enemyTurnOfRound2, 3));
+    EXPECT_EQ(game::BattleManager::HasStatus(bm->playerStatuses, "飘影"), stands);
+    EXPECT_FLOAT_EQ(bm->GetEvasionBonus(bm->playerStatuses), stands ? 0.2f : 0.0f);
+
+    ASSERT_TRUE(RunUntil([&] { return bm->GetCurrentRound() == 3 && WaitingForChoice(); }, 4));
+    EXPECT_FALSE(game::BattleManager::HasStatus(bm->playerStatuses, "飘影"));
+  }
+};
+
+TEST_F(ShadowStepAcrossTurnOrderTest, AFieldCastFirstLeavesItStandingForTheEnemysTurn) {
+  CastAfterTheEnemyThenActFirst("冰场", true);
+}
+
+TEST_F(ShadowStepAcrossTurnOrderTest, AnAttackFirstEndsIt) { CastAfterTheEnemyThenActFirst("撞击", false); }
 
 TEST_F(TurnRulesTest, AShadowStepOnAStandingShadowStepKeepsTheRenewedOne) {
   ASSERT_NE(Carry(10009), nullptr);
@@ -80,6 +115,34 @@ TEST_F(TurnRulesTest, AnIceFieldSlowsTheEnemyForTheNextRoundsTurnOrderAndTurns) 
   ASSERT_NE(round2, std::string::npos);
   EXPECT_EQ(log.find("【测试狼的回合】", round2), std::string::npos) << "the slowed enemy no longer goes first";
   EXPECT_EQ(player->playermny, 50 - 5 - 5);  // the cast and round 2's upkeep
+}
+
+// A stronger slow already on the enemy keeps its own end under an ice field: the field neither
+// renews it nor lengthens it, and its own weaker slow takes over once the stronger one runs out.
+TEST_F(TurnRulesTest, AnIceFieldNeverLengthensAStrongerSlowItFinds) {
+  std::shared_ptr<game::SkillData> arrow = Carry(10033);  // 寒冰箭
+  ASSERT_NE(arrow, nullptr);
+  arrow->Level = 10;                 // 19% slower for 3 rounds
+  ASSERT_NE(Carry(10010), nullptr);  // 冰场 at level 1: 15%
+  game::BattleManager* bm = StartBattle(MakeEnemy(500, 10, 1));
+  auto choiceInRound = [&](int round) {
+    return RunUntil([&] { return bm->GetCurrentRound() == round && WaitingForChoice(); }, 4);
+  };
+  ASSERT_TRUE(choiceInRound(1));
+  bm->OnSkillSelected(InBattle("寒冰箭"));
+  ASSERT_TRUE(choiceInRound(2));
+  EXPECT_FLOAT_EQ(bm->GetSpeedReduction(bm->enemyStatuses), 0.19f);
+  bm->OnSkillSelected(InBattle("冰场"));
+  std::vector<float> slows;
+  for (int round = 3; round <= 5; ++round) {
+    ASSERT_TRUE(choiceInRound(round)) << Log();
+    slows.push_back(bm->GetSpeedReduction(bm->enemyStatuses));
+    bm->OnSkillSelected(InBattle("撞击"));  // does nothing here
+  }
+  ASSERT_EQ(slows.size(), 3u);
+  EXPECT_FLOAT_EQ(slows[0], 0.19f);  // the arrow's last round
+  EXPECT_FLOAT_EQ(slows[1], 0.15f);  // then the field's own
+  EXPECT_FLOAT_EQ(slows[2], 0.15f);
 }
 
 TEST_F(TurnRulesTest, TheClocksDrainThatTakesTheLastHealthInBattleIsADefeat) {

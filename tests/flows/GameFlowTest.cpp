@@ -66,6 +66,16 @@ class GameFlowTest : public ::testing::Test {
         "expect-text name 姓名：" +
         name + "\n");
   }
+  // Saves, leaves for the start menu through the end screen and loads the save there.
+  void SaveThenLoadFromTheMenu() {
+    ASSERT_TRUE(game::GameSaveManager::Instance()->SaveGame());
+    Run("scene End screen\n"
+        "click BackToMenuButton\n"
+        "frames 1\n"
+        "click LoadGameButton\n"
+        "frames 1\n"
+        "expect-scene SampleScene\n");
+  }
   static std::string Capture() {
     game::SaveData data;
     data.CaptureFromGame();
@@ -123,13 +133,7 @@ TEST_F(GameFlowTest, ANightBattleFromASaveShowsTheMoonWolfTalentsAndTheBlock) {
   player->playerTalents.clear();
   for (int id : {40022, 40171, 40172}) player->playerTalents.push_back(game::TalentDataManager::GetTalentById(id));
   game::sceneont::Instance()->Hour = 22;
-  ASSERT_TRUE(game::GameSaveManager::Instance()->SaveGame());
-  Run("scene End screen\n"
-      "click BackToMenuButton\n"
-      "frames 1\n"
-      "click LoadGameButton\n"
-      "frames 1\n"
-      "expect-scene SampleScene\n");
+  SaveThenLoadFromTheMenu();
   player = game::running::Instance()->player.get();
   ASSERT_EQ(player->playerTalents.size(), 3u);
   ASSERT_TRUE(game::BattleManager::IsNight());
@@ -161,6 +165,24 @@ TEST_F(GameFlowTest, ANightBattleFromASaveShowsTheMoonWolfTalentsAndTheBlock) {
     Run("wait 0.2");
   }
   EXPECT_TRUE(allShown()) << battleLog();
+}
+
+// A save that carries no skill (written before the last carried skill was kept, or edited) loads
+// with the first owned skill carried, and the battle after it has that skill's button.
+TEST_F(GameFlowTest, ASaveWithNoCarriedSkillLoadsCarryingTheFirstOwnedOne) {
+  PassGateAndMakeACharacter("阿明");
+  game::SkillManager* skills = game::SkillManager::Instance();
+  ASSERT_EQ(skills->EquippedSkills.size(), 1u);
+  skills->UnEquippedSkills.insert(skills->UnEquippedSkills.begin(), skills->EquippedSkills.front());
+  skills->EquippedSkills.clear();
+  SaveThenLoadFromTheMenu();
+  skills = game::SkillManager::Instance();
+  ASSERT_EQ(skills->EquippedSkills.size(), 1u);
+  EXPECT_EQ(skills->EquippedSkills.front()->SkillName, "撞击");
+  EXPECT_TRUE(skills->UnEquippedSkills.empty());
+
+  Run("enemy 灰背狼\nscene Battle Page\nwait 0.2");
+  EXPECT_EQ(app::HeadlessRunner::FindAll("SkillButton_撞击").size(), 1u);
 }
 
 // The starting items come with every new game, once, and never with a load: neither a load

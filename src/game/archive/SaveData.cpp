@@ -358,6 +358,13 @@ int SaveData::RestoreToGame() {
       RestoreSkillList(*skills, skillData.equippedSkillIDs, skillData.skillLevels, skills->EquippedSkills, ranges);
   skipped +=
       RestoreSkillList(*skills, skillData.unEquippedSkillIDs, skillData.skillLevels, skills->UnEquippedSkills, ranges);
+  // A battle needs a carried skill: a save with none carried (written before the last one was kept,
+  // or edited) carries the first owned one.
+  if (skills->EquippedSkills.empty() && !skills->UnEquippedSkills.empty()) {
+    skills->EquippedSkills.push_back(skills->UnEquippedSkills.front());
+    skills->UnEquippedSkills.erase(skills->UnEquippedSkills.begin());
+    engine::Log::Warning("存档中没有携带的技能，已携带第一个拥有的技能：" + skills->EquippedSkills.front()->SkillName);
+  }
   skills->SkillPoints = skillData.skillPoints;
 
   if (passivesData) {

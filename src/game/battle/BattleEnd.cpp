@@ -151,11 +151,12 @@ engine::Routine BattleManager::TryEscape() {
   }
 
   AddBattleInfo("逃离失败！受到敌人攻击！");
+  const Combatant attacker(enemy);
   bool consumed = false;
-  int damage =
-      ApplyShieldDamage(std::max(1, enemy->EnemyAtk - GetDefenseAfterStatus(player->playerdef, playerStatuses)),
-                        playerStatuses, consumed);
-  DealDamageToPlayer(damage);
+  int damage = HitOnPlayerBeforeDamage(
+      std::max(1, enemy->EnemyAtk - GetDefenseAfterStatus(player->playerdef, playerStatuses)), attacker);
+  damage = ApplyShieldDamage(damage, playerStatuses, consumed);
+  LandEnemyHitOnPlayer(damage, attacker);
   UpdatePlayerUI();
   AddBattleInfo("受到了 " + std::to_string(damage) + " 点伤害！");
   // The attempt used the player's turn: it closes and the round goes on.

@@ -101,7 +101,7 @@ void BattleManager::ProcessCurrentField() {
     const int baseAtk = casterIsPlayer ? player->playeratk : caster.enemy->EnemyAtk;
     const int attack = engine::RoundToInt(static_cast<float>(baseAtk) * (1.0f + GetAttackBonus(StatusesOf(caster))));
     int damage = std::max(1, engine::RoundToInt(static_cast<float>(attack) * value));
-    damage = TalentSystem::TriggerBeforeTakeDamage(defender, caster, this, damage);
+    damage = TalentSystem::TriggerBeforeTakeDamage(defender, caster, this, damage, /*tick=*/true);
     if (defender.IsEnemy()) {
       EnemyData& enemy = *defender.enemy;
       enemy.EnemyHp = std::max(0, enemy.EnemyHp - damage);
@@ -125,17 +125,24 @@ void BattleManager::ProcessCurrentField() {
     const std::shared_ptr<Status> held = FindStatus(defenderStatuses, "减速");
     const int heldTurns = held ? held->RemainingTurns : 0;
     const float heldReduction = held ? held->SpeedReduction : 0.0f;
-    auto slow = std::make_shared<Status>(Status::Reduction("减速", StatusType::Debuff, 0, value, 0, 0, 0));
-    slow->RemainingTurns = 2;
-    const bool accepted = AddStatusToTarget(defender, slow);
-    // A longer or stronger 减速 the defender already had (a 寒冰箭, say) is not cut back by the merge.
-    if (accepted && held && FindStatus(defenderStatuses, "减速") == held) {
-      if (heldTurns == -1 || heldTurns > held->RemainingTurns) held->RemainingTurns = heldTurns;
-      held->SpeedReduction = std::max({held->SpeedReduction, heldReduction, value});
-      if (defender.IsPlayer())
-        UpdatePlayerUI();
-      else
-        UpdateEnemyUI();
+    // A stronger 减速 the defender already has (a 寒冰箭, say) slows it more than the field this round
+    // and keeps its own end: the field neither renews nor lengthens it. Once it is due to run out at
+    // this round's status pass, the field's own 减速 takes its place.
+    const bool strongerStands = held && heldReduction > value && (heldTurns == -1 || heldTurns > 1);
+    if (!strongerStands) {
+      auto slow = std::make_shared<Status>(Status::Reduction("减速", StatusType::Debuff, 0, value, 0, 0, 0));
+      slow->RemainingTurns = 2;
+      const bool accepted = AddStatusToTarget(defender, slow);
+      // Merged into the held one, which is weaker or ends now: a longer 减速 keeps its end, and the
+      // strength is the field's.
+      if (accepted && held && FindStatus(defenderStatuses, "减速") == held) {
+        if (heldTurns == -1 || heldTurns > held->RemainingTurns) held->RemainingTurns = heldTurns;
+        held->SpeedReduction = value;
+        if (defender.IsPlayer())
+          UpdatePlayerUI();
+        else
+          UpdateEnemyUI();
+      }
     }
     AddBattleInfo(std::string(casterIsPlayer ? "你的" : "敌人的") + "领域 [" + name + "] 降低了" +
                   (defender.IsPlayer() ? "你" : "敌人") + "的速度！");

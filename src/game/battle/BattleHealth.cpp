@@ -91,6 +91,26 @@ void BattleManager::DealDamageToPlayer(int damage, Combatant attacker) {
   UpdatePlayerUI();
 }
 
+int BattleManager::HitOnPlayerBeforeDamage(int damage, Combatant attacker) {
+  if (!player) return damage;
+  return TalentSystem::TriggerBeforeTakeDamage(Combatant(player), attacker, this, damage);
+}
+
+void BattleManager::LandEnemyHitOnPlayer(int damage, Combatant attacker) {
+  if (!player) return;
+  const Combatant me(player);
+  DealDamageToPlayer(damage);
+  TalentSystem::TriggerOnTakeDamage(me, attacker, this, damage);
+  EndShadowsOnHit();
+  TalentSystem::TriggerOnLowHp(me, this, player->playerhp, player->playermaxhp);
+}
+
+void BattleManager::EndShadowsOnHit() {
+  if (RemoveAllStatuses(playerStatuses, "飘影") == 0) return;
+  UpdateStatusUI(playerStatuses, playerBuffText.get());
+  AddBattleInfo("飘影状态因受到攻击而消失。");
+}
+
 void BattleManager::CheckAncientBlessingOnTakeDamage(int, Combatant attacker) {
   if (!player) return;
   std::shared_ptr<Status> blessing;

@@ -277,6 +277,15 @@ class BattleManager : public engine::Component {
   bool TryCounterOnPlayerBeforeDamage(int& damage, Combatant attacker);
   // The only way damage reaches the player's health.
   void DealDamageToPlayer(int damage, Combatant attacker = {});
+  // Every hit an enemy deals to the player asks the player's before-damage talents first
+  // (HitOnPlayerBeforeDamage) and lands here: the damage through DealDamageToPlayer, the
+  // damage-taken talents, the end of the player's 飘影 and the low-health check. Its skills, its
+  // special attacks, 三连击, 快速打击 and the hit of a failed escape take this path; the normal attack
+  // makes the same steps in its own fixed order.
+  int HitOnPlayerBeforeDamage(int damage, Combatant attacker);
+  void LandEnemyHitOnPlayer(int damage, Combatant attacker);
+  // A hit ends every 飘影 the player holds; the line is logged when there was one.
+  void EndShadowsOnHit();
   void CheckAncientBlessingOnTakeDamage(int damage, Combatant attacker);
   void HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer);
   void ApplyThorns(Combatant defender, Combatant attacker, int damageTaken);
@@ -293,6 +302,9 @@ class BattleManager : public engine::Component {
 
   // ===== Enemy turn (EnemyTurn.cpp) =====
   engine::Routine EnemyTurn();
+  // The enemy's turn as the round runs it: a 飘影 the player held through the whole turn has done
+  // its guarding and ends with the turn.
+  engine::Routine EnemyTurnOfRound();
 
   // ===== Player passives in battle and the turn-start step (BattlePlayerPassives.cpp) =====
   void ApplyBattleStartPassives();

@@ -35,13 +35,15 @@ std::vector<ShadowSnapshot> ShadowsOf(const BattleManager::StatusList& list) {
   return shadows;
 }
 
+bool StoodThrough(const std::shared_ptr<Status>& s, const std::vector<ShadowSnapshot>& before) {
+  if (!s || s->StatusName != "飘影") return false;
+  return std::any_of(before.begin(), before.end(),
+                     [&](const ShadowSnapshot& old) { return old.status == s && s->Stacks <= old.stacks; });
+}
+
 // Takes off the first 飘影 that stood before the action and was not renewed by it.
 void RemoveEndedShadow(BattleManager::StatusList& list, const std::vector<ShadowSnapshot>& before) {
-  auto ended = std::find_if(list.begin(), list.end(), [&](const std::shared_ptr<Status>& s) {
-    if (!s || s->StatusName != "飘影") return false;
-    return std::any_of(before.begin(), before.end(),
-                       [&](const ShadowSnapshot& old) { return old.status == s && s->Stacks <= old.stacks; });
-  });
+  auto ended = std::find_if(list.begin(), list.end(), [&](const auto& s) { return StoodThrough(s, before); });
   if (ended != list.end()) list.erase(ended);
 }
 
@@ -119,14 +121,14 @@ engine::Routine BattleManager::BattleRound() {
     if (playerFirst)
       co_await PlayerTurn();
     else
-      co_await EnemyTurn();
+      co_await EnemyTurnOfRound();
     if (IsLeavingBattle()) co_return;
     if (isBattleEnd) {
       co_await HandleBattleEnd();
       if (BattleOver()) co_return;
     }
     if (playerFirst)
-      co_await EnemyTurn();
+      co_await EnemyTurnOfRound();
     else
       co_await PlayerTurn();
     if (IsLeavingBattle()) co_return;
@@ -168,6 +170,15 @@ bool BattleManager::MarkEndIfPlayerFell() {
   if (!player || player->playerhp > 0) return false;
   isBattleEnd = true;
   return true;
+}
+
+engine::Routine BattleManager::EnemyTurnOfRound() {
+  const std::vector<ShadowSnapshot> shadowsBefore = ShadowsOf(playerStatuses);
+  co_await EnemyTurn();
+  if (std::erase_if(playerStatuses, [&](const auto& s) { return StoodThrough(s, shadowsBefore); }) > 0) {
+    UpdateStatusUI(playerStatuses, playerBuffText.get());
+    UpdatePlayerUI();
+  }
 }
 
 engine::Routine BattleManager::PlayerTurn() {
@@ -217,7 +228,8 @@ engine::Routine BattleManager::ExecutePlayerAction(std::shared_ptr<SkillData> sk
   isWaitingForAction = false;
   EnemyData* enemy = currentEnemy.get();
   if (!skill || !player || !enemy) co_return;
-  // The 飘影 the player stood in before acting; this action ends it, a new one lasts until the next.
+  // The 飘影 the player stood in before acting: an attack ends it, a new one lasts until the
+  // player next attacks or is hit, or an enemy turn has passed.
   const std::vector<ShadowSnapshot> shadowsBefore = ShadowsOf(playerStatuses);
   AddBattleInfo("你使用了【" + skill->SkillName + "】！");
 
@@ -284,7 +296,7 @@ engine::Routine BattleManager::ExecutePlayerAction(std::shared_ptr<SkillData> sk
   ApplyOnHitEffects(player, enemy, 0);
   if (isRainFieldActive && enemy->EnemyHp > 0) ApplyRainFieldDebuff(enemy);
   if (enemy->EnemyHp <= 0) isBattleEnd = true;
-  RemoveEndedShadow(playerStatuses, shadowsBefore);
+  if (SkillEffectFactory::IsStrike(*skill)) RemoveEndedShadow(playerStatuses, shadowsBefore);
   UpdatePlayerUI();
   UpdateEnemyUI();
 }

@@ -48,13 +48,15 @@ engine::Routine BattleManager::EnemyTurn() {
   // A talent of the turn start may already have ended the fight.
   if (isBattleEnd) co_return;
 
-  // Special attacks: the first that fires is the whole turn. A player they kill ends the battle;
+  // Special attacks: the first that fires is the whole turn. Each is a hit like any other: the
+  // player's talents are asked before and after it lands. A player they kill ends the battle;
   // the battle end settles mercy, the split or the defeat.
   auto specialHit = [&](float ratio, const std::string& line) {
-    const int d = std::max(1, engine::RoundToInt(static_cast<float>(enemy.EnemyAtk) * ratio) -
-                                  GetDefenseAfterStatus(player->playerdef, playerStatuses));
-    DealDamageToPlayer(d);
+    int d = std::max(1, engine::RoundToInt(static_cast<float>(enemy.EnemyAtk) * ratio) -
+                            GetDefenseAfterStatus(player->playerdef, playerStatuses));
+    d = HitOnPlayerBeforeDamage(d, self);
     AddBattleInfo(line + "：造成 " + std::to_string(d) + " 点伤害！");
+    LandEnemyHitOnPlayer(d, self);
   };
   if (TalentSystem::HasTalent(self, "神力冲撞") && !_divineRamUsedThisTurn && engine::Random::Value() < 0.3f) {
     _divineRamUsedThisTurn = true;
@@ -165,7 +167,7 @@ engine::Routine BattleManager::EnemyTurn() {
     AddBattleInfo("敌人造成暴击！");
   }
   int D = std::max(1, attack - GetDefenseAfterStatus(player->playerdef, playerStatuses));
-  D = TalentSystem::TriggerBeforeTakeDamage(me, self, this, D);
+  D = HitOnPlayerBeforeDamage(D, self);
   D = engine::RoundToInt(static_cast<float>(D) * (1.0f + GetDamageTakenIncrease(playerStatuses)));
   D = ApplyDefensivePassives(D);
 
@@ -281,9 +283,7 @@ engine::Routine BattleManager::EnemyTurn() {
     TalentSystem::TriggerTalent(me, self, this, "唤骨仆从", TalentEvent::Boxed(D));
   ApplyThorns(me, self, D);
   UpdatePlayerUI();
-  const int shadowsGone = RemoveAllStatuses(playerStatuses, "飘影");
-  refreshPlayerStatuses();
-  if (shadowsGone > 0) AddBattleInfo("飘影状态因受到攻击而消失。");
+  EndShadowsOnHit();
   TalentSystem::TriggerOnDamageDealt(self, me, this, D);
   TalentSystem::TriggerOnLowHp(me, this, player->playerhp, player->playermaxhp);
   if (auto weakPoint = FindStatus(playerStatuses, "弱点")) {

@@ -131,7 +131,7 @@ engine::Routine DefaultSkillEffect::Execute(SkillData skill, Combatant caster, C
     bool shieldConsumed = false;
     if (target.IsPlayer()) {
       if (caster.IsEnemy()) bm.TryCounterOnPlayerBeforeDamage(damage, caster);
-      damage = TalentSystem::TriggerBeforeTakeDamage(target, caster, battleManager, damage);
+      damage = bm.HitOnPlayerBeforeDamage(damage, caster);
       damage = bm.ApplyDefensivePassives(damage);
       damage = bm.ApplyShieldDamage(damage, bm.playerStatuses, shieldConsumed);
     } else {
@@ -163,7 +163,7 @@ engine::Routine DefaultSkillEffect::Execute(SkillData skill, Combatant caster, C
         bm.AddBattleInfo("能量过载：消耗5精神力，伤害提升25%！");
         bm.UpdateEnemyUI();
       }
-      bm.DealDamageToPlayer(damage);
+      bm.LandEnemyHitOnPlayer(damage, caster);
       if (caster.IsEnemy() && bm.isSpiderNestActive) bm.AddSpiderNestSilk(caster.enemy);
     }
     bm.AddBattleInfo("造成了 " + std::to_string(damage) + " 点伤害！" + (crit ? "暴击！" : ""));

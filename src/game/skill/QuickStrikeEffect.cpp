@@ -71,10 +71,11 @@ engine::Routine QuickStrikeEffect::Execute(SkillData skill, Combatant caster, Co
 
   bool shieldConsumed = false;
   if (target.IsPlayer()) {
+    damage = bm.HitOnPlayerBeforeDamage(damage, caster);
     if (caster.IsEnemy()) bm.TryCounterOnPlayerBeforeDamage(damage, caster);
     damage = bm.ApplyDefensivePassives(damage);
     damage = bm.ApplyShieldDamage(damage, bm.playerStatuses, shieldConsumed);
-    bm.DealDamageToPlayer(damage);
+    bm.LandEnemyHitOnPlayer(damage, caster);
   } else {
     damage = bm.ApplyShieldDamage(damage, bm.enemyStatuses, shieldConsumed);
     target.enemy->EnemyHp = std::max(0, target.enemy->EnemyHp - damage);

@@ -1,5 +1,7 @@
 #include "game/skill/SkillEffectFactory.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "game/skill/DefaultSkillEffect.h"
 
@@ -53,6 +55,15 @@ engine::Routine SkillEffectFactory::ExecuteEffect(SkillData skill, Combatant cas
 
 std::string SkillEffectFactory::GetSkillDescription(const SkillData& skill) const {
   return GetEffect(skill.SkillName)->GetDescription(skill);
+}
+
+bool SkillEffectFactory::IsStrike(const SkillData& skill) {
+  if (skill.SkillName == "三连击" || skill.SkillName == "快速打击") return true;
+  if (std::find(kSpecialSkillNames.begin(), kSpecialSkillNames.end(), skill.SkillName) != kSpecialSkillNames.end())
+    return false;
+  const int i = skill.LevelIndex();
+  return SkillData::GetArrayValue(skill.SkillDamage, i, 0.0f) > 0 &&
+         SkillData::GetArrayValue(skill.SkillRestoresHealth, i, 0.0f) <= 0;
 }
 
 bool SkillEffectFactory::IsSkillAvailable(const SkillData& skill, Combatant caster) const {

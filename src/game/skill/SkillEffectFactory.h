@@ -37,6 +37,9 @@ class SkillEffectFactory {
   engine::Routine ExecuteEffect(SkillData skill, Combatant caster, Combatant target, BattleManager* battleManager);
   std::string GetSkillDescription(const SkillData& skill) const;
   bool IsSkillAvailable(const SkillData& skill, Combatant caster) const;
+  // Whether using the skill attacks the other side: 三连击, 快速打击, and a table-driven skill that
+  // strikes (damage at its level, no healing). Fields, buffs, shields and stances do not.
+  static bool IsStrike(const SkillData& skill);
 
   // The effect object of one special skill name, or null while that effect is not built: such a
   // name then falls to the default effect. Defined in SpecialSkillEffects.cpp, the one place

@@ -45,10 +45,11 @@ engine::Routine TripleHitEffect::Execute(SkillData skill, Combatant caster, Comb
 
     bool shieldConsumed = false;
     if (target.IsPlayer()) {
+      damage = bm.HitOnPlayerBeforeDamage(damage, caster);
       damage = bm.ApplyDefensivePassives(damage);
       damage = bm.ApplyShieldDamage(damage, bm.playerStatuses, shieldConsumed);
       if (caster.IsEnemy()) bm.TryCounterOnPlayerBeforeDamage(damage, caster);
-      bm.DealDamageToPlayer(damage);
+      bm.LandEnemyHitOnPlayer(damage, caster);
     } else {
       damage = bm.ApplyShieldDamage(damage, bm.enemyStatuses, shieldConsumed);
       target.enemy->EnemyHp = std::max(0, target.enemy->EnemyHp - damage);

@@ -22,6 +22,8 @@ constexpr std::array<std::string_view, 5> kBeforeDamageTalents = {"狡诈", "鳞
 // nothing left is offered to none of them.
 constexpr std::array<std::string_view, 4> kChainedBeforeDamageTalents = {"蛇发之舞", "厚实鳞片", "幽脉", "绝对防御"};
 
+constexpr std::array<std::string_view, 3> kPerHitTalents = {"坚韧体魄", "蛇发之舞", "绝对防御"};
+
 const std::vector<TalentRef>* TalentListOf(Combatant owner) {
   if (owner.player) return &owner.player->playerTalents;
   if (owner.enemy) return &owner.enemy->EnemyTalents;
@@ -147,19 +149,23 @@ bool TalentSystem::IsBeforeDamageTalent(std::string_view talentName) {
   return std::find(kBeforeDamageTalents.begin(), kBeforeDamageTalents.end(), talentName) != kBeforeDamageTalents.end();
 }
 
+bool TalentSystem::IsPerHitTalent(std::string_view talentName) {
+  return std::find(kPerHitTalents.begin(), kPerHitTalents.end(), talentName) != kPerHitTalents.end();
+}
+
 int TalentSystem::TriggerBeforeTakeDamage(Combatant defender, Combatant attacker, BattleManager* battleManager,
-                                          int incomingDamage) {
+                                          int incomingDamage, bool tick) {
   if (defender.IsEmpty()) return incomingDamage;
   // Shared with the setters, so that a setter outliving this call writes nowhere harmful.
   auto working = std::make_shared<int>(incomingDamage);
   for (const std::string& name : TalentNamesOf(defender)) {
-    if (!IsBeforeDamageTalent(name)) continue;
+    if (!IsBeforeDamageTalent(name) || (tick && IsPerHitTalent(name))) continue;
     TriggerTalent(defender, attacker, battleManager, name,
                   TalentEvent::BeforeDamage(incomingDamage, [working](int damage) { *working = damage; }));
   }
   for (std::string_view name : kChainedBeforeDamageTalents) {
     if (*working <= 0) break;
-    if (!HasTalent(defender, name)) continue;
+    if (!HasTalent(defender, name) || (tick && IsPerHitTalent(name))) continue;
     TriggerTalent(defender, attacker, battleManager, name,
                   TalentEvent::BeforeDamage(*working, [working](int damage) { *working = damage; }));
   }

@@ -102,9 +102,10 @@ class TalentSystem {
   // Offers the incoming damage to the defender's damage-changing talents: first the five of
   // IsBeforeDamageTalent in list order, each with the damage as it came in (the last setter call
   // wins); then "蛇发之舞", "厚实鳞片", "幽脉" and "绝对防御" in that order, each with the damage
-  // left so far. Returns the damage the hit does.
+  // left so far. Returns the damage the hit does. A tick (a damage field's round) is no hit: the
+  // talents that count hits or spend a stack or a cooldown on one (IsPerHitTalent) sit it out.
   static int TriggerBeforeTakeDamage(Combatant defender, Combatant attacker, BattleManager* battleManager,
-                                     int incomingDamage);
+                                     int incomingDamage, bool tick = false);
   // The low-health chain; true when one of its guarded talents fired.
   static bool TriggerOnLowHp(Combatant owner, BattleManager* battleManager, int currentHp, int maxHp);
   // Player only: the battle-end talents "搜刮" and "吞噬", with the defeated enemy as target.
@@ -115,6 +116,9 @@ class TalentSystem {
   // The talents "狡诈", "鳞片护甲", "硬化树皮", "厚蛇皮" and "坚韧体魄", asked before damage in the
   // order of the defender's list (the chained four follow them).
   static bool IsBeforeDamageTalent(std::string_view talentName);
+  // "坚韧体魄", "蛇发之舞" and "绝对防御": before-damage talents that count a hit or spend a
+  // stack or a cooldown on it, and so act on hits only, never on a tick.
+  static bool IsPerHitTalent(std::string_view talentName);
 
   // --- Battle moments and resets ---
 

@@ -212,7 +212,8 @@ void OnDeathlyStance(Combatant owner, Combatant target, BattleManager* bm, const
 void OnGhostVein(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsPlayer()) return;
   if (e.IsBeforeDamage()) {
-    const int cap = 3 * bm->GetDefenseAfterStatus(owner.player->playerdef, bm->StatusesOf(owner));
+    // A holder without defence still takes a point: the cap never blocks a hit whole.
+    const int cap = std::max(1, 3 * bm->GetDefenseAfterStatus(owner.player->playerdef, bm->StatusesOf(owner)));
     if (cap < e.Amount()) {
       e.SetDamage(cap);
       bm->AddBattleInfo(Fmt("幽脉：伤害被限制在防御的3倍（{0}点）！", {S(cap)}));

@@ -278,13 +278,14 @@ void OnCentaurUnity(Combatant owner, Combatant target, BattleManager* bm, const 
   bm->AddBattleInfo("人马一体反击造成" + S(damage) + "点伤害！");
 }
 
-// Acts on every event that names the player as target; no once-guard of its own.
+// Acts on every event that names the player as target; no once-guard of its own. The sting is a
+// hit of the enemy: the player's talents are asked before and after it lands.
 void OnSacrificeSting(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent&) {
   EnemyData* enemy = owner.enemy;
   if (!enemy || !target.player || !bm) return;
   if (enemy->EnemyHp > 0.1f * enemy->EnemyMaxHp) return;
-  const int damage = std::max(1, 2 * enemy->EnemyAtk - target.player->playerdef);
-  bm->DealDamageToPlayer(damage, {});
+  const int damage = bm->HitOnPlayerBeforeDamage(std::max(1, 2 * enemy->EnemyAtk - target.player->playerdef), owner);
+  bm->LandEnemyHitOnPlayer(damage, owner);
   bm->AddBattleInfo("舍身蜂针：造成" + S(damage) + "点伤害！");
   enemy->EnemyAtk = Round(0.5f * enemy->EnemyAtk);
   enemy->EnemyDef = Round(0.5f * enemy->EnemyDef);
