@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/StateFixture.h"
 #include "game/backpack/BackpackButton.h"
 #include "game/backpack/BattlePreparationManager.h"
 #include "game/backpack/CraftingManager.h"
+#include "support/StateFixture.h"
 
 namespace {
 
@@ -53,6 +53,7 @@ TEST_F(BackpackUseTest, FoodMessagesNameTheRealGains) {
   food.FoodHp = 0.25f;
   food.FoodAtk = 0.1f;
   food.FoodRes = 5;
+  player->playerres = player->playermaxres - 10;
   buttons->UseFoodEffect(food);
   EXPECT_EQ(player->playerhp, 150);
   EXPECT_EQ(player->playeratk, 49);  // round(4.5) = 4, for good
@@ -71,6 +72,27 @@ TEST_F(BackpackUseTest, FoodMessagesNameTheRealGains) {
 
   buttons->UseFoodEffect(Food("白水"));
   EXPECT_TRUE(Said("使用了白水没有任何属性变化。")) << Messages();
+}
+
+// A meter that is already full gains nothing, and the message does not claim it did.
+TEST_F(BackpackUseTest, FoodAtFullMetersClaimsNoGain) {
+  struct Case {
+    int vitBelowMax;
+    const char* message;
+  };
+  for (Case c : {Case{0, "使用了饱餐没有任何属性变化。"}, Case{2, "使用了饱餐，体力+2"}}) {
+    game::Information::Instance()->ClearMessages();
+    player->playerhp = player->playermaxhp;
+    player->playervit = player->playermaxvit - c.vitBelowMax;
+    player->playersan = player->playermaxsan;
+    auto meal = Food("饱餐");
+    meal.FoodHp = 0.25f;
+    meal.FoodVit = 5;
+    meal.FoodSan = 3;
+    buttons->UseFoodEffect(meal);
+    EXPECT_EQ(player->playervit, player->playermaxvit);
+    EXPECT_EQ(Messages(), c.message);
+  }
 }
 
 TEST_F(BackpackUseTest, FailedFoodChanceStillUsesTheFood) {

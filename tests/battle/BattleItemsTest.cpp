@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "support/StateFixture.h"
 #include "game/backpack/BattlePreparationManager.h"
 #include "game/battle/BattleDataTransfer.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattlePotionUIManager.h"
 #include "game/skill/StatusManager.h"
+#include "support/StateFixture.h"
 
 namespace {
 
@@ -82,9 +82,17 @@ TEST_F(BattleItemsTest, OnePotionPerTurnAndOnlyWhileThePlayerChooses) {
   EXPECT_TRUE(log.Contains("本回合已经使用过药剂，无法再次使用！"));
   EXPECT_EQ(Store()->GetItemCount(90126), 2);
 
+  // Near full health the line names what was really healed; at full health there is none.
   bm->hasUsedPotionThisTurn = false;  // the next player turn
   EXPECT_TRUE(bm->UsePotion(potion));
   EXPECT_EQ(player->playerhp, 200);
+  EXPECT_TRUE(log.Contains("[战斗信息] 回复 40 点生命！"));
+  bm->hasUsedPotionThisTurn = false;
+  log.Clear();
+  EXPECT_TRUE(bm->UsePotion(potion));
+  EXPECT_EQ(player->playerhp, 200);
+  EXPECT_FALSE(log.Contains("回复")) << "a full meter gains nothing";
+  EXPECT_TRUE(log.Contains("[战斗信息] 使用了 生命药剂！"));
 }
 
 TEST_F(BattleItemsTest, APotionThatIsNotOwnedDoesNothing) {
@@ -98,6 +106,10 @@ TEST_F(BattleItemsTest, APotionThatIsNotOwnedDoesNothing) {
 TEST_F(BattleItemsTest, PotionBuffsAndTheirLogs) {
   bm->ApplyPotionEffect(Item(90128));  // 体力药剂: stamina only
   EXPECT_EQ(player->playervit, 80);
+  EXPECT_TRUE(log.Contains("[战斗信息] 体力 +30！"));
+  bm->ApplyPotionEffect(Item(90128));
+  EXPECT_EQ(player->playervit, 100);
+  EXPECT_TRUE(log.Contains("[战斗信息] 体力 +20！")) << "what the maximum let in";
   EXPECT_EQ(PlayerStatus("药剂:体力药剂"), nullptr);
   EXPECT_FALSE(log.Contains("获得持续3回合的增益效果！"));
 

@@ -180,8 +180,19 @@ TEST_F(RunningTest, FoodOverTimeTicksAndEnds) {
   EXPECT_EQ(p.playersan, 59);
   EXPECT_FALSE(run->IsFoodEffectRunning());
   std::string log = Log();
-  EXPECT_NE(log.find("【炖肉】持续效果：体力+2，精神值+-1\n"), std::string::npos);
+  EXPECT_NE(log.find("【炖肉】持续效果：体力+2，精神值-1\n"), std::string::npos);
   EXPECT_EQ(log.substr(log.size() - std::string("【炖肉】持续效果结束。").size()), "【炖肉】持续效果结束。");
+}
+
+TEST_F(RunningTest, FoodOverTimeSaysNothingAtFullMeters) {
+  running* run = running::Instance();
+  game::playerattributes& p = *run->player;
+  p.playervit = p.playermaxvit;
+  p.playersan = 0;
+  run->StartFoodDurationEffect(Food(1, 30, 2, 0, -1), "吃下了炖肉。");
+  for (int f = 0; f < 70; ++f) engine::Engine::Frame(1.0f);
+  EXPECT_FALSE(run->IsFoodEffectRunning());
+  EXPECT_EQ(Log(), "吃下了炖肉。\n开始持续效果：每30分钟回复指定属性，持续1小时。\n【炖肉】持续效果结束。");
 }
 
 TEST_F(RunningTest, SecondFoodReplacesTheFirstSilently) {

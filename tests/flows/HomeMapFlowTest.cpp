@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "app/headless/EventSystem.h"
@@ -117,6 +118,19 @@ TEST_F(HomeMapFlowTest, RestTakesAnHourAndHealsATenth) {
   Run("click RestButton");
   EXPECT_EQ(Minutes(), before);
   EXPECT_TRUE(LogHas("饿着肚子无法休息！"));
+}
+
+TEST_F(HomeMapFlowTest, RestAtFullHealthClaimsNoRecovery) {
+  game::playerattributes& p = Player();
+  p.playerhp = p.playermaxhp;
+  p.playervit = p.playermaxvit;
+  p.playermny = p.playermaxmny;
+  Run("click RestButton");
+  // Only the sanity the hour's drains took comes back; nothing else is named.
+  const std::string log = game::Information::Instance()->GetAllMessages();
+  const std::string line = log.substr(log.rfind('\n') + 1);
+  EXPECT_TRUE(std::regex_match(line, std::regex("休息了一小时，回复了 [1-6] 精神值，消耗了 3 点饥饿值"))) << line;
+  EXPECT_EQ(p.playerhp, p.playermaxhp);
 }
 
 TEST_F(HomeMapFlowTest, TheMenuStopsTheClockAndLeavingTheSceneStartsItAgain) {

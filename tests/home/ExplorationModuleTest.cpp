@@ -112,14 +112,15 @@ TEST_F(ExplorationModuleTest, MissingHungerCostsHealthButNotUnderTheLock) {
     int hpLoss;
     int resAfter;
     bool warned;
+    const char* costs;  // only what was really taken
   };
   const Case cases[] = {
-      {2, 50, false, 6, 0, true},    // round(100 x 3 / 50)
-      {5, 50, false, 0, 0, false},   // exactly enough
-      {2, 50, true, 0, 2, false},    // the lock covers the cost
-      {40, 50, true, 0, 40, false},  // the lock takes nothing
-      {2, 1000, false, 1, 0, true},  // the share rounds to 0: at least 1
-      {0, 0, false, 1, 0, true},     // no hunger meter: no division by zero
+      {2, 50, false, 6, 0, true, "(消耗体力:3 饥饿值:2)"},    // round(100 x 3 / 50)
+      {5, 50, false, 0, 0, false, "(消耗体力:3 饥饿值:5)"},   // exactly enough
+      {2, 50, true, 0, 2, false, "(消耗体力:3)"},             // the lock covers the cost
+      {40, 50, true, 0, 40, false, "(消耗体力:3)"},           // the lock takes nothing
+      {2, 1000, false, 1, 0, true, "(消耗体力:3 饥饿值:2)"},  // the share rounds to 0: at least 1
+      {0, 0, false, 1, 0, true, "(消耗体力:3)"},              // no hunger meter: no division by zero
   };
   for (const Case& c : cases) {
     explore->StopAllRoutines();
@@ -135,7 +136,20 @@ TEST_F(ExplorationModuleTest, MissingHungerCostsHealthButNotUnderTheLock) {
     EXPECT_EQ(player->playerres, c.resAfter) << c.res << "/" << c.maxres;
     EXPECT_EQ(LogHas("饥饿值不足！将消耗生命"), c.warned) << c.res << "/" << c.maxres;
     EXPECT_EQ(LogHas("由于饥饿值不足，你损失了 " + std::to_string(c.hpLoss) + " 点生命值！"), c.hpLoss > 0);
+    EXPECT_EQ(LastMessage(), std::string("开始探索... ") + c.costs);
   }
+  player->isHungerLocked = false;
+
+  // With less health than the missing hunger would cost, the line names the health there was.
+  explore->StopAllRoutines();
+  explore->isExploring = false;
+  player->playermaxres = 50;
+  player->playerres = 0;
+  player->playerhp = 4;
+  engine::Random::Script({3, 5});  // 5 missing: 10 health
+  explore->Explore();
+  EXPECT_EQ(player->playerhp, 0);
+  EXPECT_TRUE(LogHas("由于饥饿值不足，你损失了 4 点生命值！"));
 }
 
 TEST_F(ExplorationModuleTest, TooLittleStaminaSpendsNothingAndStarvingToDeathEnds) {
@@ -200,6 +214,25 @@ TEST_F(ExplorationModuleTest, SpecialPlaceHurtsAndNeverRolls) {
   EXPECT_EQ(player->playersan, 80);
   EXPECT_EQ(engine::Random::ScriptedLeft(), 1u) << "no outcome was drawn";
   EXPECT_FALSE(explore->isExploring);
+
+  // The line names the sanity the toll really took; at none left the toll's sanity costs health,
+  // which its own line tells.
+  struct Case {
+    int san;
+    const char* message;
+  };
+  for (Case c : {Case{12, "你损失了 5 点生命值和 12 点精神值。"}, Case{0, "你损失了 5 点生命值。"}}) {
+    game::sceneont::DestroyInstance();  // a fresh clock: no drain within 20 minutes
+    Clock("岛中心冻湖");
+    game::Information::Instance()->ClearMessages();
+    player->playerhp = 100;
+    player->playersan = c.san;
+    engine::Random::ClearScript();
+    ExploreWith(3, 3, 0.5);
+    EXPECT_EQ(LastMessage(), c.message) << c.san;
+    EXPECT_EQ(player->playersan, 0);
+    EXPECT_EQ(LogHas("精神值已达极限，生命值减少20点！"), c.san == 0) << c.san;
+  }
 
   player->playerhp = 4;
   engine::Random::ClearScript();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Input.h"
@@ -67,6 +68,49 @@ TEST_F(FunctionalareaTest, RestCostsItsShareOfHungerAndGivesBackWhatItDrew) {
                   " 点饥饿值"),
               std::string::npos);
   }
+}
+
+// The hour's line names what the rest really gave back: a full meter gains nothing and is left out,
+// and hunger the hunger lock kept is not claimed as spent.
+TEST_F(FunctionalareaTest, RestTellsOnlyWhatItReallyGaveBack) {
+  struct Case {
+    const char* name;
+    int hpBelowMax;
+    int vitBelowMax;
+    int mnyBelowMax;
+    int san;  // of 100; the hour's drains take 3
+    bool hungerLocked;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"all full", 0, 0, 0, 100, false, "休息了一小时，回复了 3 精神值，消耗了 3 点饥饿值"},
+      {"nearly full", 5, 2, 0, 50, false, "休息了一小时，回复了 5 生命值、 2 体力、 12 精神值，消耗了 3 点饥饿值"},
+      {"full under the lock", 0, 0, 0, 100, true, "休息了一小时，回复了 3 精神值"},
+      {"missing mental power under the lock", 0, 0, 30, 100, true, "休息了一小时，回复了 8 精神力、 3 精神值"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game::sceneont::DestroyInstance();
+    engine::Engine::Frame(0.01f);
+    game::sceneont::Instance()->TimeSpeed = 1e9f;
+    game::Information::Instance()->ClearMessages();
+    game::playerattributes& p = Player();
+    p.playermaxres = p.playerres = 100;
+    p.playermaxhp = 120;
+    p.playerhp = 120 - c.hpBelowMax;
+    p.playermaxvit = p.playermaxmny = p.playermaxsan = 100;
+    p.playervit = 100 - c.vitBelowMax;
+    p.playermny = 100 - c.mnyBelowMax;
+    p.playersan = c.san;
+    p.isHungerLocked = c.hungerLocked;
+    p.hungerLockRemainingMinutes = c.hungerLocked ? 720 : 0;
+    engine::Random::Script({2, 1, 3, 2, 0, 9, 8, 12});
+    actions->Rest();
+    EXPECT_EQ(p.playerhp, 120);
+    EXPECT_EQ(p.playervit, 100 - std::max(0, c.vitBelowMax - 9));
+    EXPECT_EQ(game::Information::Instance()->GetAllMessages(), c.message);
+  }
+  Player().isHungerLocked = false;
 }
 
 TEST_F(FunctionalareaTest, RestWhenFullStillTakesAnHourAndTooLittleHungerTakesNothing) {

@@ -13,6 +13,7 @@
 #include "game/backpack/BattlePreparationManager.h"
 #include "game/backpack/CraftingManager.h"
 #include "game/backpack/CraftingUIManager.h"
+#include "game/core/Changes.h"
 #include "game/core/Information.h"
 #include "game/core/running.h"
 
@@ -118,40 +119,23 @@ void BackpackButton::UseFoodEffect(const ItemStorage::ItemData& foodData) {
     return;
   }
 
-  std::string text = "使用了" + name + kComma;
-  bool changed = false;
-  if (foodData.FoodHp != 0) {
-    changed = true;
-    const int before = p.playerhp;
-    if (foodData.FoodHp > 0 && foodData.FoodHp < 1) {
-      p.ModifyHp(engine::RoundToInt(foodData.FoodHp * static_cast<float>(p.playermaxhp)));
-      text += "生命+" + std::to_string(p.playerhp - before) + "（" + engine::FormatF0(foodData.FoodHp * 100) + "%）" +
-              kComma;
-    } else if (foodData.FoodHp > 1) {
-      p.ModifyHp(static_cast<int>(foodData.FoodHp));
-      text += "生命+" + std::to_string(p.playerhp - before) + kComma;
-    }
+  // Each part names what the food really changed once the meters' limits had their say: a full
+  // meter gains nothing and is left out, and a food that changed nothing says so.
+  ChangeList changes;
+  if (foodData.FoodHp > 0 && foodData.FoodHp < 1) {
+    const int heal = engine::RoundToInt(foodData.FoodHp * static_cast<float>(p.playermaxhp));
+    changes.Add("生命", ChangeIn(p.playerhp, [&] { p.ModifyHp(heal); }),
+                "（" + engine::FormatF0(foodData.FoodHp * 100) + "%）");
+  } else if (foodData.FoodHp > 1) {
+    changes.Add("生命", ChangeIn(p.playerhp, [&] { p.ModifyHp(static_cast<int>(foodData.FoodHp)); }));
   }
-  if (foodData.FoodVit != 0) {
-    changed = true;
-    p.ModifyVit(foodData.FoodVit);
-    text += "体力" + engine::FormatSigned(foodData.FoodVit) + kComma;
-  }
-  if (foodData.FoodRes != 0) {
-    changed = true;
-    p.ModifyRes(foodData.FoodRes);
-    text += "饥饿值" + engine::FormatSigned(foodData.FoodRes) + kComma;
-  }
-  if (foodData.FoodMny != 0) {
-    changed = true;
-    p.ModifyMny(foodData.FoodMny);
-    text += "精神力" + engine::FormatSigned(foodData.FoodMny) + kComma;
-  }
-  if (foodData.FoodSan != 0) {
-    changed = true;
-    p.playersan = std::clamp(p.playersan + foodData.FoodSan, 0, std::max(0, p.playermaxsan));
-    text += "精神值" + engine::FormatSigned(foodData.FoodSan) + kComma;
-  }
+  if (foodData.FoodVit != 0) changes.Add("体力", ChangeIn(p.playervit, [&] { p.ModifyVit(foodData.FoodVit); }));
+  if (foodData.FoodRes != 0) changes.Add("饥饿值", ChangeIn(p.playerres, [&] { p.ModifyRes(foodData.FoodRes); }));
+  if (foodData.FoodMny != 0) changes.Add("精神力", ChangeIn(p.playermny, [&] { p.ModifyMny(foodData.FoodMny); }));
+  if (foodData.FoodSan != 0)
+    changes.Add("精神值", ChangeIn(p.playersan, [&] {
+                  p.playersan = std::clamp(p.playersan + foodData.FoodSan, 0, std::max(0, p.playermaxsan));
+                }));
   // Lasting stat gains: the message names the points really gained, not the stored fraction.
   struct Stat {
     float value;
@@ -161,15 +145,11 @@ void BackpackButton::UseFoodEffect(const ItemStorage::ItemData& foodData) {
   for (const Stat& stat : {Stat{foodData.FoodAtk, &p.playeratk, "攻击"}, Stat{foodData.FoodDef, &p.playerdef, "防御"},
                            Stat{foodData.FoodSpd, &p.playerspd, "速度"}}) {
     if (stat.value == 0) continue;
-    changed = true;
-    int gain = StatGain(stat.value, *stat.field);
+    const int gain = StatGain(stat.value, *stat.field);
     *stat.field += gain;
-    text += std::string(stat.label) + engine::FormatSigned(gain) + kComma;
+    changes.Add(stat.label, gain);
   }
-
-  while (text.size() >= kComma.size() && text.compare(text.size() - kComma.size(), kComma.size(), kComma) == 0)
-    text.erase(text.size() - kComma.size());
-  if (!changed) text += "没有任何属性变化。";
+  std::string text = "使用了" + name + (changes.empty() ? "没有任何属性变化。" : kComma + changes.text());
 
   if (foodData.ID == BREAD_ID || name == "飘零蒲公英面包") {
     p.gatherCostReduceDurationMinutes = 240;

@@ -9,6 +9,7 @@
 #include "game/backpack/BattlePreparationManager.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattlePotionUIManager.h"
+#include "game/core/Changes.h"
 #include "game/skill/StatusManager.h"
 
 // The battle items: potions drunk during the player's turn, the items queued on the backpack
@@ -71,26 +72,29 @@ bool BattleManager::UsePotion(const ItemStorage::ItemData& potionData) {
 
 void BattleManager::ApplyPotionEffect(const ItemStorage::ItemData& potion) {
   if (!player) return;
-  if (potion.FoodHp > 0 && potion.FoodHp < 1) {
-    int heal = engine::RoundToInt(potion.FoodHp * static_cast<float>(player->playermaxhp));
-    HealTarget(player, heal, false);
-    AddBattleInfo("回复 " + std::to_string(heal) + " 点生命！");
-  } else if (potion.FoodHp >= 1) {
-    HealTarget(player, static_cast<int>(potion.FoodHp), false);
-    AddBattleInfo("回复 " + engine::FloatToString(potion.FoodHp) + " 点生命！");
+  // Each line names what the potion really gave or took: a full meter gains nothing and gets no
+  // line.
+  int heal = 0;
+  if (potion.FoodHp > 0 && potion.FoodHp < 1)
+    heal = engine::RoundToInt(potion.FoodHp * static_cast<float>(player->playermaxhp));
+  else if (potion.FoodHp >= 1)
+    heal = static_cast<int>(potion.FoodHp);
+  if (potion.FoodHp > 0) {
+    const int healed = ChangeIn(player->playerhp, [&] { HealTarget(player, heal, false); });
+    if (healed > 0) AddBattleInfo("回复 " + std::to_string(healed) + " 点生命！");
   }
-  if (potion.FoodVit != 0) {
-    player->ModifyVit(potion.FoodVit);
-    AddBattleInfo("体力 " + engine::FormatSigned(potion.FoodVit) + "！");
-  }
-  if (potion.FoodMny != 0) {
-    player->ModifyMny(potion.FoodMny);
-    AddBattleInfo("精神力 " + engine::FormatSigned(potion.FoodMny) + "！");
-  }
-  if (potion.FoodSan != 0) {
-    player->playersan = std::clamp(player->playersan + potion.FoodSan, 0, std::max(0, player->playermaxsan));
-    AddBattleInfo("精神值 " + engine::FormatSigned(potion.FoodSan) + "！");
-  }
+  auto tell = [this](const char* label, int change) {
+    if (change == 0) return;
+    std::string line = label;
+    line += engine::FormatSigned(change);
+    AddBattleInfo(line + "！");
+  };
+  if (potion.FoodVit != 0) tell("体力 ", ChangeIn(player->playervit, [&] { player->ModifyVit(potion.FoodVit); }));
+  if (potion.FoodMny != 0) tell("精神力 ", ChangeIn(player->playermny, [&] { player->ModifyMny(potion.FoodMny); }));
+  if (potion.FoodSan != 0)
+    tell("精神值 ", ChangeIn(player->playersan, [&] {
+           player->playersan = std::clamp(player->playersan + potion.FoodSan, 0, std::max(0, player->playermaxsan));
+         }));
 
   auto buff = std::make_shared<Status>("药剂:" + potion.ItemName, StatusType::Buff);
   buff->RemainingTurns = 3;

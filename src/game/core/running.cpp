@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "game/core/Changes.h"
 #include "game/core/DifficultyLevel.h"
 #include "game/core/Information.h"
 #include "game/core/TextScan.h"
@@ -271,29 +272,17 @@ engine::Routine running::FoodDurationRoutine(ItemStorage::ItemData food, std::st
     elapsed += interval;
     if (!player || player->playerhp <= 0) break;  // a fallen player is not brought back
     playerattributes& p = *player;
-    std::string text = "【" + food.ItemName + "】持续效果：";
-    bool any = false;
-    if (food.FoodReplyVit != 0) {
-      p.ModifyVit(food.FoodReplyVit);
-      text += "体力+" + std::to_string(food.FoodReplyVit) + "，";
-      any = true;
-    }
-    if (food.FoodReplyMny != 0) {
-      p.ModifyMny(food.FoodReplyMny);
-      text += "精神力+" + std::to_string(food.FoodReplyMny) + "，";
-      any = true;
-    }
-    if (food.FoodReplySan != 0) {
-      long long san = static_cast<long long>(p.playersan) + food.FoodReplySan;
-      p.playersan = static_cast<int>(std::clamp<long long>(san, 0, std::max(p.playermaxsan, 0)));
-      text += "精神值+" + std::to_string(food.FoodReplySan) + "，";
-      any = true;
-    }
-    if (any) {
-      static const std::string kComma = "，";
-      while (text.size() >= kComma.size() && text.compare(text.size() - kComma.size(), kComma.size(), kComma) == 0)
-        text.erase(text.size() - kComma.size());
-      single<Information>::Instance()->ShowInformation(text);
+    // A tick tells only what it really gave back: at full meters it says nothing.
+    ChangeList changes;
+    if (food.FoodReplyVit != 0) changes.Add("体力", ChangeIn(p.playervit, [&] { p.ModifyVit(food.FoodReplyVit); }));
+    if (food.FoodReplyMny != 0) changes.Add("精神力", ChangeIn(p.playermny, [&] { p.ModifyMny(food.FoodReplyMny); }));
+    if (food.FoodReplySan != 0)
+      changes.Add("精神值", ChangeIn(p.playersan, [&] {
+                    long long san = static_cast<long long>(p.playersan) + food.FoodReplySan;
+                    p.playersan = static_cast<int>(std::clamp<long long>(san, 0, std::max(p.playermaxsan, 0)));
+                  }));
+    if (!changes.empty()) {
+      single<Information>::Instance()->ShowInformation("【" + food.ItemName + "】持续效果：" + changes.text());
       UpdateUI();
     }
   }

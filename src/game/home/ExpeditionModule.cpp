@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "game/battle/BattleDataTransfer.h"
 #include "game/battle/EnemyDataManager.h"
+#include "game/core/Changes.h"
 #include "game/core/Information.h"
 #include "game/core/running.h"
 #include "game/core/sceneont.h"
@@ -102,12 +103,27 @@ bool ExpeditionModule::CheckPlayerResources(int vitCost, int resCost) {
   return true;
 }
 
-void ExpeditionModule::ConsumePlayerResources(int vitCost, int resCost) {
+std::string ExpeditionModule::Paid::Text() const {
+  std::string parts;
+  auto part = [&parts](const char* what, int amount) {
+    if (amount == 0) return;
+    if (!parts.empty()) parts += ' ';
+    parts += what;
+    parts += std::to_string(amount);
+  };
+  part("消耗体力:", vit);
+  part("饥饿值:", res);
+  return parts.empty() ? parts : "(" + parts + ")";
+}
+
+ExpeditionModule::Paid ExpeditionModule::ConsumePlayerResources(int vitCost, int resCost) {
   playerattributes* player = Player();
-  if (!player) return;
+  if (!player) return {};
+  Paid paid;
   int hungerBefore = player->playerres;
-  player->playervit = std::max(0, player->playervit - vitCost);  // not counted as consumed stamina
-  player->ModifyRes(-resCost);
+  // Stamina is written directly: it is not counted as consumed stamina.
+  paid.vit = -ChangeIn(player->playervit, [&] { player->playervit = std::max(0, player->playervit - vitCost); });
+  paid.res = -ChangeIn(player->playerres, [&] { player->ModifyRes(-resCost); });
   // Health pays only for hunger that was really missing: under the hunger lock the meter is not
   // touched, so the lock covers the whole cost.
   int shortfall = (!player->isHungerLocked && hungerBefore < resCost) ? resCost - hungerBefore : 0;
@@ -116,10 +132,12 @@ void ExpeditionModule::ConsumePlayerResources(int vitCost, int resCost) {
     float share = engine::SafeRatio(static_cast<float>(player->playermaxhp * shortfall),
                                     static_cast<float>(player->playermaxres));
     int loss = std::max(1, engine::RoundToInt(share));
-    player->ModifyHp(-loss);
-    Show("由于饥饿值不足，你损失了 " + std::to_string(loss) + " 点生命值！");
+    // The line names the health really lost, which the health left may make smaller.
+    const int lost = -ChangeIn(player->playerhp, [&] { player->ModifyHp(-loss); });
+    if (lost > 0) Show("由于饥饿值不足，你损失了 " + std::to_string(lost) + " 点生命值！");
   }
   if (running* run = single<running>::Existing()) run->UpdateUI();
+  return paid;
 }
 
 std::vector<ExpeditionModule::ItemData> ExpeditionModule::SelectRandomUniqueItems(const std::vector<ItemData>& source,
@@ -140,11 +158,19 @@ engine::Routine ExpeditionModule::SpecialPlaceRoutine() {
   Show("一个未知且强大的存在注视着你...");
   playerattributes* player = Player();
   if (!player) co_return;
-  player->ModifySan(-20);
+  // At no sanity the toll's sanity costs health instead, and that loss has a line of its own; this
+  // line names what the toll itself really took.
+  const int sanityLost = -ChangeIn(player->playersan, [&] { player->ModifySan(-20); });
   int loss = std::max(1, engine::RoundToInt(0.05f * static_cast<float>(player->playermaxhp)));
-  player->ModifyHp(-loss);
+  const int healthLost = -ChangeIn(player->playerhp, [&] { player->ModifyHp(-loss); });
   if (running* run = single<running>::Existing()) run->UpdateUI();
-  Show("你损失了 " + std::to_string(loss) + " 点生命值和 20 点精神值。");
+  std::string losses;
+  if (healthLost > 0) losses = std::to_string(healthLost) + " 点生命值";
+  if (sanityLost > 0) {
+    if (!losses.empty()) losses += "和 ";
+    losses += std::to_string(sanityLost) + " 点精神值";
+  }
+  if (!losses.empty()) Show("你损失了 " + losses + "。");
   if (player->playerhp <= 0) {
     // The end screen comes a second later; the action stays under way until then.
     running::EndRun("你倒下了...", 1.0f);
@@ -228,13 +254,12 @@ void ExpeditionModule::OnEscapeButtonClick() {
   int vitCost = engine::Random::Range(minEscapeVitCost, maxEscapeVitCost);
   int resCost = engine::Random::Range(minEscapeResCost, maxEscapeResCost);
   if (!CheckPlayerResources(vitCost, resCost)) return;
-  ConsumePlayerResources(vitCost, resCost);
+  const std::string costs = ConsumePlayerResources(vitCost, resCost).Text();
   playerattributes* player = Player();
   if (player && player->playerhp <= 0) {
     running::EndRun("你倒下了...");
     return;
   }
-  std::string costs = "(消耗体力:" + std::to_string(vitCost) + " 饥饿值:" + std::to_string(resCost) + ")";
   if (engine::Random::Value() < escapeSuccessRate) {
     Show("逃离成功！" + costs);
     isInBattle = false;

@@ -48,8 +48,16 @@ class ExpeditionModule : public engine::Component {
   void SetBattleButtonsActive(bool active);
   // The affordability test: stamina must cover the cost; missing hunger is paid with health.
   bool CheckPlayerResources(int vitCost, int resCost);
+  // What a payment really took: under the hunger lock no hunger, with too little hunger only what
+  // there was.
+  struct Paid {
+    int vit = 0;
+    int res = 0;
+    // "(消耗体力:4 饥饿值:3)", leaving out what took nothing; empty when nothing was taken.
+    std::string Text() const;
+  };
   // Pays stamina and hunger; hunger that is missing costs its share of the maximum health.
-  void ConsumePlayerResources(int vitCost, int resCost);
+  Paid ConsumePlayerResources(int vitCost, int resCost);
   std::string GetCurrentEnvironment() const;
   std::string GetCurrentSeason() const;
   // Up to count entries of source, picked uniformly without replacement, in pick order.

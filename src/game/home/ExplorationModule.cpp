@@ -48,12 +48,12 @@ void ExplorationModule::Explore() {
       DrawActionCosts(minExploreVitCost, maxExploreVitCost, minExploreResCost, maxExploreResCost, true);
   if (!CheckPlayerResources(vitCost, resCost)) return;
   isExploring = true;
-  ConsumePlayerResources(vitCost, resCost);
+  const Paid paid = ConsumePlayerResources(vitCost, resCost);
   if (Player()->playerhp <= 0) {
     running::EndRun("你倒下了...");
     return;
   }
-  Show("开始探索... (消耗体力:" + std::to_string(vitCost) + " 饥饿值:" + std::to_string(resCost) + ")");
+  Show("开始探索... " + paid.Text());
   StartRoutine(ExploreRoutine());
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/archive/GameSaveManager.h"
+#include "game/core/Changes.h"
 #include "game/core/Information.h"
 #include "game/core/running.h"
 #include "game/core/sceneont.h"
@@ -22,6 +23,27 @@ namespace {
 void Tell(const std::string& message) {
   engine::Log::Info(message);
   single<Information>::Instance()->ShowInformation(message);
+}
+
+// The hour's line names only what it really gave back and took: a full meter gains nothing and is
+// not mentioned, nor is hunger the hunger lock kept.
+std::string RestMessage(int health, int stamina, int mentalPower, int sanity, int hunger) {
+  std::string gains;
+  auto gain = [&gains](int amount, const char* what) {
+    if (amount <= 0) return;
+    if (!gains.empty()) gains += "、 ";
+    gains += std::to_string(amount);
+    gains += ' ';
+    gains += what;
+  };
+  gain(health, "生命值");
+  gain(stamina, "体力");
+  gain(mentalPower, "精神力");
+  gain(sanity, "精神值");
+  std::string message = "休息了一小时";
+  if (!gains.empty()) message += "，回复了 " + gains;
+  if (hunger > 0) message += "，消耗了 " + std::to_string(hunger) + " 点饥饿值";
+  return message;
 }
 
 }  // namespace
@@ -79,19 +101,17 @@ void Functionalarea::Rest() {
   for (int minute = 0; minute < 60; ++minute) clock->TimeChange();
   if (running::EndRunIfFallen("你在休息时倒下了...游戏结束")) return;
   const int health = engine::RoundToInt(0.1f * static_cast<float>(player->playermaxhp));
-  player->ModifyHp(health);
-  player->ModifyRes(-hungerCost);
+  const int healthGained = ChangeIn(player->playerhp, [&] { player->ModifyHp(health); });
+  const int hungerTaken = -ChangeIn(player->playerres, [&] { player->ModifyRes(-hungerCost); });
   const int stamina = engine::Random::Range(7, 11);
   const int mentalPower = engine::Random::Range(7, 11);
   const int sanity = engine::Random::Range(10, 14);
-  player->ModifyVit(stamina);
-  player->ModifyMny(mentalPower);
-  player->ModifySan(sanity);
+  const int staminaGained = ChangeIn(player->playervit, [&] { player->ModifyVit(stamina); });
+  const int mentalPowerGained = ChangeIn(player->playermny, [&] { player->ModifyMny(mentalPower); });
+  const int sanityGained = ChangeIn(player->playersan, [&] { player->ModifySan(sanity); });
   run->UpdateUI();
   clock->UpdateUI();
-  Tell("休息了一小时，回复了 " + std::to_string(health) + " 生命值、 " + std::to_string(stamina) + " 体力、 " +
-       std::to_string(mentalPower) + " 精神力、 " + std::to_string(sanity) + " 精神值，消耗了 " +
-       std::to_string(hungerCost) + " 点饥饿值");
+  Tell(RestMessage(healthGained, staminaGained, mentalPowerGained, sanityGained, hungerTaken));
 }
 
 void Functionalarea::GoToPage(const char* scene) {

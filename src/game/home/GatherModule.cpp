@@ -31,12 +31,12 @@ void GatherModule::Gather() {
       DrawActionCosts(minGatherVitCost, maxGatherVitCost, minGatherResCost, maxGatherResCost, false);
   if (!CheckPlayerResources(vitCost, resCost)) return;
   isGathering = true;
-  ConsumePlayerResources(vitCost, resCost);
+  const Paid paid = ConsumePlayerResources(vitCost, resCost);
   if (Player()->playerhp <= 0) {
     running::EndRun("你倒下了...");
     return;
   }
-  Show("开始采集... (消耗体力:" + std::to_string(vitCost) + " 饥饿值:" + std::to_string(resCost) + ")");
+  Show("开始采集... " + paid.Text());
   StartRoutine(GatherRoutine());
 }
 
