@@ -1,5 +1,6 @@
 #include "engine/Ref.h"
 #include "engine/ui/Ui.h"
+#include "game/shell/BackKey.h"
 #include "game/shell/CharacterFormationBootstrapper.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/StartingItemsUi.h"
@@ -8,7 +9,8 @@
 namespace scenes {
 
 // Naming the new character: the run state rolls it when the scene comes up, the player types a
-// name and confirms, and the home scene opens. The new run's starting items come with it.
+// name and confirms, and the home scene opens. The new run's starting items come with it. The back
+// key returns to the choice of era.
 void BuildCharacterFormationScene() {
   using namespace engine;
   GameObject* background = ui::Background("Background", kBackground);
@@ -23,6 +25,8 @@ void BuildCharacterFormationScene() {
   ui::MakeButton(background, "ConfirmNameButton", {760, 620, 400, 100}, "确认", 40)->AddListener([bootRef] {
     if (bootRef) bootRef->OnConfirmNameButtonClick();
   });
+  GameObject::Create("BackKey", background)->AddComponent<game::BackKey>()->onBack =
+      game::CharacterFormationBootstrapper::Back;
   AddStartingItems();
 }
 

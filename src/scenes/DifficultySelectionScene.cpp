@@ -1,6 +1,7 @@
 #include "engine/Ref.h"
 #include "engine/ui/Ui.h"
 #include "game/core/difficulty.h"
+#include "game/shell/BackKey.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/Theme.h"
 
@@ -30,7 +31,8 @@ void EraColumn(engine::GameObject* parent, const char* button, float x, const ch
 
 }  // namespace
 
-// The choice of era: only the life era is open; the other two show a tip that fades out.
+// The choice of era: only the life era is open; the other two show a tip that fades out. The back
+// key returns to the title screen.
 void BuildDifficultySelectionScene() {
   using namespace engine;
   GameObject* background = ui::Background("Background", kBackground);
@@ -47,6 +49,7 @@ void BuildDifficultySelectionScene() {
   // A root object of its own: the difficulty stays across scene loads, the page does not.
   auto* manager = GameObject::Create("DifficultyManager")->AddComponent<game::difficulty>();
   manager->tipPanel = tipRef;
+  GameObject::Create("BackKey", background)->AddComponent<game::BackKey>()->onBack = game::difficulty::BackToTitle;
 }
 
 }  // namespace scenes

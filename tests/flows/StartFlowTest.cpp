@@ -5,6 +5,8 @@
 #include "app/headless/CommandLine.h"
 #include "app/headless/Runner.h"
 #include "engine/Scene.h"
+#include "game/backpack/ItemStorage.h"
+#include "game/core/running.h"
 #include "support/RunReset.h"
 
 namespace {
@@ -36,6 +38,45 @@ TEST_F(StartFlow, StartOpensDifficultySelection) {
   app::CommandLine line;
   line.headless = true;
   EXPECT_EQ(app::RunHeadless(line, script, out, err), 0) << out.str() << err.str();
+}
+
+// Escape is the back key of the era choice (to the title) and of the naming page (to the era
+// choice). Going back from the naming page drops the character and starting items made for it, so
+// naming again starts from a fresh run rather than a doubled one.
+TEST_F(StartFlow, EscapeLeadsBackFromTheEraAndNamingPages) {
+  app::HeadlessRunner runner;
+  auto run = [&runner](const std::string& line) {
+    app::CommandResult result = runner.Execute(line);
+    EXPECT_TRUE(result.ok) << line << "\n" << result.output;
+  };
+  run("click LoginButton");
+  run("frames 2");
+  run("click StartButton");
+  run("expect-scene DifficultySelection");
+  run("key Escape");
+  run("frames 1");
+  run("expect-scene Start interface");
+
+  run("click StartButton");
+  run("click LifeButton");
+  run("frames 1");
+  run("expect-scene Character formation");
+  ASSERT_NE(game::running::Existing(), nullptr);
+  EXPECT_EQ(game::ItemStorage::Instance()->GetItemCount(90002), 3);
+  run("key Escape");
+  run("frames 1");
+  run("expect-scene DifficultySelection");
+  EXPECT_EQ(game::running::Existing(), nullptr) << "the run made for the naming page is gone";
+
+  run("click LifeButton");
+  run("frames 1");
+  run("expect-scene Character formation");
+  EXPECT_EQ(game::ItemStorage::Instance()->GetItemCount(90002), 3) << "the starting items are given once";
+  run("type NameInput 阿明");
+  run("click ConfirmNameButton");
+  run("frames 1");
+  run("expect-scene SampleScene");
+  EXPECT_EQ(game::running::Instance()->player->playername, "阿明");
 }
 
 TEST_F(StartFlow, QuitEndsTheScript) {

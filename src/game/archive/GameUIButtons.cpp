@@ -13,7 +13,7 @@ void GameUIButtons::OnLoadGameClick() {
   if (GameSaveManager::Instance()->LoadGame()) engine::SceneManager::LoadScene("SampleScene");
 }
 
-void GameUIButtons::OnNewGameClick() {
+void GameUIButtons::NewGame() {
   GameSaveManager::Instance()->ClearAllPersistentObjects();
   engine::SceneManager::LoadScene("DifficultySelection");
 }

@@ -10,7 +10,9 @@ class GameUIButtons : public engine::Component {
   void OnSaveGameClick();
   // Opens the home scene when the save was loaded; stays on the page otherwise.
   void OnLoadGameClick();
-  void OnNewGameClick();
+  void OnNewGameClick() { NewGame(); }
+  // Clears what is left of a run and opens the choice of era.
+  static void NewGame();
   void OnExitToMenuClick();
 };
 

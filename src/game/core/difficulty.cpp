@@ -22,6 +22,8 @@ void difficulty::life() {
   engine::SceneManager::LoadScene("Character formation");
 }
 
+void difficulty::BackToTitle() { engine::SceneManager::LoadScene("Start interface"); }
+
 void difficulty::civilization() {
   Difficulty = 2;
   ShowTip();

@@ -25,6 +25,8 @@ class difficulty : public single<difficulty> {
   void chaos();
   // The exit to the start menu.
   static void ResetDifficulty() { Difficulty = 1; }
+  // The back key of the era choice: the title screen.
+  static void BackToTitle();
 
   bool IsFading() const { return IsRunning(fadeRoutine); }
 

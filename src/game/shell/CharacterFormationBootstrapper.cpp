@@ -1,5 +1,6 @@
 #include "game/shell/CharacterFormationBootstrapper.h"
 
+#include "game/archive/GameUIButtons.h"
 #include "game/core/running.h"
 
 namespace game {
@@ -10,5 +11,7 @@ void CharacterFormationBootstrapper::OnConfirmNameButtonClick() {
   engine::InputField* field = nameInput.get();
   single<running>::Instance()->InputName(field ? field->text() : std::string());
 }
+
+void CharacterFormationBootstrapper::Back() { GameUIButtons::NewGame(); }
 
 }  // namespace game
