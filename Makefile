@@ -1,14 +1,17 @@
 # Two commands on a fresh Debian machine: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps run build test bench balance clean
+.PHONY: deps configure run build test bench balance clean
 
 deps:
 	scripts/install-deps
 
-build: deps
+configure: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
-	cmake --build build/release -j$(JOBS)
+
+# The game alone: the tests and the benchmarks are built by their own commands.
+build: configure
+	cmake --build build/release -j$(JOBS) --target survival-rpg
 
 run: build
 	./build/release/survival-rpg
@@ -16,11 +19,11 @@ run: build
 test: deps
 	scripts/check-includes
 	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
-	cmake --build build/debug -j$(JOBS)
+	cmake --build build/debug -j$(JOBS) --target unit_tests
 	ctest --test-dir build/debug --output-on-failure -j$(JOBS)
 
 # The window's start-up against a bare window needs a display: without one it runs under Xvfb.
-bench: build
+bench: configure
 	cmake --build build/release -j$(JOBS) --target benchmarks window-startup-bench
 	./build/release/benchmarks
 	if [ -n "$$DISPLAY" ] || ! command -v xvfb-run >/dev/null; then ./build/release/window-startup-bench; \

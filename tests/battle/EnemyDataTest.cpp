@@ -11,6 +11,7 @@
 #include "game/battle/EnemyDataManager.h"
 #include "game/skill/SkillManager.h"
 #include "game/talent/TalentDataManager.h"
+#include "support/JsonArray.h"
 
 namespace {
 
@@ -55,26 +56,21 @@ const std::string kReversed =
     "\"minEnemymaxmny\": 10, \"maxEnemymaxmny\": 10";
 
 std::string Table() {
-  return "[" +
-         Enemy(70001, "溪谷密林", "绿史莱姆", kRanges,
-               "\"EnemyTalent\": [1, 2, 3], \"EnemyInherentPassivity\": [50003], \"EnemyPassive\": [50002], "
-               "\"EnemySkill\": [1, 2, 99]") +
-         "," +
-         Enemy(70002, "溪谷密林", "岩石傀儡", kFixed,
-               "\"EnemyTalent\": [], \"EnemyInherentPassivity\": [], \"EnemyPassive\": [50002, 50004], "
-               "\"EnemySkill\": []") +
-         "," +
-         Enemy(70003, "翠风草原", "三头犬", kRanges,
-               "\"EnemyTalent\": [1, 77], \"EnemyInherentPassivity\": [50099], "
-               "\"EnemyPassive\": [50002, 50003, 50004], \"EnemySkill\": [3]") +
-         "," +
-         Enemy(70004, "唯一", "古龙", kRanges,
-               "\"EnemyTalent\": [3, 1], \"EnemyInherentPassivity\": [50002, 50004], \"EnemyPassive\": [50003], "
-               "\"EnemySkill\": [2, 3]") +
-         "," +
-         Enemy(70005, "翠风草原", "倒影", kReversed,
-               "\"EnemyTalent\": [], \"EnemyInherentPassivity\": [], \"EnemyPassive\": [], \"EnemySkill\": [1]") +
-         "]";
+  return testsupport::JsonArray(
+      {Enemy(70001, "溪谷密林", "绿史莱姆", kRanges,
+             "\"EnemyTalent\": [1, 2, 3], \"EnemyInherentPassivity\": [50003], \"EnemyPassive\": [50002], "
+             "\"EnemySkill\": [1, 2, 99]"),
+       Enemy(70002, "溪谷密林", "岩石傀儡", kFixed,
+             "\"EnemyTalent\": [], \"EnemyInherentPassivity\": [], \"EnemyPassive\": [50002, 50004], "
+             "\"EnemySkill\": []"),
+       Enemy(70003, "翠风草原", "三头犬", kRanges,
+             "\"EnemyTalent\": [1, 77], \"EnemyInherentPassivity\": [50099], "
+             "\"EnemyPassive\": [50002, 50003, 50004], \"EnemySkill\": [3]"),
+       Enemy(70004, "唯一", "古龙", kRanges,
+             "\"EnemyTalent\": [3, 1], \"EnemyInherentPassivity\": [50002, 50004], \"EnemyPassive\": [50003], "
+             "\"EnemySkill\": [2, 3]"),
+       Enemy(70005, "翠风草原", "倒影", kReversed,
+             "\"EnemyTalent\": [], \"EnemyInherentPassivity\": [], \"EnemyPassive\": [], \"EnemySkill\": [1]")});
 }
 
 class EnemyDataTest : public ::testing::Test {
@@ -84,7 +80,7 @@ class EnemyDataTest : public ::testing::Test {
     engine::Resources::SetOverride("TalentTree", kTalents);
     engine::Resources::SetOverride("Passivetable", kPassives);
     engine::Resources::SetOverride(
-        "SkillTable", "[" + Skill(1, "撞击", 5) + "," + Skill(2, "重击", 3) + "," + Skill(3, "火球", 10) + "]");
+        "SkillTable", testsupport::JsonArray({Skill(1, "撞击", 5), Skill(2, "重击", 3), Skill(3, "火球", 10)}));
     engine::Resources::SetOverride("EnemyAttributeTable", Table());
   }
   void TearDown() override {

@@ -11,7 +11,10 @@ class InformationTest : public testing_state::StateTest {};
 
 std::string Lines(int from, int to) {
   std::string out;
-  for (int i = from; i <= to; ++i) out += (i == from ? "" : "\n") + std::to_string(i);
+  for (int i = from; i <= to; ++i) {
+    if (i != from) out += '\n';
+    out += std::to_string(i);
+  }
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -10,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "game/skill/SkillManager.h"
+#include "support/JsonArray.h"
 
 namespace {
 
@@ -23,9 +25,13 @@ std::string Row(int id, const std::string& name) {
 }
 
 std::string Table(int count) {
-  std::string text = "[" + Row(1, "撞击");
-  for (int i = 2; i <= count; ++i) text += "," + Row(i, "技能" + std::to_string(i));
-  return text + "]";
+  std::vector<std::string> rows = {Row(1, "撞击")};
+  for (int i = 2; i <= count; ++i) {
+    std::string name = "技能";
+    name += std::to_string(i);
+    rows.push_back(Row(i, name));
+  }
+  return testsupport::JsonArray(rows);
 }
 
 class SkillManagerTest : public ::testing::Test {
@@ -52,7 +58,7 @@ TEST_F(SkillManagerTest, StartsWithACarriedCopyOfTheStarterSkill) {
 }
 
 TEST_F(SkillManagerTest, MissingStarterOrTableLeavesNoSkills) {
-  engine::Resources::SetOverride("SkillTable", "[" + Row(2, "重击") + "]");
+  engine::Resources::SetOverride("SkillTable", testsupport::JsonArray({Row(2, "重击")}));
   {
     engine::LogCapture log;
     SkillManager* skills = SkillManager::Instance();

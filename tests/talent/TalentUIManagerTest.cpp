@@ -21,7 +21,7 @@ game::TalentRef Talent(int id, const std::string& name, const std::string& effec
   talent->id = id;
   talent->TalentName = name;
   talent->Talenteffect = effect;
-  talent->TalentLevel = "1";
+  talent->TalentLevel = std::to_string(1);
   return talent;
 }
 

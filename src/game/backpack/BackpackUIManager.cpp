@@ -120,7 +120,7 @@ bool BackpackUIManager::SetButtonText(engine::GameObject* buttonObj, const std::
   }
   engine::Text* quantityLabel = FindTextComponent(buttonObj, quantityTextComponentName, "Quantity");
   if (quantityLabel && quantityLabel != nameLabel) {
-    quantityLabel->SetText("x" + std::to_string(quantity));
+    quantityLabel->SetText(ItemStorage::QuantityText(quantity));
     return true;
   }
   return result;

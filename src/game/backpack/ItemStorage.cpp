@@ -94,6 +94,12 @@ void ItemStorage::LoadAllItemDataToCache() {
   engine::Log::Info("物品数据缓存加载完成，共 " + std::to_string(itemDataCache.size()) + " 个物品");
 }
 
+std::string ItemStorage::QuantityText(int quantity) {
+  std::string text = "x";
+  text += std::to_string(quantity);
+  return text;
+}
+
 std::optional<ItemStorage::ItemData> ItemStorage::GetItemDataById(int itemId) {
   if (!catalogueLoaded_) LoadAllItemDataToCache();
   auto it = itemDataCache.find(itemId);

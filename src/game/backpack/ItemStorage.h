@@ -75,6 +75,8 @@ class ItemStorage : public single<ItemStorage> {
   int GetItemTypesCount() const;
   ItemList GetAllItems() const;
   void ClearObtainedItems();
+  // A stack's quantity as the item lists show it: "x3".
+  static std::string QuantityText(int quantity);
   // The catalogue record of an id (the catalogue is loaded first if needed).
   std::optional<ItemData> GetItemDataById(int itemId);
   void LoadAllItemDataToCache();

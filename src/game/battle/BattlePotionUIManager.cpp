@@ -19,8 +19,6 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (engine::GameObject* o = object.get()) o->SetActive(shown);
 }
 
-std::string Signed(int value) { return (value > 0 ? "+" : "") + std::to_string(value); }
-
 }  // namespace
 
 void BattlePotionUIManager::Start() {
@@ -71,7 +69,7 @@ void BattlePotionUIManager::CreatePotionButton(const ItemStorage::ItemData& poti
   engine::GameObject* quantityObject = entry->FindDescendant("QuantityText");
   engine::Text* count = quantityObject ? quantityObject->GetComponent<engine::Text>() : nullptr;
   if (count)
-    count->SetText("x" + std::to_string(quantity));
+    count->SetText(ItemStorage::QuantityText(quantity));
   else
     engine::Log::Warning("按钮 " + entry->name + " 缺少 QuantityText 组件");
   if (auto* button = entry->GetComponent<engine::Button>()) {
@@ -93,9 +91,9 @@ std::string BattlePotionUIManager::GetPotionEffectDescription(const ItemStorage:
   if (data.FoodHp > 0)
     lines.push_back(data.FoodHp < 1 ? "回复 " + engine::FormatF0(data.FoodHp * 100) + "% 生命"
                                     : "回复 " + engine::FloatToString(data.FoodHp) + " 点生命");
-  if (data.FoodVit != 0) lines.push_back("体力 " + Signed(data.FoodVit));
-  if (data.FoodMny != 0) lines.push_back("精神力 " + Signed(data.FoodMny));
-  if (data.FoodSan != 0) lines.push_back("精神值 " + Signed(data.FoodSan));
+  if (data.FoodVit != 0) lines.push_back("体力 " + engine::FormatSigned(data.FoodVit));
+  if (data.FoodMny != 0) lines.push_back("精神力 " + engine::FormatSigned(data.FoodMny));
+  if (data.FoodSan != 0) lines.push_back("精神值 " + engine::FormatSigned(data.FoodSan));
   if (data.FoodAtk != 0) lines.push_back("攻击 +" + engine::FormatF0(data.FoodAtk * 100) + "%（3回合）");
   if (data.FoodDef != 0) lines.push_back("防御 +" + engine::FormatF0(data.FoodDef * 100) + "%（3回合）");
   if (data.FoodSpd != 0) lines.push_back("速度 +" + engine::FormatF0(data.FoodSpd * 100) + "%（3回合）");

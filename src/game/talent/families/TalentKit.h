@@ -195,7 +195,9 @@ inline int Strike(Combatant owner, Combatant target, BattleManager* bm, float mu
 inline std::string Fmt(std::string text, std::initializer_list<std::string> args) {
   int i = 0;
   for (const auto& a : args) {
-    const std::string key = "{" + std::to_string(i++) + "}";
+    std::string key = "{";
+    key += std::to_string(i++);
+    key += '}';
     auto pos = text.find(key);
     if (pos != std::string::npos) text.replace(pos, key.size(), a);
   }

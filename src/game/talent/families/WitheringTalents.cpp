@@ -152,8 +152,13 @@ void CallElementalWolf(playerattributes* player, EnemyData* enemy, BattleManager
     bm->UpdateEnemyUI();
     if (enemy->EnemyHp <= 0) return;
     ApplyCopy(bm, enemy, wolf.status, wolf.stacks);
-    bm->AddBattleInfo(std::string("元素狼影：附加 ") + wolf.status +
-                      (wolf.stacks > 0 ? " " + std::to_string(wolf.stacks) + "层" : std::string()) + "！");
+    std::string line = std::string("元素狼影：附加 ") + wolf.status;
+    if (wolf.stacks > 0) {
+      line += ' ';
+      line += std::to_string(wolf.stacks);
+      line += "层";
+    }
+    bm->AddBattleInfo(line + "！");
     nextProb = 0.6f;
   }
 }
