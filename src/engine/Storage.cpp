@@ -201,4 +201,27 @@ bool Storage::Remove(std::string_view name) {
   return ValidName(name) && fs::remove(PathOf(name), ec);
 }
 
+bool Storage::Rename(std::string_view from, std::string_view to, std::string* error) {
+  if (!ValidName(from) || !ValidName(to)) {
+    SetError(error, "invalid file name");
+    return false;
+  }
+  const std::string source = PathOf(from), target = PathOf(to);
+  int result = ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+  if (result != 0 && errno == EINVAL) {
+    // A file system without the no-replace flag: look first.
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec))) {
+      errno = EEXIST;
+    } else {
+      result = std::rename(source.c_str(), target.c_str());
+    }
+  }
+  if (result != 0) {
+    SetError(error, "cannot rename " + source + " to " + target + ": " + Reason(errno));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace engine

@@ -25,6 +25,9 @@ class Storage {
   static bool WriteAtomic(std::string_view name, std::string_view content, std::string* error = nullptr);
   static bool Copy(std::string_view from, std::string_view to, std::string* error = nullptr);
   static bool Remove(std::string_view name);
+  // Gives a file another name in the folder without reading it (so also a file that cannot be
+  // read); never replaces a file of the new name. False, with the reason in error, on failure.
+  static bool Rename(std::string_view from, std::string_view to, std::string* error = nullptr);
   static bool ValidName(std::string_view name);
   // A system error number as the player reads it: Chinese for the usual causes, with the
   // system's own text.

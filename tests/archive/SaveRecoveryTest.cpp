@@ -102,12 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OutOfRangeSaveTest,
     ::testing::Values(RangeCase{"HealthAtIntMinimum", [](Json& j) { j["playerData"]["playerhp"] = kMin; },
                                 "playerData.playerhp", [] { EXPECT_EQ(P().playerhp, 0); }},
+                      // 暴怒 leaves health past the maximum, so a save may hold it.
                       RangeCase{"HealthAboveItsMaximum",
                                 [](Json& j) {
                                   j["playerData"]["playerhp"] = kMax;
                                   j["playerData"]["playermaxhp"] = 95;
                                 },
-                                "playerData.playerhp", [] { EXPECT_EQ(P().playerhp, 95); }},
+                                nullptr, [] { EXPECT_EQ(P().playerhp, kMax); }},
                       RangeCase{"MaximaOfZero",
                                 [](Json& j) {
                                   for (const char* max : {"playermaxhp", "playermaxvit", "playermaxmny", "playermaxres",
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 [] {
                                   EXPECT_EQ(P().playermaxhp, 1);
                                   EXPECT_EQ(P().playermaxexp, 1);
-                                  EXPECT_LE(P().playerhp, 1);
+                                  EXPECT_EQ(P().playerhp, 33);  // health may stay past its maximum
                                 }},
                       RangeCase{"EveryStatAtIntMaximum",
                                 [](Json& j) {
@@ -192,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "playerData.playerdmg",
                                 [] {
                                   EXPECT_EQ(P().playerdmg, 0);
-                                  EXPECT_EQ(P().playercri, 10000);
+                                  EXPECT_EQ(P().playercri, game::playerattributes::kMaxCritFactor);
                                 }},
                       RangeCase{"CostFactorsAndCountsBelowZero",
                                 [](Json& j) {

@@ -143,6 +143,19 @@ SaveFile ReadSaveFile(const char* name) {
   return file;
 }
 
+// Gives the main file a free name beside it ("gamesave.unreadable.json", then numbered ones);
+// the name it got, or nothing.
+std::optional<std::string> KeepAside(std::string& error) {
+  for (int n = 1; n <= 99; ++n) {
+    const std::string name = n == 1 ? "gamesave.unreadable.json" : "gamesave.unreadable." + std::to_string(n) + ".json";
+    if (engine::Storage::Exists(name)) continue;
+    if (engine::Storage::Rename(GameSaveManager::SAVE_FILE_NAME, name, &error)) return name;
+    return std::nullopt;
+  }
+  error = "no free name";
+  return std::nullopt;
+}
+
 // "存档已损坏，无法读取（...）" or "存档无法读取（...）", for the player.
 std::string Describe(const std::string& what, const SaveFile& file) {
   if (file.unreadable) return what + "无法读取（" + file.problem + "）";
@@ -159,12 +172,24 @@ bool GameSaveManager::SaveGame() {
   // never takes the place of the last good one.
   std::string backupProblem;
   std::string error;
+  std::string keptAside;
   SaveFile previous = ReadSaveFile(SAVE_FILE_NAME);
   if (previous.data) {
     if (!engine::Storage::WriteAtomic(BACKUP_FILE_NAME, previous.text, &error)) {
       engine::Log::Warning("存档备份失败: " + error);
       backupProblem = error;
     }
+  } else if (previous.unreadable) {
+    // A file the system does not let the game read may still be a good save (newer than the
+    // backup): it is kept under another name, never replaced.
+    std::optional<std::string> aside = KeepAside(error);
+    if (!aside) {
+      engine::Log::Error("之前的存档无法读取（" + previous.problem + "），也无法改名保留: " + error);
+      Tell("保存失败！之前的存档无法读取，也无法改名保留，为了不覆盖它，这次没有保存。");
+      return false;
+    }
+    keptAside = *aside;
+    engine::Log::Warning("之前的存档无法读取（" + previous.problem + "），已改名保留为 " + keptAside);
   } else if (!previous.missing) {
     engine::Log::Warning("之前的存档无法读取（" + previous.problem + "），备份保持不变");
   }
@@ -175,7 +200,9 @@ bool GameSaveManager::SaveGame() {
     return false;
   }
   engine::Log::Info("游戏已保存至: " + SavePath());
-  if (backupProblem.empty())
+  if (!keptAside.empty())
+    Tell("游戏已保存！之前的存档无法读取，已改名为 " + keptAside + " 保留在存档旁边。");
+  else if (backupProblem.empty())
     Tell("游戏已保存！");
   else
     Tell("游戏已保存，但之前的存档未能备份（" + backupProblem + "）。");
@@ -225,11 +252,18 @@ bool GameSaveManager::LoadGame() {
   Recreate<EventResultHandler>();
 
   int skipped = data.RestoreToGame();
+  data.LogWarnings();
   engine::Log::Info("存档加载成功！");
   lastMessage_ = "存档加载成功！";
   if (!notice.empty()) Tell(notice);
   if (skipped > 0) Tell("存档中有 " + std::to_string(skipped) + " 项内容已不存在，已跳过。");
   if (!data.adjusted.empty()) Tell("存档中有 " + std::to_string(data.adjusted.size()) + " 项数值超出范围，已修正。");
+  if (!data.leftBehind.empty()) {
+    std::string items;
+    for (const std::string& item : data.leftBehind) items += (items.empty() ? "" : "、") + item;
+    Tell("背包最多装 " + std::to_string(ItemStorage::MAX_BACKPACK_CAPACITY) +
+         " 件物品，存档中这些没能放进背包，已舍弃：" + items + "。");
+  }
   return true;
 }
 

@@ -22,10 +22,6 @@ namespace {
 using engine::json::Json;
 using OrderedJson = SaveFields::OrderedJson;
 
-// Bounds for the floats of the player that act as factors, and for the year of the clock.
-constexpr float kMaxFactor = 10000;
-constexpr int kMaxYear = 1000000;
-
 template <class Self, class V>
 void VisitTime(Self& s, V& v) {
   v("Year", s.Year);
@@ -226,7 +222,9 @@ void SaveData::HoldToRanges() {
   };
   atLeast(p.playerlevel, 1, "playerlevel");
   pool(p.playerexp, p.playermaxexp, "playerexp", "playermaxexp");
-  pool(p.playerhp, p.playermaxhp, "playerhp", "playermaxhp");
+  // Health may stay past its maximum: 暴怒 raises it so at the start of every battle.
+  atLeast(p.playermaxhp, 1, "playermaxhp");
+  atLeast(p.playerhp, 0, "playerhp");
   pool(p.playervit, p.playermaxvit, "playervit", "playermaxvit");
   pool(p.playermny, p.playermaxmny, "playermny", "playermaxmny");
   pool(p.playerres, p.playermaxres, "playerres", "playermaxres");
@@ -234,10 +232,9 @@ void SaveData::HoldToRanges() {
   atLeast(p.playeratk, 0, "playeratk");
   atLeast(p.playerdef, 0, "playerdef");
   atLeast(p.playerspd, 0, "playerspd");
-  // Crit chance and crit damage as factors (0.1 is 10 %); the slime god's hundredfold stays well
-  // inside the bound.
-  ranges.Float(p.playercri, 0, kMaxFactor, 0.1f, player + "playercri");
-  ranges.Float(p.playerdmg, 0, kMaxFactor, 1.5f, player + "playerdmg");
+  // Crit chance and crit damage as factors (0.1 is 10 %), as far as the record holds them.
+  ranges.Float(p.playercri, 0, playerattributes::kMaxCritFactor, 0.1f, player + "playercri");
+  ranges.Float(p.playerdmg, 0, playerattributes::kMaxCritFactor, 1.5f, player + "playerdmg");
   atLeast(p.evolveCount, 0, "evolveCount");
   ranges.Float(p.sameOriginFusionValue, 0, 1000, 0, player + "sameOriginFusionValue");
   atLeast(p.hungerLockRemainingMinutes, 0, "hungerLockRemainingMinutes");
@@ -261,7 +258,7 @@ void SaveData::HoldToRanges() {
     }
   }
   if (titleData) ranges.Int(titleData->equippedTitleID, 0, INT_MAX, "titleData.equippedTitleID");
-  ranges.Int(timeData.Year, 0, kMaxYear, "timeData.Year");
+  ranges.Int(timeData.Year, 0, sceneont::kMaxYear, "timeData.Year");
   ranges.Int(timeData.SeasonDay, 1, sceneont::kDaysPerSeason, "timeData.SeasonDay");
   ranges.Int(timeData.Hour, 0, 23, "timeData.Hour");
   ranges.Int(timeData.Min, 0, 59, "timeData.Min");
@@ -269,9 +266,14 @@ void SaveData::HoldToRanges() {
 
   const std::string name = running::CleanName(p.playername);
   if (name != p.playername) {
-    engine::Log::Warning("存档中的名字含有不能显示的字符或过长，已整理为: " + name);
+    warnings.push_back("存档中的名字含有不能显示的字符或过长，已整理为: " + name);
     p.playername = name;
   }
+}
+
+void SaveData::LogWarnings() const {
+  for (const std::string& note : adjusted) engine::Log::Warning("存档数值超出范围，已修正 " + note);
+  for (const std::string& warning : warnings) engine::Log::Warning(warning);
 }
 
 void SaveData::CaptureFromGame() {
@@ -339,13 +341,15 @@ int SaveData::RestoreToGame() {
       ++skipped;
       continue;
     }
-    if (storage->AddItem(record, item.quantity) > 0) {
+    const int added = storage->AddItem(record, item.quantity);
+    if (added > 0) {
       ++restored;
       engine::Log::Info("恢复物品成功: ID=" + idText + ", 数量=" + countText);
     } else {
       engine::Log::Warning("恢复物品失败: ID=" + idText + ", 数量=" + countText +
                            "（可能背包容量不足或超过单物品上限）");
     }
+    if (added < item.quantity) leftBehind.push_back(record->ItemName + "×" + std::to_string(item.quantity - added));
   }
   engine::Log::Info("物品恢复完成，成功 " + std::to_string(restored) + "/" + std::to_string(savedCount) + " 种");
   engine::Log::Info("当前背包总物品数: " + std::to_string(storage->GetTotalItemCount()) +

@@ -29,6 +29,10 @@ class SaveData {
   std::optional<std::string> informationMessages;
   // The members whose numbers were out of range and were set into it (member, old → new).
   std::vector<std::string> adjusted;
+  // Other changes Parse made (a cleaned name), for the load's log.
+  std::vector<std::string> warnings;
+  // What the restore could not put into the backpack, as "name×count".
+  std::vector<std::string> leftBehind;
 
   // Takes the current run from the persistent objects (making those that are absent, except the
   // passive manager).
@@ -37,13 +41,16 @@ class SaveData {
   // skipped with a warning. Returns how many saved entries were skipped that way. Skill and
   // passive levels are held to their table's highest level here (noted in adjusted).
   int RestoreToGame();
+  // Logs the changes of Parse and RestoreToGame as warnings (the load does; Parse alone is quiet).
+  void LogWarnings() const;
 
   // Indented text: two spaces a level, members in record order, text unescaped.
   std::string Serialize() const;
   // Checks and reads a whole save text. The members playerData, inventoryItems, skillData and
   // timeData must be there; every member present must have its type. On failure returns nothing
   // and puts a short reason into error. Numbers of the right type but out of range are held to
-  // their range with a warning (noted in adjusted), and the name is cleaned as a typed one.
+  // their range (noted in adjusted), and the name is cleaned as a typed one (noted in warnings);
+  // nothing is logged here.
   static std::optional<SaveData> Parse(std::string_view text, std::string& error);
 
  private:

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/Format.h"
-#include "engine/Log.h"
 
 namespace game {
 
@@ -12,7 +11,6 @@ void SaveRanges::Int(int& value, int lo, int hi, const std::string& member) {
   const int held = std::clamp(value, lo, std::max(lo, hi));
   if (held == value) return;
   notes_.push_back(member + ": " + std::to_string(value) + " → " + std::to_string(held));
-  engine::Log::Warning("存档数值超出范围，已修正 " + notes_.back());
   value = held;
 }
 
@@ -20,7 +18,6 @@ void SaveRanges::Float(float& value, float lo, float hi, float fallback, const s
   const float held = std::isfinite(value) ? std::clamp(value, lo, hi) : fallback;
   if (held == value) return;
   notes_.push_back(member + ": " + engine::FloatToString(value) + " → " + engine::FloatToString(held));
-  engine::Log::Warning("存档数值超出范围，已修正 " + notes_.back());
   value = held;
 }
 

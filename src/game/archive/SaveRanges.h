@@ -7,7 +7,8 @@ namespace game {
 
 // Holds the numbers of a save to the ranges the game can use: each value outside its range is
 // set to the nearest end of it (a float that is not finite to the member's start value), and a
-// note naming the member is kept for the warning.
+// note naming the member is kept for the warning that the load logs (a save that only looks at
+// the previous file logs nothing).
 class SaveRanges {
  public:
   explicit SaveRanges(std::vector<std::string>& notes) : notes_(notes) {}

@@ -132,10 +132,7 @@ void BackpackButton::UseFoodEffect(const ItemStorage::ItemData& foodData) {
   if (foodData.FoodVit != 0) changes.Add("体力", ChangeIn(p.playervit, [&] { p.ModifyVit(foodData.FoodVit); }));
   if (foodData.FoodRes != 0) changes.Add("饥饿值", ChangeIn(p.playerres, [&] { p.ModifyRes(foodData.FoodRes); }));
   if (foodData.FoodMny != 0) changes.Add("精神力", ChangeIn(p.playermny, [&] { p.ModifyMny(foodData.FoodMny); }));
-  if (foodData.FoodSan != 0)
-    changes.Add("精神值", ChangeIn(p.playersan, [&] {
-                  p.playersan = std::clamp(p.playersan + foodData.FoodSan, 0, std::max(0, p.playermaxsan));
-                }));
+  if (foodData.FoodSan != 0) changes.Add("精神值", ChangeIn(p.playersan, [&] { p.ShiftSan(foodData.FoodSan); }));
   // Lasting stat gains: the message names the points really gained, not the stored fraction.
   struct Stat {
     float value;
@@ -146,8 +143,8 @@ void BackpackButton::UseFoodEffect(const ItemStorage::ItemData& foodData) {
                            Stat{foodData.FoodSpd, &p.playerspd, "速度"}}) {
     if (stat.value == 0) continue;
     const int gain = StatGain(stat.value, *stat.field);
-    *stat.field += gain;
-    changes.Add(stat.label, gain);
+    changes.Add(stat.label,
+                ChangeIn(*stat.field, [&] { *stat.field = std::max(0, engine::SatAdd(*stat.field, gain)); }));
   }
   std::string text = "使用了" + name + (changes.empty() ? "没有任何属性变化。" : kComma + changes.text());
 

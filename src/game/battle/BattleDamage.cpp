@@ -134,7 +134,7 @@ int BattleManager::CalculateDamage(Combatant attacker, Combatant defender, const
   }
 
   // 10. The hit.
-  int damage = engine::RoundToInt(factor * static_cast<float>(std::max(1, base - defenceUsed)));
+  int damage = engine::RoundToInt(factor * static_cast<float>(std::max(1, engine::SatSub(base, defenceUsed))));
 
   // 11. Bloodlust against a nearly beaten defender (health before this hit).
   if (attacker.IsPlayer() && defender.IsEnemy() &&

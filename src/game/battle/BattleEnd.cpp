@@ -88,7 +88,7 @@ engine::Routine BattleManager::HandleBattleEnd() {
                       engine::SafeRatio(player->playervit, player->playermaxvit) > 0.9f;
 
     if (TalentSystem::HasDevouringVictory(player)) {
-      player->playerlevel += 1;
+      player->playerlevel = engine::SatAdd(player->playerlevel, 1);
       AddBattleInfo("吞噬诅咒胜利：等级提升至 Lv." + std::to_string(player->playerlevel) + "！");
       TalentSystem::ClearDevouringVictory(player);
     } else if (player->playerlevel >= 2) {

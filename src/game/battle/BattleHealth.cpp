@@ -54,7 +54,7 @@ bool BattleManager::TryCounterOnPlayerBeforeDamage(int& damage, Combatant attack
   const int shownAttack =
       engine::RoundToInt(static_cast<float>(player->playeratk) * (1.0f + GetAttackBonus(playerStatuses)));
   const int counterBase = engine::RoundToInt(counterRatio * static_cast<float>(shownAttack));
-  const int plain = std::max(1, counterBase - GetDefenseAfterStatus(enemy.EnemyDef, enemyStatuses));
+  const int plain = std::max(1, engine::SatSub(counterBase, GetDefenseAfterStatus(enemy.EnemyDef, enemyStatuses)));
   int counter = plain;
   if (engine::Random::Value() < player->playercri + GetCriticalBonus(playerStatuses)) {
     counter = engine::RoundToInt((player->playerdmg + GetCriticalDmgBonus(playerStatuses)) * static_cast<float>(plain));

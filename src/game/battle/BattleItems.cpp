@@ -91,10 +91,7 @@ void BattleManager::ApplyPotionEffect(const ItemStorage::ItemData& potion) {
   };
   if (potion.FoodVit != 0) tell("体力 ", ChangeIn(player->playervit, [&] { player->ModifyVit(potion.FoodVit); }));
   if (potion.FoodMny != 0) tell("精神力 ", ChangeIn(player->playermny, [&] { player->ModifyMny(potion.FoodMny); }));
-  if (potion.FoodSan != 0)
-    tell("精神值 ", ChangeIn(player->playersan, [&] {
-           player->playersan = std::clamp(player->playersan + potion.FoodSan, 0, std::max(0, player->playermaxsan));
-         }));
+  if (potion.FoodSan != 0) tell("精神值 ", ChangeIn(player->playersan, [&] { player->ShiftSan(potion.FoodSan); }));
 
   auto buff = std::make_shared<Status>("药剂:" + potion.ItemName, StatusType::Buff);
   buff->RemainingTurns = 3;
@@ -191,9 +188,8 @@ void BattleManager::ApplySingleMiscEffect(const ItemStorage::ItemData& effect) {
   }
   if (effect.FoodHp > 0 && effect.FoodHp < 1) {
     int gain = engine::RoundToInt(effect.FoodHp * static_cast<float>(player->playermaxhp));
-    player->playerhp += gain;
-    player->playermaxhp += gain;
-    tempMaxHpBonus += gain;
+    const int added = ChangeIn(player->playermaxhp, [&] { player->GainMaxHp(gain); });
+    tempMaxHpBonus = engine::SatAdd(tempMaxHpBonus, added);
     AddBattleInfo("最大生命 +" + Percent(effect.FoodHp) + "% (" + std::to_string(gain) + ")");
   }
 

@@ -164,9 +164,9 @@ void BattleManager::ResetMimicryBonus() {
 void BattleManager::UndoMimicryBonusSilently() {
   if (mimicryBonusAtk == 0 && mimicryBonusDef == 0 && mimicryBonusSpd == 0) return;
   if (player) {
-    player->playeratk -= mimicryBonusAtk;
-    player->playerdef -= mimicryBonusDef;
-    player->playerspd -= mimicryBonusSpd;
+    player->GainAtk(-mimicryBonusAtk);
+    player->GainDef(-mimicryBonusDef);
+    player->GainSpd(-mimicryBonusSpd);
   }
   mimicryBonusAtk = mimicryBonusDef = mimicryBonusSpd = 0;
 }

@@ -101,7 +101,7 @@ void BattleManager::ApplyBattleStartPassives() {
       case 50011: {  // wrath
         AddStatusToTarget(Combatant(player), Buff("暴怒加成", -1, v.e, v.e, v.e));
         const int added = Round(v.e * static_cast<float>(player->playermaxhp));
-        player->playerhp += added;  // straight into the record: may pass the maximum
+        player->playerhp = engine::SatAdd(player->playerhp, added);  // straight into the record: may pass the maximum
         if (auto anger = StatusManager::GetStatusCopy("愤怒")) AddStatusToTarget(Combatant(player), anger);
         AddBattleInfo("暴怒：全属性+" + engine::FormatF0(v.e * 100) + "%，生命临时增加" + std::to_string(added) +
                       "点，获得愤怒状态");
@@ -363,12 +363,10 @@ void BattleManager::ApplyVictoryPassives(int baseExp, int baseSkillPoint) {
       if (SkillManager* skills = SkillManager::Existing())
         skills->AddSkillPoints(Round(v.e * static_cast<float>(baseSkillPoint)));
     } else if (id == 50013 && enemy) {
-      player->playeratk += Round(v.e * static_cast<float>(enemy->EnemyAtk));
-      player->playerdef += Round(v.e * static_cast<float>(enemy->EnemyDef));
-      player->playerspd += Round(v.e * static_cast<float>(enemy->EnemySpd));
-      const int hp = Round(v.e * static_cast<float>(enemy->EnemyMaxHp));
-      player->playermaxhp += hp;
-      player->playerhp += hp;
+      player->GainAtk(Round(v.e * static_cast<float>(enemy->EnemyAtk)));
+      player->GainDef(Round(v.e * static_cast<float>(enemy->EnemyDef)));
+      player->GainSpd(Round(v.e * static_cast<float>(enemy->EnemySpd)));
+      player->GainMaxHp(Round(v.e * static_cast<float>(enemy->EnemyMaxHp)));
     }
   }
 }

@@ -340,7 +340,7 @@ void BattleManager::CheckPuppetSuitBreak(playerattributes* who) {
 void BattleManager::ApplyPuppetTrickDamageReduction(playerattributes* who) {
   if (!who || !TalentSystem::HasTalent(Combatant(who), "人偶戏法")) return;
   if (puppetBrokenCooldown > 0 || puppetDurability > 0) return;
-  puppetDurability = 3 * GetDefenseAfterStatus(who->playerdef, playerStatuses);
+  puppetDurability = engine::SatMul(3, GetDefenseAfterStatus(who->playerdef, playerStatuses));
   AddBattleInfo("人偶戏法：人偶生成，耐久 " + std::to_string(puppetDurability) + " 点。");
 }
 

@@ -166,7 +166,7 @@ engine::Routine BattleManager::EnemyTurn() {
                                 static_cast<float>(enemy.EnemyAtk));
     AddBattleInfo("敌人造成暴击！");
   }
-  int D = std::max(1, attack - GetDefenseAfterStatus(player->playerdef, playerStatuses));
+  int D = std::max(1, engine::SatSub(attack, GetDefenseAfterStatus(player->playerdef, playerStatuses)));
   D = HitOnPlayerBeforeDamage(D, self);
   D = engine::RoundToInt(static_cast<float>(D) * (1.0f + GetDamageTakenIncrease(playerStatuses)));
   D = ApplyDefensivePassives(D);

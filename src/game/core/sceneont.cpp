@@ -79,7 +79,7 @@ void sceneont::TimeChange() {
     seasonIndex = (seasonIndex + 1) % 4;
     Season = Seasons[static_cast<size_t>(seasonIndex)];
     SeasonDay = 1;
-    if (seasonIndex == 0) Year += 1;
+    if (seasonIndex == 0 && Year < kMaxYear) Year += 1;
   }
   Weather = GetWeather(SeasonDay);
 }

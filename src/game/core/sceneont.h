@@ -19,6 +19,8 @@ namespace game {
 class sceneont : public single<sceneont> {
  public:
   static constexpr int kDaysPerSeason = 32;
+  // The last year the calendar counts (and a save holds): the clock stays in it.
+  static constexpr int kMaxYear = 1000000;
 
   int Year = 730;
   int SeasonDay = 10;

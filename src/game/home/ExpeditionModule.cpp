@@ -129,7 +129,7 @@ ExpeditionModule::Paid ExpeditionModule::ConsumePlayerResources(int vitCost, int
   int shortfall = (!player->isHungerLocked && hungerBefore < resCost) ? resCost - hungerBefore : 0;
   if (shortfall > 0) {
     // A maximum of 0 (no hunger meter at all) costs the minimum instead of dividing by zero.
-    float share = engine::SafeRatio(static_cast<float>(player->playermaxhp * shortfall),
+    float share = engine::SafeRatio(static_cast<float>(player->playermaxhp) * static_cast<float>(shortfall),
                                     static_cast<float>(player->playermaxres));
     int loss = std::max(1, engine::RoundToInt(share));
     // The line names the health really lost, which the health left may make smaller.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/Format.h"
@@ -32,6 +33,17 @@ void AddToTotal(int& total, int64_t amount) { total = Saturate(total + amount); 
 int Grow(int value, float factor) { return engine::RoundToInt(static_cast<float>(value) * factor); }
 
 int RollInRange(int min, int max) { return engine::Random::Range(min, max); }
+
+void GainPool(int& current, int& max, int amount) {
+  max = engine::SatAdd(max, amount);
+  current = engine::SatAdd(current, amount);
+}
+
+void GainStat(int& stat, int amount) { stat = std::max(0, engine::SatAdd(stat, amount)); }
+
+float HoldCrit(float value) {
+  return std::isfinite(value) ? std::clamp(value, 0.0f, playerattributes::kMaxCritFactor) : 0.0f;
+}
 
 }  // namespace
 
@@ -142,6 +154,20 @@ playerattributes::playerattributes(const std::string& playerName) : playername(p
 void playerattributes::ModifyHp(int amount) { playerhp = ClampAdd(playerhp, amount, playermaxhp); }
 
 void playerattributes::SetHp(int value) { playerhp = ClampValue(value, playermaxhp); }
+
+void playerattributes::GainMaxHp(int amount) { GainPool(playerhp, playermaxhp, amount); }
+void playerattributes::GainMaxVit(int amount) { GainPool(playervit, playermaxvit, amount); }
+void playerattributes::GainMaxMny(int amount) { GainPool(playermny, playermaxmny, amount); }
+void playerattributes::GainAtk(int amount) { GainStat(playeratk, amount); }
+void playerattributes::GainDef(int amount) { GainStat(playerdef, amount); }
+void playerattributes::GainSpd(int amount) { GainStat(playerspd, amount); }
+
+void playerattributes::GainCrit(float chance, float damage) {
+  playercri = HoldCrit(playercri + chance);
+  playerdmg = HoldCrit(playerdmg + damage);
+}
+
+void playerattributes::ShiftSan(int amount) { playersan = ClampAdd(playersan, amount, playermaxsan); }
 
 void playerattributes::ModifyVit(int amount) {
   if (amount < 0) AddToTotal(TotalVitConsumed, -static_cast<int64_t>(amount));
@@ -327,8 +353,8 @@ void playerattributes::EvolveToSlimeGod() {
   playermny = playermaxmny;
   playerres = playermaxres;
   playersan = playermaxsan;
-  playercri *= 100;
-  playerdmg *= 100;
+  playercri = HoldCrit(playercri * 100);
+  playerdmg = HoldCrit(playerdmg * 100);
   playerrace = "史莱姆神";
   for (int id : {40019, 40020, 40021}) {
     TalentRef talent = TalentDataManager::GetTalentById(id);

@@ -70,8 +70,26 @@ class playerattributes {
   float exploreCostMultiplier = 1;
   int gatherCostReduceDurationMinutes = 0;
 
+  // The highest crit chance and crit damage (as factors) a record holds: a slime god made of a
+  // hundred fusions with the strongest enemies a table may hold stays far below it.
+  static constexpr float kMaxCritFactor = 1e9f;
+
   void ModifyHp(int amount);
   void SetHp(int value);
+  // Lasting gains from battles, talents and items: the maximum and the current value grow by the
+  // same amount (the current value may stay past the maximum, as 暴怒 leaves it), each saturating
+  // at the int range.
+  void GainMaxHp(int amount);
+  void GainMaxVit(int amount);
+  void GainMaxMny(int amount);
+  // Lasting gains of attack, defence and speed (losses stop at 0), saturating at the int range.
+  void GainAtk(int amount);
+  void GainDef(int amount);
+  void GainSpd(int amount);
+  // Crit chance and crit damage grow by these factors, held within 0 and kMaxCritFactor.
+  void GainCrit(float chance, float damage);
+  // Sanity within 0 and its maximum, without the health cost of ModifySan at 0 (foods, potions).
+  void ShiftSan(int amount);
   // A loss also counts into TotalVitConsumed.
   void ModifyVit(int amount);
   // A loss also counts into TotalMnyConsumed.

@@ -116,11 +116,14 @@ void OnMimicry(Combatant owner, Combatant, BattleManager* bm, const TalentEvent&
   const int a = Round(0.2f * enemy->EnemyAtk);
   const int d = Round(0.2f * enemy->EnemyDef);
   const int s = Round(0.2f * enemy->EnemySpd);
-  player.playeratk = engine::SatAdd(player.playeratk, a);
-  player.playerdef = engine::SatAdd(player.playerdef, d);
-  player.playerspd = engine::SatAdd(player.playerspd, s);
+  // What the record really gained (less than the bonus at the top of the int range) is what the
+  // battle end takes back.
+  const int atk = player.playeratk, def = player.playerdef, spd = player.playerspd;
+  player.GainAtk(a);
+  player.GainDef(d);
+  player.GainSpd(s);
   bm->AddBattleInfo("变形模仿：攻击+" + S(a) + "，防御+" + S(d) + "，速度+" + S(s) + "！");
-  bm->SetMimicryBonus(a, d, s);
+  bm->SetMimicryBonus(player.playeratk - atk, player.playerdef - def, player.playerspd - spd);
   bm->UpdatePlayerUI();
 }
 
@@ -136,30 +139,27 @@ void OnDevour(Combatant owner, Combatant target, BattleManager* bm, const Talent
   switch (pick) {
     case 0:
       gain = Round(0.1f * enemy.EnemyAtk);
-      player.playeratk += gain;
+      player.GainAtk(gain);
       break;
     case 1:
       gain = Round(0.1f * enemy.EnemyDef);
-      player.playerdef += gain;
+      player.GainDef(gain);
       break;
     case 2:
       gain = Round(0.1f * enemy.EnemySpd);
-      player.playerspd += gain;
+      player.GainSpd(gain);
       break;
     case 3:
       gain = Round(0.1f * enemy.EnemyMaxHp);
-      player.playerhp += gain;
-      player.playermaxhp += gain;
+      player.GainMaxHp(gain);
       break;
     case 4:
       gain = Round(0.1f * enemy.EnemyMaxVit);
-      player.playervit += gain;
-      player.playermaxvit += gain;
+      player.GainMaxVit(gain);
       break;
     default:
       gain = Round(0.1f * enemy.EnemyMaxMny);
-      player.playermny += gain;
-      player.playermaxmny += gain;
+      player.GainMaxMny(gain);
       break;
   }
   if (bm) {

@@ -364,17 +364,13 @@ void BattleTalentHooks::PerformSlimeFusion(playerattributes* player, EnemyData* 
   if (!player || !enemy || !bm || player->isSlimeGod) return;
   player->sameOriginFusionValue += 1;
   bm->AddBattleInfo(Fmt("一族同源：融合值增加1，当前 {0}/100。", {engine::FormatF0(player->sameOriginFusionValue)}));
-  player->playerhp += enemy->EnemyMaxHp;
-  player->playermaxhp += enemy->EnemyMaxHp;
-  player->playeratk += enemy->EnemyAtk;
-  player->playerdef += enemy->EnemyDef;
-  player->playerspd += enemy->EnemySpd;
-  player->playervit += enemy->EnemyMaxVit;
-  player->playermaxvit += enemy->EnemyMaxVit;
-  player->playermny += enemy->EnemyMaxMny;
-  player->playermaxmny += enemy->EnemyMaxMny;
-  player->playercri += static_cast<float>(enemy->Enemycri) / 100.0f;
-  player->playerdmg += static_cast<float>(enemy->Enemydmg) / 100.0f;
+  player->GainMaxHp(enemy->EnemyMaxHp);
+  player->GainAtk(enemy->EnemyAtk);
+  player->GainDef(enemy->EnemyDef);
+  player->GainSpd(enemy->EnemySpd);
+  player->GainMaxVit(enemy->EnemyMaxVit);
+  player->GainMaxMny(enemy->EnemyMaxMny);
+  player->GainCrit(static_cast<float>(enemy->Enemycri) / 100.0f, static_cast<float>(enemy->Enemydmg) / 100.0f);
   bm->AddBattleInfo("一族同源：吸收了 " + enemy->EnemyName + " 的属性！");
   bm->UpdatePlayerUI();
   if (player->sameOriginFusionValue >= 100 && !player->isSlimeGod) {
