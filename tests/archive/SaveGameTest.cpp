@@ -213,7 +213,10 @@ TEST_F(SaveGameTest, HandEditedValuesAreHeldToTheStoreAndMissingPartsStayFresh) 
   EXPECT_TRUE(log.Contains(LogLevel::Info, "恢复物品成功: ID=90001, 数量=120"));
   EXPECT_EQ(game::SkillManager::Instance()->EquippedSkills.back()->Level,
             game::SkillManager::Instance()->GetSkillById(10003)->Level);
-  EXPECT_EQ(game::Information::Instance()->GetAllMessages(), "");
+  // Only the line that names what the backpack could not hold.
+  EXPECT_EQ(game::Information::Instance()->GetAllMessages(),
+            "背包最多装 99 件物品，存档中这些没能放进背包，已舍弃：" +
+                game::ItemStorage::Instance()->GetItemDataById(90001)->ItemName + "×21。");
   EXPECT_TRUE(game::TitleManager::Instance()->GetUnlockedTitleIDs().empty());  // not the home scene: no default
 }
 

@@ -179,7 +179,7 @@ bool GameSaveManager::SaveGame() {
       engine::Log::Warning("存档备份失败: " + error);
       backupProblem = error;
     }
-  } else if (previous.unreadable) {
+  } else if (previous.unreadable && engine::Storage::Exists(SAVE_FILE_NAME)) {
     // A file the system does not let the game read may still be a good save (newer than the
     // backup): it is kept under another name, never replaced.
     std::optional<std::string> aside = KeepAside(error);
