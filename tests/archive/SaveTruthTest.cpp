@@ -9,6 +9,7 @@
 
 #include "app/headless/Runner.h"
 #include "archive/SaveFixture.h"
+#include "battle/BattleStepFixture.h"
 #include "game/backpack/BackpackButton.h"
 #include "game/battle/BattleDataTransfer.h"
 #include "game/battle/BattleManager.h"
@@ -46,9 +47,9 @@ class SaveTruthTest : public SaveGameTest {
     game::BattleManager* bm = Battle();
     return bm && bm->battleInfoText ? bm->battleInfoText->text() : std::string();
   }
-  // Fights the table's enemy on the battle page: a potion on the first turn when one is given,
-  // then the carried skills in turn, until the page is left. Returns the battle's log.
-  static std::string FightOnThePage(const char* enemyName, int potionId = 0) {
+  // Fights the table's enemy on the battle page: each turn a potion of the given ones (while they
+  // last) and the next carried skill, until the page is left. Returns the battle's log.
+  static std::string FightOnThePage(const char* enemyName, std::vector<int> potions = {}) {
     game::BattleDataTransfer::CurrentEnemy = game::EnemyDataManager::GetEnemyByName(enemyName);
     EXPECT_TRUE(game::BattleDataTransfer::CurrentEnemy) << enemyName;
     engine::SceneManager::LoadScene("Battle Page");
@@ -60,9 +61,9 @@ class SaveTruthTest : public SaveGameTest {
       if (!bm) return log;
       log = BattleLog();
       if (bm->isBattleEnd || !bm->isWaitingForAction || !bm->isPlayerTurn) continue;
-      if (potionId != 0 && game::ItemStorage::Instance()->HasItem(potionId)) {
-        bm->UsePotion(*game::ItemStorage::Instance()->GetItemDataById(potionId));
-        potionId = 0;
+      if (!potions.empty() && !bm->HasUsedPotionThisTurn()) {
+        EXPECT_TRUE(bm->UsePotion(*game::ItemStorage::Instance()->GetItemDataById(potions.front()))) << log;
+        potions.erase(potions.begin());
       } else if (!bm->playerSkills.empty()) {
         bm->OnSkillSelected(bm->playerSkills[turn++ % bm->playerSkills.size()]);
       }
@@ -208,7 +209,7 @@ TEST_F(SaveTruthTest, StatsAtTheTopOfTheRangeFightEatAndExploreWithoutOverflow) 
   game::PassiveManager::Instance()->AddPlayerPassive(50011);
   game::PassiveManager::Instance()->AddPlayerPassive(50013);
   Give(90126, 2);  // 生命药剂
-  Give(90015, 1);  // 雪莲
+  Give(90015, 2);  // 雪莲, eaten once and drunk once for its sanity
   WriteSave([](Json& j) {
     for (auto& [key, value] : j["playerData"].items())
       if (value.is_number_integer()) value = kMax;
@@ -237,7 +238,7 @@ TEST_F(SaveTruthTest, StatsAtTheTopOfTheRangeFightEatAndExploreWithoutOverflow) 
   // 青叶焚香 before the battle, a potion in it; 暴怒, 人偶戏法 and 变形模仿 at its start, 暴食
   // and 吞噬 at the win.
   game::BattlePreparationManager::RecordPreBattleEffect(*game::ItemStorage::Instance()->GetItemDataById(90151));
-  const std::string fight = FightOnThePage("冰霜巨龙", 90126);
+  const std::string fight = FightOnThePage("冰霜巨龙", {90126, 90015});
   EXPECT_TRUE(Has(fight, "人偶戏法：人偶生成，耐久 " + std::to_string(kMax))) << fight;
   EXPECT_TRUE(Has(fight, "暴怒")) << fight;
   EXPECT_TRUE(Has(fight, "吞噬天赋")) << fight;
@@ -252,6 +253,22 @@ TEST_F(SaveTruthTest, StatsAtTheTopOfTheRangeFightEatAndExploreWithoutOverflow) 
   EXPECT_TRUE(Has(fusion, "一族同源：吸收了")) << fusion;
   for (int value : {P().playermaxhp, P().playerhp, P().playeratk, P().playerdef, P().playermaxvit, P().playermny})
     EXPECT_EQ(value, kMax);
+}
+
+// The damage formula with the attack at the top of the range and an attack reduction at the top of
+// what a status table may hold (100, a hundredfold): the base falls to the bottom of the int range
+// and the defence is taken from it without wrapping; the hit still deals its least.
+class TopOfTheRangeDamageTest : public battlesteps::BattleStepTest {};
+
+TEST_F(TopOfTheRangeDamageTest, ADefenceTakenFromTheLowestBaseStillDealsOne) {
+  player.playeratk = kMax;
+  enemy->EnemyDef = 1000000;
+  auto weak = std::make_shared<game::Status>(
+      game::Status::Reduction("虚弱", game::StatusType::Debuff, 0, 0, 0, 0, 0, /*atkRed=*/100));
+  bm->playerStatuses = {weak};
+  bool crit = false, dodged = false;
+  engine::Random::Script({0.99, 0.99});  // no dodge, no crit
+  EXPECT_EQ(game::BattleManager::CalculateDamage(Me(), Foe(), nullptr, bm, crit, dodged), 1);
 }
 
 TEST_F(SaveTruthTest, MimicryTakesBackWhatItGaveAtTheTopOfTheRange) {
