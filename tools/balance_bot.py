@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""A player bot for balancing the tables: plays seeded runs headless and prints one table.
+"""A player bot for balancing the tables: plays seeded runs headless and prints their tables.
 
 It drives `survival-rpg --headless --seed N` through standard input, one command at a time,
 reads the `dump` of each page and plays as a careful player would: explores and gathers, eats
@@ -7,7 +7,12 @@ when hungry, cooks while a campfire burns, rests when low, throws away what it c
 the backpack fills up, fights with its best affordable skill, drinks a potion when low, flees a
 fight it is losing, and travels now and then. A run ends on the end screen or at the day cap.
 
-    python3 tools/balance_bot.py [--binary build/release/survival-rpg] [--seeds 20] [--days 40]
+Two ways of living, played on the same seeds and printed side by side:
+  start  lives in the start region and makes short trips to the next region (40 days);
+  north  a veteran: five days in the start region, then it moves to 维瑟瑞亚北部 for good and
+         lives there (30 days, counted from the start of the run).
+
+    python3 tools/balance_bot.py [--binary build/release/survival-rpg] [--seeds 20] [--mode start,north]
 
 A test tool, not part of the game or of `make test`; `make balance` runs it.
 """
@@ -22,15 +27,23 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import unicodedata
 from collections import Counter
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-RESOURCES = os.path.join(ROOT, "resources")
+# The tables the game reads (the same override as the game's), so the bot judges what it meets by them.
+RESOURCES = os.environ.get("SURVIVAL_RPG_RESOURCES") or os.path.join(ROOT, "resources")
 MARK = "@bot-mark@"
 START_REGION = "维瑟瑞亚中部"
 SPECIAL_PLACES = {"岛中心冻湖", "岛中心火山"}
 MINUTES_PER_DAY = 24 * 60
 SEASONS = ["春", "夏", "秋", "冬"]
+
+# mode: (day cap, region it moves to for good or None, game days in the start region before that)
+MODES = {
+    "start": (40, None, 0),
+    "north": (30, "维瑟瑞亚北部", 5),
+}
 
 
 def load_table(name):
@@ -211,8 +224,10 @@ def number(text):
 
 
 class Run:
-    def __init__(self, game, seed, cap_days):
+    def __init__(self, game, seed, cap_days, settle=None, settle_after=0):
         self.game, self.seed, self.cap = game, seed, cap_days
+        self.settle, self.settle_after = settle, settle_after
+        self.settled_minute = None
         self.rng = random.Random(seed)
         self.start_minute = None
         self.minute = 0
@@ -230,6 +245,7 @@ class Run:
         self.next_move = 0
         self.last_seen = None
         self.skill_check = 0
+        self.fights = []  # (region, enemy, rounds, share of the maximum health lost, how it ended)
 
     # -- reading the home page
 
@@ -254,6 +270,8 @@ class Run:
         self.stats = s
         self.max_level = max(self.max_level, s["level"])
         self.regions.add(s["location"])
+        if self.settle and s["location"] == self.settle and self.settled_minute is None:
+            self.settled_minute = self.minute
         return s
 
     @property
@@ -333,7 +351,7 @@ class Run:
             self.encounter(s)
             return
 
-        if self.going_home(s):
+        if self.going_home(s) or self.moving_out(s):
             return
         hungry = s["res"] < 0.6 * s["maxres"]
         if hungry and self.eat_and_cook(s):
@@ -375,6 +393,20 @@ class Run:
             return True
         return False
 
+    def moving_out(self, s):
+        """The veteran's move: after its days in the start region it eats and rests until the
+        journey is allowed (70 hunger, 70 sanity) and moves to its new region for good."""
+        if not self.settle or s["location"] != START_REGION or self.days < self.settle_after:
+            return False
+        if s["res"] >= 70 and s["san"] >= 70:
+            return self.travel(self.settle, self.rng.choice(self.safe_areas(self.settle)))
+        if s["res"] < 70 and self.food_stock > 0 and self.eat_and_cook(s, until=min(s["maxres"], 85)):
+            return True
+        if s["san"] < 70 and s["res"] >= round(0.03 * s["maxres"]):
+            self.game.click("RestButton")
+            return True
+        return False
+
     food_stock = 100
 
     # -- encounters and battles
@@ -407,6 +439,7 @@ class Run:
             after = self.game.dump()
             if "逃离成功" in after.text("ExploreInformation").split("\n")[-1]:
                 self.avoided += 1
+                self.fights.append((s["location"], name, 0, 0.0, "escaped"))
             else:
                 self.game.frames(70)
             return
@@ -418,12 +451,14 @@ class Run:
         enemy = ""
         info = ""
         last_hp, worst_hit = None, 0
+        rounds, first_hp, maxhp = 0, None, 1
         for _ in range(3000):
             d = g.dump()
             if d.scene != "Battle Page":
                 break
             enemy = d.text("EnemyNameText") or enemy
             info = d.text("BattleInfoText") or info
+            rounds = max([rounds] + [int(x) for x in re.findall(r"第(\d+)回合", info[-400:])])
             if "战斗胜利！" in info[-200:] or "逃离成功！" in info[-80:] or "游戏结束" in info[-80:]:
                 g.frames(20)
                 continue
@@ -431,6 +466,7 @@ class Run:
             vit, _ = pair(d.text("PlayerVitText"))
             mny, _ = pair(d.text("PlayerMnyText"))
             ehp, emax = pair(d.text("EnemyHpText"))
+            first_hp = hp if first_hp is None else first_hp
             if last_hp is not None and hp < last_hp:
                 worst_hit = max(worst_hit, last_hp - hp)
             last_hp = hp
@@ -455,14 +491,20 @@ class Run:
             return
         if g.trace:
             g.trace.write("# battle with %s:\n%s\n" % (enemy, info[-600:]))
+        outcome = "other"
         if "战斗胜利！" in info:
             self.won += 1
+            outcome = "won"
         elif "逃离成功！" in info[-200:]:
             self.fled += 1
+            outcome = "fled"
         if g.scene == "End screen" or d.scene == "End screen":
             self.lost += 1
             self.end = "battle"
             self.killer = enemy
+            outcome = "lost"
+        lost_share = (first_hp - (0 if outcome == "lost" else last_hp)) / maxhp if first_hp is not None else 0
+        self.fights.append((self.stats.get("location", ""), enemy, rounds, lost_share, outcome))
 
     def best_skill(self, buttons, vit, mny, hp, maxhp):
         """The affordable skill with the highest damage ratio, read from its shown effect text."""
@@ -710,7 +752,8 @@ class Run:
             # the bot back).
             return self.travel(here_region, self.rng.choice([a for a in self.safe_areas(here_region) if a != here]
                                                             or [here]))
-        if self.days >= 6 and healthy and s["res"] >= 70 and s["san"] >= 70 and self.rng.random() < 0.3:
+        if (not self.settle and self.days >= 6 and healthy and s["res"] >= 70 and s["san"] >= 70
+                and self.rng.random() < 0.3):
             target = WORLD[START_REGION]["Neighbours"][0]
             self.away_until = self.minute + self.rng.randint(2, 4) * MINUTES_PER_DAY
             return self.travel(target, self.rng.choice(self.safe_areas(target)))
@@ -752,15 +795,19 @@ class Run:
             "passives": len(self.passives),
             "regions": sorted(self.regions),
             "where": self.stats.get("environment", ""),
+            "fights": self.fights,
+            "settled": round(self.days - (self.settled_minute - self.start_minute) / MINUTES_PER_DAY, 2)
+            if self.settled_minute is not None else None,
         }
 
 
-def play_seed(binary, seed, cap, trace=None):
+def play_seed(binary, seed, mode, cap, trace=None):
+    _, settle, settle_after = MODES[mode]
     with tempfile.TemporaryDirectory(prefix="balance-bot-") as home:
         game = Game(binary, seed, home)
         if trace:
             game.trace = open(trace, "w", encoding="utf-8")
-        run = Run(game, seed, cap)
+        run = Run(game, seed, cap, settle, settle_after)
         try:
             run.play()
         except EOFError:
@@ -776,39 +823,108 @@ def play_seed(binary, seed, cap, trace=None):
 # The table
 
 
-def table(results, cap):
-    days = [r["days"] for r in results]
-    ends = Counter()
-    killers = Counter()
-    for r in results:
-        ends[r["end"]] += 1
-        if r["end"] == "battle":
-            killers[r["killer"]] += 1
-    regions = Counter(region for r in results for region in r["regions"])
-    lines = []
+def width(text):
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+
+def pad(text, size):
+    return text + " " * max(0, size - width(text))
+
+
+def summary(results, mode):
+    """The figures of one mode: a list of sections, each a list of (label, value) rows."""
+    cap, settle, settle_after = MODES[mode]
+    home = settle or START_REGION
     n = len(results)
-    lines.append("balance bot: %d seeds, cap %d game days" % (n, cap))
-    lines.append("%-18s %s" % ("days lived", "median %.1f  range %.1f-%.1f" % (statistics.median(days), min(days),
-                                                                               max(days))))
+    share = lambda count: "%d (%d%%)" % (count, round(100.0 * count / n)) if n else "0"
+    span = lambda values: "median %.1f  range %.1f-%.1f" % (statistics.median(values), min(values), max(values))
+    listed = lambda label, names: [(label if i == 0 else "", ", ".join(names[i:i + 3]))
+                                   for i in range(0, len(names), 3)]
+    ends = Counter(r["end"] for r in results)
+    killers = Counter(r["killer"] for r in results if r["end"] == "battle")
+    settled = [r["settled"] for r in results if r["settled"] is not None]
     order = ["cap", "starved", "battle", "sanity", "died at home", "stuck", "stuck in battle", "game exited"]
-    ended = "  ".join("%s %d" % (k, ends[k]) for k in order if ends[k]) or "-"
-    lines.append("%-18s %s" % ("ended by", ended))
-    if killers:
-        lines.append("%-18s %s" % ("  killed by", ", ".join("%s %d" % kv for kv in killers.most_common())))
     total = lambda key: sum(r[key] for r in results)
-    lines.append("%-18s won %d  lost %d  fled %d  (escaped encounters %d)" % (
-        "battles", total("won"), total("lost"), total("fled"), total("avoided")))
-    for key, label in (("level", "max level"), ("skills", "skills owned"), ("passives", "passives")):
-        values = [r[key] for r in results]
-        lines.append("%-18s median %s  range %s-%s" % (label, statistics.median(values), min(values), max(values)))
-    lines.append("%-18s %s" % ("regions reached", ", ".join("%s %d" % kv for kv in regions.most_common())))
-    lines.append("")
-    lines.append("seed  days  end                  won lost fled lvl skills passives regions  last sub-area")
+    rounds = sorted(f[2] for r in results for f in r["fights"] if f[0] == home and f[4] == "won")
+    sections = [
+        [("mode", "%s: %d seeds, cap %d game days" % (mode, n, cap)),
+         ("", "%d days in %s, then %s" % (settle_after, START_REGION, settle) if settle else "lives in " + home),
+         ("days lived", span([r["days"] for r in results])),
+         ("  in " + home, span(settled) if settled else "never got there") if settle else ("", ""),
+         ("ended by", "  ".join("%s %d" % (k, ends[k]) for k in order if ends[k]) or "-"),
+         ("  killed in battle", share(ends["battle"])),
+         ("  starved", share(ends["starved"]))],
+        listed("  killed by", ["%s %d" % kv for kv in killers.most_common()]),
+        [("battles", "won %d  lost %d  fled %d  escaped %d" % (total("won"), total("lost"), total("fled"),
+                                                               total("avoided"))),
+         ("rounds to win", "in %s: median %s  90%% %s  max %s" % (
+             home, statistics.median(rounds), rounds[int(0.9 * (len(rounds) - 1))], rounds[-1]) if rounds else "-")],
+        [(label, "median %s  range %s-%s" % (statistics.median(values), min(values), max(values)))
+         for label, values in (("max level", [r["level"] for r in results]),
+                               ("skills owned", [r["skills"] for r in results]),
+                               ("passives", [r["passives"] for r in results]))],
+        listed("regions reached", ["%s %d" % kv for kv in
+                                   Counter(region for r in results for region in r["regions"]).most_common()]),
+    ]
+    return sections
+
+
+def side_by_side(columns):
+    """The summaries of several modes next to each other, one column each, section by section."""
+    rows = [row for sections in columns for section in sections for row in section]
+    label_width = max(width(label) for label, _ in rows) + 2
+    value_width = max(width(value) for _, value in rows) + 3
+    lines = []
+    for part in range(max(len(sections) for sections in columns)):
+        parts = [sections[part] if part < len(sections) else [] for sections in columns]
+        for i in range(max(len(p) for p in parts)):
+            line = ""
+            for p in parts:
+                label, value = p[i] if i < len(p) else ("", "")
+                line += pad(label, label_width) + pad(value, value_width)
+            lines.append(line.rstrip())
+    return lines
+
+
+def per_seed(results, mode):
+    settle = MODES[mode][1]
+    lines = ["%s, by seed:" % mode,
+             "seed  days  end                        won lost fled lvl skills passives regions  last sub-area"]
     for r in sorted(results, key=lambda r: r["seed"]):
         end = r["end"] + (" (" + r["killer"] + ")" if r["killer"] else "")
         lines.append("%4d %5.1f  %s %4d %4d %4d %3d %6d %8d %7d  %s" % (
-            r["seed"], r["days"], end + " " * max(0, 20 - 2 * len(end) + len(end.encode("ascii", "ignore"))), r["won"],
-            r["lost"], r["fled"], r["level"], r["skills"], r["passives"], len(r["regions"]), r["where"]))
+            r["seed"], r["days"], pad(end, 26), r["won"], r["lost"], r["fled"], r["level"], r["skills"], r["passives"],
+            len(r["regions"]), r["where"] + ("" if not settle or r["settled"] is not None else " (never moved)")))
+    return lines
+
+
+def per_creature(results, mode):
+    """How the fights in the mode's home region went, creature by creature."""
+    home = MODES[mode][1] or START_REGION
+    fights = {}
+    for r in results:
+        for region, enemy, rounds, lost, outcome in r["fights"]:
+            if region == home:
+                fights.setdefault(enemy, []).append((rounds, lost, outcome))
+    lines = ["%s, encounters in %s by creature (escaped: before the fight; fled: during it):" % (mode, home),
+             "creature          escaped fights  won fled lost   rounds to win: median  max   health lost: median  max"]
+    for enemy, rows in sorted(fights.items(), key=lambda kv: -len(kv[1])):
+        outcomes = Counter(o for _, _, o in rows)
+        won = [t for t, _, o in rows if o == "won"] or [0]
+        lost = [100 * x for _, x, o in rows if o != "escaped"] or [0]
+        lines.append("%s %7d %6d %4d %4d %4d   %21g %4d   %18d%% %3d%%" % (
+            pad(enemy, 16), outcomes["escaped"], len(rows) - outcomes["escaped"], outcomes["won"], outcomes["fled"],
+            outcomes["lost"], statistics.median(won), max(won), statistics.median(lost), max(lost)))
+    return lines
+
+
+def table(by_mode):
+    lines = ["balance bot", ""]
+    lines += side_by_side([summary(results, mode) for mode, results in by_mode.items()])
+    for mode, results in by_mode.items():
+        lines += [""] + per_seed(results, mode)
+    for mode, results in by_mode.items():
+        lines += [""] + per_creature(results, mode)
     return "\n".join(lines)
 
 
@@ -817,17 +933,29 @@ def main():
     parser.add_argument("--binary", default=os.path.join(ROOT, "build", "release", "survival-rpg"))
     parser.add_argument("--seeds", type=int, default=20, help="number of seeds, from --first on")
     parser.add_argument("--first", type=int, default=1)
-    parser.add_argument("--days", type=int, default=40, help="cap of game days per run")
+    parser.add_argument("--mode", default="start,north",
+                        help="ways of living to play, comma separated: " + ", ".join(MODES))
+    parser.add_argument("--days", type=int, help="cap of game days per run (default: the mode's own)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     parser.add_argument("--trace", help="write every command and home state of the first seed to this file")
     args = parser.parse_args()
     if not os.access(args.binary, os.X_OK):
         sys.exit("no game binary at %s (build it first: make build)" % args.binary)
+    modes = [m.strip() for m in args.mode.split(",") if m.strip()]
+    unknown = [m for m in modes if m not in MODES]
+    if unknown or not modes:
+        sys.exit("unknown mode %s (modes: %s)" % (", ".join(unknown) or "''", ", ".join(MODES)))
+    if args.days:
+        for m in modes:
+            MODES[m] = (args.days,) + MODES[m][1:]
     seeds = range(args.first, args.first + args.seeds)
-    traces = [args.trace if s == args.first else None for s in seeds]
+    runs = [(m, seed) for m in modes for seed in seeds]
+    traces = [args.trace if seed == args.first and m == modes[-1] else None for m, seed in runs]
     with concurrent.futures.ProcessPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        results = list(pool.map(play_seed, [args.binary] * len(seeds), seeds, [args.days] * len(seeds), traces))
-    print(table(results, args.days))
+        results = list(pool.map(play_seed, [args.binary] * len(runs), [seed for _, seed in runs],
+                                [m for m, _ in runs], [MODES[m][0] for m, _ in runs], traces))
+    by_mode = {m: [r for (mode, _), r in zip(runs, results) if mode == m] for m in modes}
+    print(table(by_mode))
 
 
 if __name__ == "__main__":
