@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "game/battle/EnemyData.h"
+#include "game/battle/EnemyDataManager.h"
+#include "game/core/sceneont.h"
+#include "game/event/EventResultHandler.h"
+#include "game/event/EventTableLoader.h"
+#include "game/home/ExpeditionModule.h"
+#include "game/map/WorldMap.h"
+
+namespace {
+
+using game::EnemyData;
+using game::EnemyDataManager;
+
+double Mid(int low, int high) { return (low + high) / 2.0; }
+double Health(const EnemyData& row) { return Mid(row.minEnemymaxhp, row.maxEnemymaxhp); }
+double Attack(const EnemyData& row) { return Mid(row.minEnemyatk, row.maxEnemyatk); }
+double Defence(const EnemyData& row) { return Mid(row.minEnemydef, row.maxEnemydef); }
+// How much a fight with a creature asks of the player: how long it stands times how hard it hits.
+double Threat(const EnemyData& row) { return Health(row) * Attack(row); }
+
+// The world as the tables give it: the region of every sub-area, and every region's ring, the
+// number of journeys from the region a new run starts in.
+struct World {
+  std::map<std::string, std::string> regionOf;
+  std::map<std::string, int> ring;
+};
+
+World LoadWorld() {
+  World world;
+  auto regions = game::WorldMap::Load();
+  EXPECT_TRUE(regions) << "WorldMap does not read";
+  if (!regions) return world;
+  std::map<std::string, std::vector<std::string>> neighbours;
+  for (const auto& region : *regions) {
+    neighbours[region.Region] = region.Neighbours;
+    for (const auto& area : region.SubAreas) world.regionOf[area] = region.Region;
+  }
+  const std::string start = game::sceneont::Instance()->Location;
+  game::sceneont::DestroyInstance();
+  world.ring[start] = 0;
+  for (std::deque<std::string> next{start}; !next.empty(); next.pop_front())
+    for (const auto& other : neighbours[next.front()])
+      if (world.ring.emplace(other, world.ring[next.front()] + 1).second) next.push_back(other);
+  for (const auto& region : *regions)
+    EXPECT_TRUE(world.ring.count(region.Region)) << region.Region << " is out of reach";
+  return world;
+}
+
+// The creatures a player meets by exploring and gathering: neither the unique ones nor those of
+// the special places, where nothing is ever rolled.
+bool IsCommon(const EnemyData& row) {
+  return !row.IsUnique() && !game::ExpeditionModule::IsSpecialPlace(row.Refreshlocation);
+}
+
+class EnemyRingDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetQuiet(true);
+    EnemyDataManager::LoadAllEnemies();
+    ASSERT_FALSE(EnemyDataManager::GetAllEnemies().empty()) << "EnemyAttributeTable does not read";
+    world = LoadWorld();
+    for (const EnemyData& row : EnemyDataManager::GetAllEnemies())
+      if (IsCommon(row)) {
+        ASSERT_TRUE(world.regionOf.count(row.Refreshlocation)) << row.EnemyName << " lives nowhere";
+        byRegion[world.regionOf[row.Refreshlocation]].push_back(&row);
+      }
+  }
+  void TearDown() override {
+    game::EventTableLoader::DestroyInstance();
+    EnemyDataManager::Reset();
+    engine::Engine::Shutdown();
+  }
+
+  World world;
+  std::map<std::string, std::vector<const EnemyData*>> byRegion;  // the common creatures of each region
+};
+
+// Each step away from the start is a step up: a ring's common creatures stand longer, hit harder
+// and guard better on average than those of the ring before, and even its weakest one asks more of
+// the player than the average one of the ring before.
+TEST_F(EnemyRingDataTest, EachRingOfRegionsHasStrongerCommonCreaturesThanTheRingBefore) {
+  std::map<int, std::vector<const EnemyData*>> byRing;
+  for (const auto& [region, rows] : byRegion)
+    for (const EnemyData* row : rows) byRing[world.ring[region]].push_back(row);
+  ASSERT_GE(byRing.size(), 3u) << "the world has rings beyond the next region";
+  ASSERT_EQ(byRing.begin()->first, 0) << "the start region has creatures";
+  ASSERT_EQ(byRing.rbegin()->first + 1, static_cast<int>(byRing.size())) << "a ring without creatures";
+
+  auto mean = [](const std::vector<const EnemyData*>& rows, double (*value)(const EnemyData&)) {
+    double sum = 0;
+    for (const EnemyData* row : rows) sum += value(*row);
+    return sum / rows.size();
+  };
+  for (auto ring = std::next(byRing.begin()); ring != byRing.end(); ++ring) {
+    const auto& inner = std::prev(ring)->second;
+    const auto& outer = ring->second;
+    SCOPED_TRACE("ring " + std::to_string(ring->first));
+    EXPECT_GT(mean(outer, Health), mean(inner, Health)) << "health";
+    EXPECT_GT(mean(outer, Attack), mean(inner, Attack)) << "attack";
+    EXPECT_GT(mean(outer, Defence), mean(inner, Defence)) << "defence";
+    const double innerThreat = mean(inner, Threat);
+    for (const EnemyData* row : outer)
+      EXPECT_GT(Threat(*row), innerThreat)
+          << row->EnemyName << " of " << row->Refreshlocation << " is no match for the ring before";
+  }
+}
+
+// A unique creature is met through the events of its lair: it is harder than every common
+// creature of the lair's region.
+TEST_F(EnemyRingDataTest, UniqueCreaturesAreTheHardestOfTheirRegion) {
+  std::map<std::string, const EnemyData*> uniques;
+  for (const EnemyData& row : EnemyDataManager::GetAllEnemies())
+    if (row.IsUnique()) uniques[row.EnemyName] = &row;
+  ASSERT_FALSE(uniques.empty());
+
+  game::EventTableLoader* events = game::EventTableLoader::Instance();
+  events->LoadEventTable();
+  ASSERT_FALSE(events->AllEvents().empty()) << "EventTable does not read";
+  std::map<std::string, std::set<std::string>> lairs;  // unique creature -> regions whose events call it
+  for (const auto& event : events->AllEvents()) {
+    std::vector<std::string> results = event->GetOption1Results();
+    for (const auto& text : event->GetOption2Results()) results.push_back(text);
+    for (const auto& text : results) {
+      if (text.find("进入战斗") == std::string::npos && text.find("扑来") == std::string::npos) continue;
+      auto name = game::EventResultHandler::ExtractEnemyName(text);
+      if (name && uniques.count(*name)) lairs[*name].insert(world.regionOf[event->Environment]);
+    }
+  }
+  for (const auto& [name, unique] : uniques) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(lairs.count(name)) << "no event calls it";
+    for (const std::string& region : lairs[name])
+      for (const EnemyData* row : byRegion[region])
+        EXPECT_GT(Threat(*unique), Threat(*row)) << row->EnemyName << " of " << region << " is harder";
+  }
+}
+
+}  // namespace
