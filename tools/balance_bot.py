@@ -61,6 +61,14 @@ for row in load_table("SynthesisTable"):
     names = [n.strip() for n in row["Recipe"].strip("[]").split(",")]
     RECIPES.append((row["MethodOfProduction"], row["FinishedProduct"], dict(zip(names, row["RequiredQuantity"]))))
 WORLD = {row["Region"]: row for row in load_table("WorldMap")}
+FINDS = {}  # (sub-area, season, "探索" or "采集") -> the names it may yield
+for row in load_table("ExplorationTable"):
+    names = [n.strip() for n in row["ObtainableItems"].strip("[]").split(",") if n.strip() not in ("", "无")]
+    FINDS.setdefault((row["Environment"], row["Season"], row["AcquisitionMethod"]), []).extend(names)
+RARITY_WEIGHT = {1: 0.05, 2: 0.2, 3: 0.5, 4: 0.7, 5: 0.9}
+# Items found per stamina spent, with the game's defaults: exploring finds 45% of the time 1-3
+# kinds of 1-3 each for 3-5 stamina, gathering 70% of the time 1-2 kinds of 1-4 each for 2-4.
+FOUND_PER_STAMINA = {"探索": 0.45 * 2 * 2 / 4, "采集": 0.7 * 1.5 * 2.5 / 3}
 REGION_OF = {sub: region for region, row in WORLD.items() for sub in row["SubAreas"]}
 
 # Materials the bot keeps for the recipes it makes: campfire, cooking and potions.
@@ -368,44 +376,50 @@ class Run:
             return
         if self.maybe_travel(s):
             return
-        gather = hungry or self.rng.random() < 0.5
+        if hungry:  # where the food is
+            gather = self.food_per_stamina(s, "采集") >= self.food_per_stamina(s, "探索")
+        else:
+            gather = self.rng.random() < 0.5
         g.click("GatherButton" if gather else "ExploreButton")
         g.frames(130 if not gather else 100)
         if s["res"] <= 0 and s["vit"] < 3:
             g.frames(600)  # nothing left to do: time passes
 
-    def going_home(self, s):
-        """Away from the start region: back home when the stay is over or the food runs short.
-        A journey to another region needs 70 hunger and 70 sanity, so the bot eats and rests for
-        it first."""
-        if s["location"] == START_REGION or self.away_until is None:
-            return False
-        short = s["res"] < 0.75 * s["maxres"] and self.food_stock < 80
-        if self.minute < self.away_until and not short:
-            return False
-        if s["res"] >= 70 and s["san"] >= 70:
-            self.away_until = None
-            return self.travel(START_REGION, self.rng.choice(self.safe_areas(START_REGION)))
-        if s["res"] < 70 and self.food_stock > 0 and self.eat_and_cook(s, until=min(s["maxres"], 85)):
+    def food_per_stamina(self, s, method):
+        """The hunger one stamina point spent on exploring or gathering here is likely to find."""
+        names = FINDS.get((s["environment"], s["season"], method), [])
+        weights = [RARITY_WEIGHT.get(ITEMS[n]["Rarity"], 0.2) for n in names if n in ITEMS]
+        food = sum(RARITY_WEIGHT.get(ITEMS[n]["Rarity"], 0.2) * self.food_value(n) for n in names if n in ITEMS)
+        return FOUND_PER_STAMINA[method] * food / sum(weights) if weights else 0
+
+    def journey(self, s, region):
+        """Sets off for another region, getting ready first: the journey needs 70 hunger and 70
+        sanity and its twelve hours cost about 60 hunger, so the bot eats its fill from what it
+        carries and rests for sanity. True when it acted (left, ate or rested)."""
+        if s["res"] < s["maxres"] - 10 and self.food_stock > 0 and self.eat_and_cook(s, until=s["maxres"]):
             return True
+        if s["res"] >= 70 and s["san"] >= 70:
+            return self.travel(region, self.rng.choice(self.safe_areas(region)))
         if s["san"] < 70 and s["res"] >= round(0.03 * s["maxres"]):
             self.game.click("RestButton")
             return True
         return False
 
+    def going_home(self, s):
+        """Away from the start region: back home when the stay is over or the food runs short."""
+        if s["location"] == START_REGION or self.away_until is None:
+            return False
+        short = s["res"] < 0.75 * s["maxres"] and self.food_stock < 80
+        if self.minute < self.away_until and not short:
+            return False
+        return self.journey(s, START_REGION)
+
     def moving_out(self, s):
-        """The veteran's move: after its days in the start region it eats and rests until the
-        journey is allowed (70 hunger, 70 sanity) and moves to its new region for good."""
+        """The veteran's move: after its days in the start region it moves to its new region for
+        good."""
         if not self.settle or s["location"] != START_REGION or self.days < self.settle_after:
             return False
-        if s["res"] >= 70 and s["san"] >= 70:
-            return self.travel(self.settle, self.rng.choice(self.safe_areas(self.settle)))
-        if s["res"] < 70 and self.food_stock > 0 and self.eat_and_cook(s, until=min(s["maxres"], 85)):
-            return True
-        if s["san"] < 70 and s["res"] >= round(0.03 * s["maxres"]):
-            self.game.click("RestButton")
-            return True
-        return False
+        return self.journey(s, self.settle)
 
     food_stock = 100
 
