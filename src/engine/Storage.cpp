@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/Log.h"
+
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
@@ -26,6 +28,13 @@ std::string& RootRef() {
 void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
+// A failed step: the path and the system's own text go to the log, the cause in the player's
+// words into error.
+void Fail(std::string* error, const std::string& step, int number) {
+  Log::Warning("存储: " + step + ": " + std::strerror(number));
+  SetError(error, Storage::Reason(number));
+}
+constexpr const char* kInvalidName = "文件名无效";
 }  // namespace
 
 const std::string& Storage::Root() { return RootRef(); }
@@ -47,17 +56,24 @@ std::optional<std::string> Storage::Read(std::string_view name, std::string* err
   SetError(error, "");
   std::error_code ec;
   if (!ValidName(name)) {
-    SetError(error, "invalid file name");
-    return std::nullopt;
-  }
-  if (!fs::is_regular_file(PathOf(name), ec)) {
-    if (ec && ec != std::errc::no_such_file_or_directory) SetError(error, Reason(ec.value()));
+    SetError(error, kInvalidName);
     return std::nullopt;
   }
   const std::string path = PathOf(name);
+  const fs::file_status status = fs::status(path, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    Fail(error, "cannot look at " + path, ec.value());
+    return std::nullopt;
+  }
+  if (!fs::exists(status)) return std::nullopt;
+  // Something else in the file's place (a folder, say) is not a missing file.
+  if (!fs::is_regular_file(status)) {
+    Fail(error, "cannot read " + path, fs::is_directory(status) ? EISDIR : EINVAL);
+    return std::nullopt;
+  }
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    SetError(error, Reason(errno));
+    Fail(error, "cannot open " + path, errno);
     return std::nullopt;
   }
   std::string text;
@@ -67,7 +83,7 @@ std::optional<std::string> Storage::Read(std::string_view name, std::string* err
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      SetError(error, Reason(errno));
+      Fail(error, "cannot read " + path, errno);
       ::close(fd);
       return std::nullopt;
     }
@@ -97,11 +113,32 @@ std::string Storage::Reason(int error) {
     case EIO:
       plain = "读写出错";
       break;
-    default:
+    case ENOTDIR:
+      plain = "路径中有一项不是文件夹";
       break;
+    case EISDIR:
+      plain = "那里是一个文件夹";
+      break;
+    case ENOENT:
+      plain = "文件夹不存在";
+      break;
+    case ENAMETOOLONG:
+      plain = "路径过长";
+      break;
+    case EMFILE:
+    case ENFILE:
+      plain = "打开的文件过多";
+      break;
+    case EEXIST:
+      plain = "已有同名文件";
+      break;
+    case EINVAL:
+      plain = "那里不是普通文件";
+      break;
+    default:
+      return "系统错误（错误码 " + std::to_string(error) + "）";
   }
-  std::string system = std::strerror(error);
-  return plain ? std::string(plain) + "：" + system : system;
+  return plain;
 }
 
 namespace {
@@ -139,7 +176,7 @@ int WriteAll(int fd, std::string_view content) {
 
 bool Storage::WriteAtomic(std::string_view name, std::string_view content, std::string* error) {
   if (!ValidName(name)) {
-    SetError(error, "invalid file name");
+    SetError(error, kInvalidName);
     return false;
   }
   // Past a file-size limit the system would end the program; the write reports EFBIG instead.
@@ -151,7 +188,7 @@ bool Storage::WriteAtomic(std::string_view name, std::string_view content, std::
   std::error_code ec;
   fs::create_directories(Root(), ec);
   if (ec) {
-    SetError(error, "cannot create " + Root() + ": " + Reason(ec.value()));
+    Fail(error, "cannot create " + Root(), ec.value());
     return false;
   }
   RemoveStrayTemporaries(std::string(name));
@@ -160,7 +197,7 @@ bool Storage::WriteAtomic(std::string_view name, std::string_view content, std::
   int fd = ::mkstemps(pattern.data(), 4);
   const std::string& temp = pattern;
   if (fd < 0) {
-    SetError(error, "cannot open " + temp + ": " + Reason(errno));
+    Fail(error, "cannot open " + temp, errno);
     return false;
   }
   int failure = WriteAll(fd, content);
@@ -168,12 +205,12 @@ bool Storage::WriteAtomic(std::string_view name, std::string_view content, std::
   if (failure == 0 && ::fsync(fd) != 0) failure = errno, step = "flush";
   if (::close(fd) != 0 && failure == 0) failure = errno, step = "close";
   if (failure != 0) {
-    SetError(error, std::string("cannot ") + step + " " + temp + ": " + Reason(failure));
+    Fail(error, std::string("cannot ") + step + " " + temp, failure);
     std::remove(temp.c_str());
     return false;
   }
   if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    SetError(error, "cannot replace " + target + ": " + Reason(errno));
+    Fail(error, "cannot replace " + target, errno);
     std::remove(temp.c_str());
     return false;
   }
@@ -190,7 +227,7 @@ bool Storage::Copy(std::string_view from, std::string_view to, std::string* erro
   std::string readError;
   auto content = Read(from, &readError);
   if (!content) {
-    SetError(error, "cannot read " + std::string(from) + (readError.empty() ? "" : ": " + readError));
+    SetError(error, readError.empty() ? "文件不存在" : readError);
     return false;
   }
   return WriteAtomic(to, *content, error);
@@ -203,7 +240,7 @@ bool Storage::Remove(std::string_view name) {
 
 bool Storage::Rename(std::string_view from, std::string_view to, std::string* error) {
   if (!ValidName(from) || !ValidName(to)) {
-    SetError(error, "invalid file name");
+    SetError(error, kInvalidName);
     return false;
   }
   const std::string source = PathOf(from), target = PathOf(to);
@@ -218,7 +255,7 @@ bool Storage::Rename(std::string_view from, std::string_view to, std::string* er
     }
   }
   if (result != 0) {
-    SetError(error, "cannot rename " + source + " to " + target + ": " + Reason(errno));
+    Fail(error, "cannot rename " + source + " to " + target, errno);
     return false;
   }
   return true;

@@ -15,8 +15,11 @@ class Storage {
   static std::string PathOf(std::string_view name);
 
   static bool Exists(std::string_view name);
+  // Every reason put into error is the cause in the player's words (Chinese, no path, no system
+  // text); the path and the system's own text of a failure go to the log as a warning.
+  //
   // The whole file; nothing when it is missing or cannot be read, with the reason in error (a
-  // missing file leaves error empty).
+  // missing file leaves error empty; a folder in the file's place is not missing).
   static std::optional<std::string> Read(std::string_view name, std::string* error = nullptr);
   // Writes through a temporary file, flushed and renamed over the target, so a crash or a full disk
   // never leaves a half-written file. Returns false (with the reason of the step that failed in
@@ -29,8 +32,8 @@ class Storage {
   // read); never replaces a file of the new name. False, with the reason in error, on failure.
   static bool Rename(std::string_view from, std::string_view to, std::string* error = nullptr);
   static bool ValidName(std::string_view name);
-  // A system error number as the player reads it: Chinese for the usual causes, with the
-  // system's own text.
+  // A system error number as the player reads it: the cause in Chinese ("系统错误（错误码 N）" for
+  // the unusual ones).
   static std::string Reason(int error);
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <climits>
@@ -348,6 +349,42 @@ TEST_F(SaveTruthTest, SavingOverAnOutOfRangeFileLogsNoRangeWarningOfIt) {
   WriteSave([](Json& j) { j["skillData"]["skillPoints"] = -9; });
   ASSERT_TRUE(Manager().LoadGame());
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "存档数值超出范围，已修正 skillData.skillPoints: -9 → 0"));
+}
+
+// --- Messages in the game's own words ---
+
+TEST_F(SaveTruthTest, AFailedSaveTellsTheCauseInChineseAndLogsThePath) {
+  MakeRun();
+  ASSERT_TRUE(Manager().SaveGame());
+  rlimit previous{};
+  ::getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit tiny = previous;
+  tiny.rlim_cur = 64;
+  engine::LogCapture log;
+  ::setrlimit(RLIMIT_FSIZE, &tiny);
+  const bool ok = Manager().SaveGame();
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(Manager().LastMessage(), "保存失败！存档未能写入（文件超过大小限制），之前的存档保持不变。");
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, GameSaveManager::SavePath() + "."));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "File too large"));
+}
+
+TEST_F(SaveTruthTest, AFolderInTheSavesPlaceIsUnreadableNotMissing) {
+  MakeRun();
+  fs::create_directories(GameSaveManager::SavePath());
+  Player().playername = "当前";
+  const bool loaded = Manager().LoadGame();
+  const std::string loadMessage = Manager().LastMessage();
+  const bool saved = Manager().SaveGame();
+  const std::string saveMessage = Manager().LastMessage();
+  fs::remove_all(GameSaveManager::SavePath());
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(loadMessage, "存档无法读取（那里是一个文件夹）。当前进度未改变。");
+  EXPECT_EQ(Player().playername, "当前");
+  // Nor is it replaced: the save fails with the same cause.
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(saveMessage, "保存失败！存档未能写入（那里是一个文件夹），之前的存档保持不变。");
 }
 
 // The system's file checks for this test as an unprivileged user (root reads every file).

@@ -283,6 +283,18 @@ TEST_F(StoreGateTest, TheOfflineStoreKeepsTheAccountOnTheDeviceAndHidesItsSettin
   EXPECT_FALSE(engine::Storage::Exists(game::OfflineStoreService::kAccountFile));
 }
 
+TEST_F(StoreGateTest, AnUnreadableSettingsFileIsNotReportedAsMissing) {
+  // A folder in the settings file's place.
+  std::filesystem::create_directories(engine::Storage::PathOf(game::GameSDKManager::kSettingsFile));
+  engine::LogCapture log;
+  game::GameSDKManager::Reset();
+  BootWithCurrentStore();
+  std::filesystem::remove_all(engine::Storage::PathOf(game::GameSDKManager::kSettingsFile));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "商店设置文件 store_settings.json 无法读取（那里是一个文件夹）"));
+  EXPECT_FALSE(log.Contains("未找到商店设置文件"));
+  EXPECT_EQ(Scene(), "StoreGate");
+}
+
 TEST_F(StoreGateTest, TheOfflineStoreAnswersWithTheCodeItsSettingsGive) {
   ASSERT_TRUE(engine::Storage::WriteAtomic(game::GameSDKManager::kSettingsFile, R"({"offlineComplianceCode": 1000})"));
   game::GameSDKManager::Reset();
@@ -318,6 +330,10 @@ TEST_F(StoreGateTest, AnUnwritableFolderKeepsTheLoginForThisRunAndSaysSo) {
   EXPECT_EQ(Scene(), "Start interface");  // the game starts all the same
   EXPECT_NE(message.find("登录信息无法保存在本机"), std::string::npos) << message;
   EXPECT_NE(message.find("本次运行内保持登录"), std::string::npos) << message;
+  // The cause in the game's words; the path and the system's text are for the log alone.
+  EXPECT_NE(message.find("（路径中有一项不是文件夹）"), std::string::npos) << message;
+  EXPECT_EQ(message.find(blocker), std::string::npos) << message;
+  EXPECT_EQ(message.find("cannot"), std::string::npos) << message;
   EXPECT_TRUE(kept) << "the login holds for the rest of the run";
   EXPECT_FALSE(engine::Storage::Exists(game::OfflineStoreService::kAccountFile));
 }

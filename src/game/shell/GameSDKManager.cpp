@@ -32,9 +32,14 @@ StoreService& GameSDKManager::Store() {
 }
 
 void GameSDKManager::ReadSettings(int& offlineCode) {
-  auto text = engine::Storage::Read(kSettingsFile);
+  std::string error;
+  auto text = engine::Storage::Read(kSettingsFile, &error);
   if (!text) {
-    engine::Log::Info("未找到商店设置文件 " + std::string(kSettingsFile) + "，以空的客户端设置初始化");
+    if (error.empty())
+      engine::Log::Info("未找到商店设置文件 " + std::string(kSettingsFile) + "，以空的客户端设置初始化");
+    else
+      engine::Log::Warning("商店设置文件 " + std::string(kSettingsFile) + " 无法读取（" + error +
+                           "），以空的客户端设置初始化");
     return;
   }
   auto json = engine::json::Parse(engine::json::StripBom(*text));
