@@ -770,6 +770,8 @@ class Run:
                 and self.rng.random() < 0.3):
             target = WORLD[START_REGION]["Neighbours"][0]
             self.away_until = self.minute + self.rng.randint(2, 4) * MINUTES_PER_DAY
+            if s["res"] < s["maxres"] - 10 and self.food_stock > 0:
+                self.eat_and_cook(s, until=s["maxres"])  # the journey's twelve hours cost about 60 hunger
             return self.travel(target, self.rng.choice(self.safe_areas(target)))
         others = [a for a in self.safe_areas(here_region) if a != here]
         if others:
