@@ -21,6 +21,7 @@ test: deps
 	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 	cmake --build build/debug -j$(JOBS) --target unit_tests
 	ctest --test-dir build/debug --output-on-failure -j$(JOBS)
+	SURVIVAL_RPG_TEST=1 ./build/debug/unit_tests --gtest_shuffle --gtest_brief=1
 
 # The window's start-up against a bare window needs a display: without one it runs under Xvfb.
 bench: configure

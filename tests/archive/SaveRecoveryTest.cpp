@@ -6,6 +6,8 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <ostream>
+#include <vector>
 
 #include "archive/SaveFixture.h"
 #include "engine/Resources.h"
@@ -29,44 +31,94 @@ class SaveRecoveryTest : public SaveGameTest {
   static void Damage(const char* name = GameSaveManager::SAVE_FILE_NAME) {
     ASSERT_TRUE(engine::Storage::WriteAtomic(name, "{\"playerData\": {"));
   }
+  // How a fight on the battle page ended.
+  enum class Ending { Unfinished, Victory, Defeat, Flight };
+  friend void PrintTo(Ending ending, std::ostream* os) {
+    static constexpr const char* kNames[] = {"unfinished", "victory", "defeat", "flight"};
+    *os << kNames[static_cast<int>(ending)];
+  }
+
   // The saved run shown on the home page and then fought, once against each of two enemies
-  // (a weak one with three passives and a strong one with three talents).
-  static void LoadAndFight() {
+  // (a weak one with three passives and a strong one with three talents). Each fight must end;
+  // a winning run must win both.
+  static void LoadAndFight(bool wins = false) {
     for (const char* enemy : {"灰背狼", "冰霜巨龙"}) {
       ASSERT_TRUE(Manager().LoadGame()) << Manager().LastMessage();
       engine::SceneManager::LoadScene("SampleScene");
       Frame();
-      Fight(enemy);
+      Ending ending = Fight(enemy);
+      if (wins) {
+        EXPECT_EQ(ending, Ending::Victory) << enemy;
+      }
     }
   }
   static std::string Messages() { return game::Information::Instance()->GetAllMessages(); }
   static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-  // Fights the table's enemy on the battle page: every player turn takes the next carried skill,
-  // until the battle ends or a minute of frames has passed.
-  static void Fight(const char* enemyName) {
+  // Fights the table's enemy on the battle page as a player would: every player turn takes the
+  // next carried skill, and a player who can use none of them, or has not won after
+  // kTurnsBeforeFlight choices, flees; until the battle page is left or two minutes of frames have
+  // passed. A battle that does not begin (the page refused it) or does
+  // not end fails the test; the way out is read from the battle log and the page that follows.
+  static constexpr size_t kTurnsBeforeFlight = 40;
+  static Ending Fight(const char* enemyName) {
     std::unique_ptr<game::EnemyData> enemy = game::EnemyDataManager::GetEnemyByName(enemyName);
-    ASSERT_TRUE(enemy) << enemyName;
-    game::BattleDataTransfer::CurrentEnemy = std::move(enemy);
-    engine::SceneManager::LoadScene("Battle Page");
-    size_t turn = 0;
-    for (int frame = 0; frame < 60 * 60; ++frame) {
-      engine::Engine::Frame(1.0f / 60);
-      auto* bm = engine::SceneManager::FindObjectOfType<game::BattleManager>();
-      if (!bm || bm->isBattleEnd) return;
-      if (bm->isWaitingForAction && bm->isPlayerTurn && !bm->playerSkills.empty())
-        bm->OnSkillSelected(bm->playerSkills[turn++ % bm->playerSkills.size()]);
+    if (!enemy) {
+      ADD_FAILURE() << "no enemy " << enemyName;
+      return Ending::Unfinished;
     }
+    game::BattleDataTransfer::CurrentEnemy = std::move(enemy);
+    engine::LogCapture log;
+    engine::SceneManager::LoadScene("Battle Page");
+    auto* bm = engine::SceneManager::FindObjectOfType<game::BattleManager>();
+    if (!bm || bm->IsBattleRefused()) {
+      ADD_FAILURE() << "the battle against " << enemyName << " did not begin; the page is "
+                    << engine::SceneManager::ActiveSceneName();
+      return Ending::Unfinished;
+    }
+    size_t turn = 0, refused = 0;
+    for (int frame = 0; frame < 2 * 60 * 60 && bm; ++frame) {
+      if (!bm->isBattleEnd && bm->isWaitingForAction && bm->isPlayerTurn) {
+        if (refused < bm->playerSkills.size() && turn < kTurnsBeforeFlight) {
+          bm->OnSkillSelected(bm->playerSkills[turn++ % bm->playerSkills.size()]);
+          refused = bm->isWaitingForAction ? refused + 1 : 0;  // refused at once: too dear
+        } else {
+          bm->OnEscapeButtonClick();
+          refused = 0;
+        }
+      }
+      engine::Engine::Frame(1.0f / 60);
+      bm = engine::SceneManager::FindObjectOfType<game::BattleManager>();
+    }
+    std::string ending;
+    if (!bm) {
+      if (engine::SceneManager::ActiveSceneName() == "End screen") return Ending::Defeat;
+      if (log.Contains("[战斗信息] 战斗胜利！")) return Ending::Victory;
+      // Fled, or a passive or a talent took the fallen player out alive.
+      for (const char* way : {"[战斗信息] 逃离成功！", "脱离战斗", "并逃离战斗！"})
+        if (log.Contains(way)) return Ending::Flight;
+      ending = "was left without an ending for " + engine::SceneManager::ActiveSceneName();
+    } else {
+      ending = "did not end in two minutes";
+    }
+    std::string tail;
+    const auto& entries = log.entries();
+    for (size_t i = entries.size() > 12 ? entries.size() - 12 : 0; i < entries.size(); ++i)
+      tail += "\n  " + entries[i].message;
+    ADD_FAILURE() << "the battle against " << enemyName << " " << ending << "; the log ends:" << tail;
+    return Ending::Unfinished;
   }
 };
 
-// A save with numbers of the right type but out of range: the member the warning names (none for
-// values in range that only the fight can trouble), and what the loaded run holds.
+// A save with numbers of the right type but out of range: every member the warnings name (none
+// for values in range that only the fight can trouble), what the loaded run holds, and whether
+// the run must win its fights.
 struct RangeCase {
   const char* name;
   std::function<void(Json&)> edit;
-  const char* member;
+  std::vector<const char*> members;
   std::function<void()> check;
+  bool wins = false;
 };
 
 void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
@@ -86,133 +138,167 @@ TEST_P(OutOfRangeSaveTest, IsHeldToItsRangeWithAWarningAndFoughtWithoutFault) {
 
   engine::LogCapture log;
   ASSERT_TRUE(Manager().LoadGame()) << Manager().LastMessage();
-  if (GetParam().member) {
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("存档数值超出范围，已修正 ") + GetParam().member));
+  for (const char* member : GetParam().members)
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("存档数值超出范围，已修正 ") + member + ":")) << member;
+  if (!GetParam().members.empty()) {
     EXPECT_TRUE(Has(Messages(), "项数值超出范围，已修正。")) << Messages();
   } else {
     EXPECT_FALSE(Has(Messages(), "超出范围")) << Messages();
   }
   GetParam().check();
-  LoadAndFight();
+  LoadAndFight(GetParam().wins);
 }
 
 constexpr int kMin = INT_MIN, kMax = INT_MAX;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutOfRangeSaveTest,
-    ::testing::Values(RangeCase{"HealthAtIntMinimum", [](Json& j) { j["playerData"]["playerhp"] = kMin; },
-                                "playerData.playerhp", [] { EXPECT_EQ(P().playerhp, 0); }},
-                      // 暴怒 leaves health past the maximum, so a save may hold it.
-                      RangeCase{"HealthAboveItsMaximum",
-                                [](Json& j) {
-                                  j["playerData"]["playerhp"] = kMax;
-                                  j["playerData"]["playermaxhp"] = 95;
-                                },
-                                nullptr, [] { EXPECT_EQ(P().playerhp, kMax); }},
-                      RangeCase{"MaximaOfZero",
-                                [](Json& j) {
-                                  for (const char* max : {"playermaxhp", "playermaxvit", "playermaxmny", "playermaxres",
-                                                          "playermaxsan", "playermaxexp"})
-                                    j["playerData"][max] = 0;
-                                },
-                                "playerData.playermaxhp",
-                                [] {
-                                  EXPECT_EQ(P().playermaxhp, 1);
-                                  EXPECT_EQ(P().playermaxexp, 1);
-                                  EXPECT_EQ(P().playerhp, 33);  // health may stay past its maximum
-                                }},
-                      RangeCase{"EveryStatAtIntMaximum",
-                                [](Json& j) {
-                                  for (auto& [key, value] : j["playerData"].items())
-                                    if (value.is_number_integer()) value = kMax;
-                                },
-                                nullptr, [] { EXPECT_EQ(P().playerhp, kMax); }},
-                      RangeCase{"PointsAndProficiencyAtIntMaximumWithAWinningPlayer",
-                                [](Json& j) {
-                                  j["playerData"]["playeratk"] = kMax;
-                                  j["playerData"]["playerspd"] = kMax;
-                                  j["playerData"]["playerexp"] = kMax - 1;
-                                  j["playerData"]["playermaxexp"] = kMax;
-                                  j["skillData"]["skillPoints"] = kMax;
-                                  for (Json& passive : j["passivesData"]) passive["currentProficiency"] = kMax;
-                                },
-                                nullptr, [] { EXPECT_EQ(Skills().SkillPoints, kMax); }},
-                      RangeCase{"EveryStatAtIntMinimum",
-                                [](Json& j) {
-                                  for (auto& [key, value] : j["playerData"].items())
-                                    if (value.is_number_integer()) value = kMin;
-                                },
-                                "playerData.playeratk",
-                                [] {
-                                  EXPECT_EQ(P().playerlevel, 1);
-                                  EXPECT_EQ(P().playermaxhp, 1);
-                                  EXPECT_EQ(P().playeratk, 0);
-                                }},
-                      RangeCase{"SkillLevelsAtIntMinimum",
-                                [](Json& j) {
-                                  for (auto& [id, level] : j["skillData"]["skillLevels"].items()) level = kMin;
-                                },
-                                "skillData.skillLevels.10003",
-                                [] { EXPECT_EQ(Skills().EquippedSkills.front()->Level, 1); }},
-                      RangeCase{"SkillLevelsAtIntMaximum",
-                                [](Json& j) {
-                                  for (auto& [id, level] : j["skillData"]["skillLevels"].items()) level = kMax;
-                                },
-                                "skillData.skillLevels.10003",
-                                [] {
-                                  const auto& skill = *Skills().EquippedSkills.front();
-                                  EXPECT_EQ(skill.Level, skill.LevelMax);
-                                }},
-                      RangeCase{"SkillPointsAtIntMinimum", [](Json& j) { j["skillData"]["skillPoints"] = kMin; },
-                                "skillData.skillPoints", [] { EXPECT_EQ(Skills().SkillPoints, 0); }},
-                      RangeCase{"PassiveLevelsAtIntMinimum",
-                                [](Json& j) {
-                                  for (Json& passive : j["passivesData"]) {
-                                    passive["currentLevel"] = kMin;
-                                    passive["currentProficiency"] = kMin;
-                                    passive["maxProficiency"] = kMin;
-                                  }
-                                },
-                                "passivesData[0].currentLevel", [] { EXPECT_EQ(FirstPassive().CurrentLevel, 1); }},
-                      RangeCase{"PassiveLevelsAtIntMaximum",
-                                [](Json& j) {
-                                  for (Json& passive : j["passivesData"]) passive["currentLevel"] = kMax;
-                                },
-                                "passivesData[0].currentLevel",
-                                [] {
-                                  const game::PassiveConfigData* row =
-                                      game::PassiveManager::Instance()->GetPassiveConfig(FirstPassive().PassiveID);
-                                  ASSERT_TRUE(row);
-                                  EXPECT_EQ(FirstPassive().CurrentLevel, row->LevelMax);
-                                }},
-                      RangeCase{"CritValuesPastTheFloatRange",
-                                [](Json& j) {
-                                  j["playerData"]["playerdmg"] = -3e38;
-                                  j["playerData"]["playercri"] = 3e38;
-                                },
-                                "playerData.playerdmg",
-                                [] {
-                                  EXPECT_EQ(P().playerdmg, 0);
-                                  EXPECT_EQ(P().playercri, game::playerattributes::kMaxCritFactor);
-                                }},
-                      RangeCase{"CostFactorsAndCountsBelowZero",
-                                [](Json& j) {
-                                  j["playerData"]["gatherCostMultiplier"] = -1e30;
-                                  j["playerData"]["hungerLockRemainingMinutes"] = -5;
-                                  j["inventoryItems"][0]["quantity"] = -3;
-                                },
-                                "inventoryItems[0].quantity",
-                                [] {
-                                  EXPECT_EQ(P().gatherCostMultiplier, 0);
-                                  EXPECT_EQ(P().hungerLockRemainingMinutes, 0);
-                                }},
-                      RangeCase{"ClockPastItsRange",
-                                [](Json& j) {
-                                  j["timeData"]["Year"] = kMax;
-                                  j["timeData"]["Hour"] = kMin;
-                                  j["timeData"]["Visibility"] = kMax;
-                                },
-                                "timeData.Year", [] { EXPECT_EQ(game::sceneont::Instance()->Hour, 0); }}),
+    ::testing::Values(
+        RangeCase{"HealthAtIntMinimum",
+                  [](Json& j) { j["playerData"]["playerhp"] = kMin; },
+                  {"playerData.playerhp"},
+                  [] { EXPECT_EQ(P().playerhp, 0); }},
+        // 暴怒 leaves health past the maximum, so a save may hold it.
+        RangeCase{"HealthAboveItsMaximum",
+                  [](Json& j) {
+                    j["playerData"]["playerhp"] = kMax;
+                    j["playerData"]["playermaxhp"] = 95;
+                  },
+                  {},
+                  [] { EXPECT_EQ(P().playerhp, kMax); }},
+        RangeCase{"MaximaOfZero",
+                  [](Json& j) {
+                    for (const char* max : {"playermaxhp", "playermaxvit", "playermaxmny", "playermaxres",
+                                            "playermaxsan", "playermaxexp"})
+                      j["playerData"][max] = 0;
+                  },
+                  {"playerData.playermaxhp", "playerData.playermaxvit", "playerData.playermaxmny",
+                   "playerData.playermaxres", "playerData.playermaxsan", "playerData.playermaxexp",
+                   "playerData.playervit", "playerData.playermny", "playerData.playerres", "playerData.playersan"},
+                  [] {
+                    EXPECT_EQ(P().playermaxhp, 1);
+                    EXPECT_EQ(P().playermaxvit, 1);
+                    EXPECT_EQ(P().playermaxmny, 1);
+                    EXPECT_EQ(P().playermaxres, 1);
+                    EXPECT_EQ(P().playermaxsan, 1);
+                    EXPECT_EQ(P().playermaxexp, 1);
+                    EXPECT_EQ(P().playerhp, 33);  // health may stay past its maximum
+                    EXPECT_LE(P().playervit, 1);
+                    EXPECT_LE(P().playermny, 1);
+                    EXPECT_LE(P().playerres, 1);
+                    EXPECT_LE(P().playersan, 1);
+                  }},
+        RangeCase{"EveryStatAtIntMaximum",
+                  [](Json& j) {
+                    for (auto& [key, value] : j["playerData"].items())
+                      if (value.is_number_integer()) value = kMax;
+                  },
+                  {},
+                  [] { EXPECT_EQ(P().playerhp, kMax); }},
+        RangeCase{"PointsAndProficiencyAtIntMaximumWithAWinningPlayer",
+                  [](Json& j) {
+                    j["playerData"]["playeratk"] = kMax;
+                    j["playerData"]["playerspd"] = kMax;
+                    j["playerData"]["playermaxhp"] = kMax;
+                    j["playerData"]["playerhp"] = kMax;
+                    j["playerData"]["playerdef"] = kMax;
+                    j["playerData"]["playerexp"] = kMax - 1;
+                    j["playerData"]["playermaxexp"] = kMax;
+                    j["skillData"]["skillPoints"] = kMax;
+                    for (Json& passive : j["passivesData"]) passive["currentProficiency"] = kMax;
+                  },
+                  {},
+                  [] { EXPECT_EQ(Skills().SkillPoints, kMax); },
+                  true},
+        RangeCase{"EveryStatAtIntMinimum",
+                  [](Json& j) {
+                    for (auto& [key, value] : j["playerData"].items())
+                      if (value.is_number_integer()) value = kMin;
+                  },
+                  {"playerData.playeratk"},
+                  [] {
+                    EXPECT_EQ(P().playerlevel, 1);
+                    EXPECT_EQ(P().playermaxhp, 1);
+                    EXPECT_EQ(P().playeratk, 0);
+                  }},
+        RangeCase{"SkillLevelsAtIntMinimum",
+                  [](Json& j) {
+                    for (auto& [id, level] : j["skillData"]["skillLevels"].items()) level = kMin;
+                  },
+                  {"skillData.skillLevels.10003"},
+                  [] { EXPECT_EQ(Skills().EquippedSkills.front()->Level, 1); }},
+        RangeCase{"SkillLevelsAtIntMaximum",
+                  [](Json& j) {
+                    for (auto& [id, level] : j["skillData"]["skillLevels"].items()) level = kMax;
+                  },
+                  {"skillData.skillLevels.10003"},
+                  [] {
+                    const auto& skill = *Skills().EquippedSkills.front();
+                    EXPECT_EQ(skill.Level, skill.LevelMax);
+                  }},
+        RangeCase{"SkillPointsAtIntMinimum",
+                  [](Json& j) { j["skillData"]["skillPoints"] = kMin; },
+                  {"skillData.skillPoints"},
+                  [] { EXPECT_EQ(Skills().SkillPoints, 0); }},
+        RangeCase{"PassiveLevelsAtIntMinimum",
+                  [](Json& j) {
+                    for (Json& passive : j["passivesData"]) {
+                      passive["currentLevel"] = kMin;
+                      passive["currentProficiency"] = kMin;
+                      passive["maxProficiency"] = kMin;
+                    }
+                  },
+                  {"passivesData[0].currentLevel"},
+                  [] { EXPECT_EQ(FirstPassive().CurrentLevel, 1); }},
+        RangeCase{"PassiveLevelsAtIntMaximum",
+                  [](Json& j) {
+                    for (Json& passive : j["passivesData"]) passive["currentLevel"] = kMax;
+                  },
+                  {"passivesData[0].currentLevel"},
+                  [] {
+                    const game::PassiveConfigData* row =
+                        game::PassiveManager::Instance()->GetPassiveConfig(FirstPassive().PassiveID);
+                    ASSERT_TRUE(row);
+                    EXPECT_EQ(FirstPassive().CurrentLevel, row->LevelMax);
+                  }},
+        RangeCase{"CritValuesPastTheFloatRange",
+                  [](Json& j) {
+                    j["playerData"]["playerdmg"] = -3e38;
+                    j["playerData"]["playercri"] = 3e38;
+                  },
+                  {"playerData.playerdmg"},
+                  [] {
+                    EXPECT_EQ(P().playerdmg, 0);
+                    EXPECT_EQ(P().playercri, game::playerattributes::kMaxCritFactor);
+                  }},
+        RangeCase{"CostFactorsAndCountsBelowZero",
+                  [](Json& j) {
+                    j["playerData"]["gatherCostMultiplier"] = -1e30;
+                    j["playerData"]["hungerLockRemainingMinutes"] = -5;
+                    j["inventoryItems"][0]["quantity"] = -3;
+                  },
+                  {"inventoryItems[0].quantity"},
+                  [] {
+                    EXPECT_EQ(P().gatherCostMultiplier, 0);
+                    EXPECT_EQ(P().hungerLockRemainingMinutes, 0);
+                  }},
+        RangeCase{"ClockPastItsRange",
+                  [](Json& j) {
+                    j["timeData"]["Year"] = kMax;
+                    j["timeData"]["SeasonDay"] = kMin;
+                    j["timeData"]["Hour"] = kMin;
+                    j["timeData"]["Min"] = kMax;
+                    j["timeData"]["Visibility"] = kMax;
+                  },
+                  {"timeData.Year", "timeData.SeasonDay", "timeData.Hour", "timeData.Min", "timeData.Visibility"},
+                  [] {
+                    const game::sceneont& clock = *game::sceneont::Instance();
+                    EXPECT_EQ(clock.Year, game::sceneont::kMaxYear);
+                    EXPECT_EQ(clock.SeasonDay, 1);
+                    EXPECT_EQ(clock.Hour, 0);
+                    EXPECT_EQ(clock.Min, 59);
+                    EXPECT_EQ(clock.Visibility, 100);
+                  }}),
     [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SaveRecoveryTest, ASaveInRangeLoadsWithoutARangeWarning) {

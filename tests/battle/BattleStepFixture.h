@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "game/battle/BattleDataTransfer.h"
 #include "game/battle/BattleManager.h"
+#include "game/core/running.h"
 #include "game/passive/PassiveManager.h"
 #include "game/skill/SkillEffectFactory.h"
 #include "game/skill/StatusManager.h"
@@ -22,14 +23,15 @@
 namespace battlesteps {
 
 // A battle controller on its own (the unit tests of its steps), without the scene around it or its start step: the test
-// puts a player and an enemy in and calls the steps directly. The battle log is captured.
+// puts a player and an enemy in and calls the steps directly. The controller is made for a battle it accepts (a
+// living enemy and a run), so that it never sends the game home, and is then disabled, so that its start step never
+// runs; its routines still do. The battle log is captured.
 class BattleStepTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetQuiet(true);
     game::BattleDataTransfer::CurrentEnemy.reset();
     game::StatusManager::LoadAllStatus();
-    bm = engine::GameObject::Create("BattleManager")->AddComponent<game::BattleManager>();
     player.playername = "测试者";
     player.playermaxhp = 100;
     player.playerhp = 100;
@@ -55,6 +57,11 @@ class BattleStepTest : public ::testing::Test {
     enemy->EnemyMny = 50;
     enemy->Enemycri = 0;
     enemy->Enemydmg = 150;
+    game::BattleDataTransfer::CurrentEnemy = enemy;
+    game::running::Instance();
+    bm = engine::GameObject::Create("BattleManager")->AddComponent<game::BattleManager>();
+    ASSERT_FALSE(bm->IsBattleRefused());
+    bm->SetEnabled(false);
     bm->player = &player;
     bm->currentEnemy = enemy;
     log.Clear();
@@ -62,6 +69,7 @@ class BattleStepTest : public ::testing::Test {
 
   void TearDown() override {
     bm = nullptr;
+    game::running::DestroyInstance();
     engine::Engine::Shutdown();
     engine::SceneManager::ClearRegistry();
     engine::Random::ClearScript();

@@ -26,7 +26,7 @@ namespace {
 
 using engine::json::Json;
 
-// A resource file, a field of its first row, and how the game reads the file.
+// A resource file, a field its rows hold, and how the game reads the file.
 struct TableCase {
   const char* file;
   const char* field;
@@ -49,8 +49,8 @@ class TableFieldTypeTest : public ::testing::TestWithParam<TableCase> {
     game::TalentDataManager::Reset();
     game::TitleManager::DestroyInstance();
   }
-  static std::string WrongTypeLine(const TableCase& c) {
-    return std::string(c.file) + ".json 第1行的字段 " + c.field + " 的类型不对";
+  static std::string WrongTypeLine(const TableCase& c, size_t row) {
+    return std::string(c.file) + ".json 第" + std::to_string(row + 1) + "行的字段 " + c.field + " 的类型不对";
   }
 };
 
@@ -62,15 +62,22 @@ TEST_P(TableFieldTypeTest, AFieldOfTheWrongTypeIsReportedWithItsFileRowAndField)
     EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "类型不对")) << "the game's own table reads cleanly";
     EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "超出范围")) << "the game's own table is in range";
   }
-  Json table = Json::parse(Text(c.file));
+  const Json table = Json::parse(Text(c.file));
   ASSERT_TRUE(table.is_array() && !table.empty() && table[0].contains(c.field)) << c.file << " " << c.field;
-  Json& value = table[0][c.field];
-  value = value.is_string() ? Json(5) : Json("x");
-  engine::Resources::SetOverride(c.file, table.dump());
-  ForgetCatalogues();
-  engine::LogCapture log;
-  c.load();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, WrongTypeLine(c))) << WrongTypeLine(c);
+  // The first row, and the last that holds the field: the report names the row it is in.
+  size_t later = table.size() - 1;
+  while (later > 0 && !table[later].contains(c.field)) --later;
+  ASSERT_GT(later, 0u) << c.file << " has one row with " << c.field;
+  for (size_t row : {size_t{0}, later}) {
+    Json damaged = table;
+    Json& value = damaged[row][c.field];
+    value = value.is_string() ? Json(5) : Json("x");
+    engine::Resources::SetOverride(c.file, damaged.dump());
+    ForgetCatalogues();
+    engine::LogCapture log;
+    c.load();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, WrongTypeLine(c, row))) << WrongTypeLine(c, row);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,11 +111,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The skill table refuses a row with a field of the wrong type as a whole, and says where.
 TEST(SkillTableFieldTypeTest, AFieldOfTheWrongTypeIsRefusedWithItsFileRowAndField) {
-  Json table = Json::parse(Text("SkillTable"));
-  table[0]["ConsumeVit"] = "x";
-  std::string error;
-  EXPECT_FALSE(game::ReadSkillTable(table.dump(), &error));
-  EXPECT_EQ(error, "SkillTable.json 第1行：字段ConsumeVit的类型不对");
+  const Json table = Json::parse(Text("SkillTable"));
+  ASSERT_GT(table.size(), 1u);
+  for (size_t row : {size_t{0}, table.size() - 1}) {
+    Json damaged = table;
+    damaged[row]["ConsumeVit"] = "x";
+    std::string error;
+    EXPECT_FALSE(game::ReadSkillTable(damaged.dump(), &error));
+    EXPECT_EQ(error, "SkillTable.json 第" + std::to_string(row + 1) + "行：字段ConsumeVit的类型不对");
+  }
 }
 
 // Numbers of the right type but out of the range the game can use are held to it, named in the
@@ -128,10 +139,15 @@ TEST(TableRangeTest, NumbersOutOfRangeAreHeldWithAWarning) {
   Json skills = Json::parse(Text("SkillTable"));
   skills[0]["ConsumeVit"] = Json::array({-2147483648LL, 5});
   skills[0]["SkillDamage"] = Json::array({1e300, 0.5});
+  const size_t last = skills.size() - 1;
+  skills[last]["LevelMax"] = 1000;
   auto rows = game::ReadSkillTable(skills.dump());
   ASSERT_TRUE(rows);
   EXPECT_EQ((*rows)[0].ConsumeVit, (std::vector<int>{0, 5}));
   EXPECT_EQ((*rows)[0].SkillDamage, (std::vector<float>{100, 0.5f}));
+  EXPECT_EQ((*rows)[last].LevelMax, 100);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "SkillTable.json 第" + std::to_string(last + 1) +
+                                                          "行的字段 LevelMax 的数值 1000 超出范围，按 100 读取"));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/headless/CommandLine.h"
 #include "app/headless/Runner.h"
@@ -87,11 +90,30 @@ TEST_F(StartFlow, QuitEndsTheScript) {
   EXPECT_TRUE(runner.quitRequested());
 }
 
+// Each scene of the game is opened from the script and built: it is the active scene a frame
+// later (the battle page with an enemy to fight, so that it does not send the game home) and holds
+// the object that runs the page.
 TEST_F(StartFlow, EverySceneOfTheGameIsRegisteredAndLoads) {
   app::HeadlessRunner runner;
-  for (const char* name : {"Start interface", "DifficultySelection", "Character formation", "SampleScene",
-                           "Battle Page", "Backpack Page", "Map Page", "Skills Page", "PersonalPanel", "End screen"}) {
+  const std::pair<const char*, const char*> scenes[] = {{"Start interface", "StartMenu"},
+                                                        {"DifficultySelection", "DifficultyManager"},
+                                                        {"Character formation", "CharacterFormation"},
+                                                        {"SampleScene", "MessagePanel"},
+                                                        {"Battle Page", "BattleManager"},
+                                                        {"Backpack Page", "BackpackManager"},
+                                                        {"Map Page", "MapManager"},
+                                                        {"Skills Page", "SkillUIManager"},
+                                                        {"PersonalPanel", "PersonalPanelManager"},
+                                                        {"End screen", "EndScreen"}};
+  for (const auto& [name, page] : scenes) {
     EXPECT_TRUE(engine::SceneManager::Has(name)) << name;
+    if (std::string_view(name) == "Battle Page") {
+      ASSERT_TRUE(runner.Execute("enemy 灰背狼").ok);
+    }
+    app::CommandResult opened = runner.Execute(std::string("scene ") + name);
+    EXPECT_TRUE(opened.ok) << name << ": " << opened.output;
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), name);
+    EXPECT_TRUE(engine::SceneManager::Find(page)) << name << " has no " << page;
   }
 }
 

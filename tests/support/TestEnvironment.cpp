@@ -11,12 +11,16 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
 #include "engine/Storage.h"
 
 // The test program's surroundings: saves go to a fresh temporary folder for each run of the
 // program (never the player's own folder), the log stays quiet, and the random source starts from
-// the same seed before every test. After every test whatever it left behind (objects, routines,
-// scripted draws, resource overrides) is cleared, so no test sees another's state.
+// the same seed before every test. After every test the engine's state it left behind is cleared:
+// objects and the single instances on them, routines, registered scene builders, scripted draws
+// and resource overrides. The game's static tables and catalogues are not: a fixture that changes
+// them puts them back itself. `make test` runs the tests once more in one process in a shuffled
+// order, so a test that leans on another's leftovers fails there.
 namespace {
 
 constexpr uint64_t kTestSeed = 12345;
@@ -56,6 +60,7 @@ class StateReset : public ::testing::EmptyTestEventListener {
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
     engine::Engine::Shutdown();
+    engine::SceneManager::ClearRegistry();
     engine::Random::ClearScript();
     engine::Resources::ClearOverrides();
   }
