@@ -21,7 +21,8 @@ test: deps
 	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
 	cmake --build build/debug -j$(JOBS) --target unit_tests
 	ctest --test-dir build/debug --output-on-failure -j$(JOBS)
-	SURVIVAL_RPG_TEST=1 ./build/debug/unit_tests --gtest_shuffle --gtest_brief=1
+	seed=$$(shuf -i 1-99999 -n 1); echo "unit tests in one process, shuffled with seed $$seed (--gtest_random_seed=$$seed)"; \
+	SURVIVAL_RPG_TEST=1 ./build/debug/unit_tests --gtest_shuffle --gtest_random_seed=$$seed --gtest_brief=1
 
 # The window's start-up against a bare window needs a display: without one it runs under Xvfb.
 bench: configure

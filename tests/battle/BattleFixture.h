@@ -98,12 +98,16 @@ class BattleTest : public ::testing::Test {
     return enemy;
   }
 
-  // Hands the enemy over and opens the battle scene; the first frame starts the battle.
+  // Hands the enemy over and opens the battle scene; the first frame starts the battle, which the
+  // page must have taken (a refused battle sends the game home).
   game::BattleManager* StartBattle(std::shared_ptr<game::EnemyData> enemy) {
     game::BattleDataTransfer::CurrentEnemy = std::move(enemy);
     engine::SceneManager::LoadScene("Battle Page");
     engine::Engine::Frame(1.0f / 60);
-    return Controller();
+    game::BattleManager* bm = Controller();
+    EXPECT_TRUE(bm && !bm->IsBattleRefused()) << "the battle did not begin; the page is "
+                                              << engine::SceneManager::ActiveSceneName();
+    return bm;
   }
 
   static game::BattleManager* Controller() { return engine::SceneManager::FindObjectOfType<game::BattleManager>(); }

@@ -96,9 +96,11 @@ class BattleStepTest : public ::testing::Test {
     return s;
   }
 
-  // Steps frames until the routine has ended (or a limit is reached), a tenth of a second each.
+  // Steps frames until the routine has ended, a tenth of a second each; a routine still running
+  // after the limit fails the test (a step that never ends would hang the battle).
   void RunToEnd(engine::RoutineHandle handle, int maxFrames = 200) {
     for (int i = 0; i < maxFrames && bm->IsRunning(handle); ++i) engine::Engine::Frame(0.1f);
+    EXPECT_FALSE(bm->IsRunning(handle)) << "the step did not end in " << maxFrames << " frames";
   }
 
   // A skill of that name and level, without the table's values.

@@ -115,6 +115,7 @@ TEST_F(EvolutionTest, SameRaceOnBothBranchesAppliesBranchOne) {
     {"Race": "史莱姆", "EvolutionBranch1": "大史莱姆", "Increaselife1": 0.5,
      "EvolutionBranch2": "大史莱姆", "Increaselife2": 1.0}
   ])");
+  EvolutionManager::Reset();  // an earlier test may have read the game's own table
   OpenAt("史莱姆", 10);
   Player().playermaxhp = 100;
   EvolveBy("Branch2Button");

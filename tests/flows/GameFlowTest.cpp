@@ -265,7 +265,7 @@ TEST_F(GameFlowTest, AfterTheExitToTheMenuASecondNewGameStartsClean) {
   EXPECT_EQ(game::ItemStorage::Existing(), nullptr);
 
   // The start button (no teardown of its own) after the exit is as clean as a new game.
-  runner->Execute("click StartButton");
+  Run("click StartButton");
   Run("frames 1\n"
       "click LifeButton\n"
       "frames 1\n"
