@@ -31,6 +31,9 @@ class BattleStepTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetQuiet(true);
     game::BattleDataTransfer::CurrentEnemy.reset();
+    // An earlier test in this process may have filled the talent registry: a handler a test
+    // registers for itself must not lose to the game's own.
+    game::TalentSystem::ResetRegistry();
     game::StatusManager::LoadAllStatus();
     player.playername = "测试者";
     player.playermaxhp = 100;
