@@ -92,7 +92,7 @@ void BuildBattlePageScene() {
   auto* bm = controllerObject->AddComponent<game::BattleManager>();
 
   SidePanel me = BuildSidePanel("Player", {24, 24, 560, 660}, "你");
-  SidePanel foe = BuildSidePanel("Enemy", {1336, 24, 560, 660}, "敌人");
+  SidePanel foe = BuildSidePanel("Enemy", kEnemyPanelArea, "敌人");
   bm->playerNameText = me.name;
   bm->playerRaceText = me.race;
   bm->playerLevelText = me.level;

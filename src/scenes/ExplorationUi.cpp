@@ -5,6 +5,7 @@
 #include "engine/ui/Ui.h"
 #include "game/home/ExplorationModule.h"
 #include "game/home/GatherModule.h"
+#include "scenes/Theme.h"
 
 namespace scenes {
 
@@ -28,18 +29,18 @@ ExplorationUi AddExplorationUi(engine::GameObject* canvas) {
   ui.exploration = engine::ui::Node(canvas, "ExplorationModule", {0, 0, 0, 0})->AddComponent<game::ExplorationModule>();
   ui.gathering = engine::ui::Node(canvas, "GatherModule", {0, 0, 0, 0})->AddComponent<game::GatherModule>();
 
-  // Event panel: the event text above its two choices, in the middle of the screen.
-  engine::GameObject* eventPanel = engine::ui::Panel(canvas, "EventPanel", {648, 300, 1208, 470});
+  // Event panel: the event text (two lines at most) above its two choices, over the clock.
+  engine::GameObject* eventPanel = engine::ui::Panel(canvas, "EventPanel", kClockArea, kOverPage);
   engine::Text* description =
-      engine::ui::Label(eventPanel, "EventDescriptionText", {40, 30, 1128, 270}, "", 34, engine::HAlign::Left);
-  engine::GameObject* eventButtons = engine::ui::Node(eventPanel, "EventButtonsPanel", {40, 330, 1128, 110});
-  engine::Button* option1 = engine::ui::MakeButton(eventButtons, "EventOption1Button", {0, 0, 544, 110}, "选项一");
-  engine::Button* option2 = engine::ui::MakeButton(eventButtons, "EventOption2Button", {584, 0, 544, 110}, "选项二");
+      engine::ui::Label(eventPanel, "EventDescriptionText", {32, 12, 1224, 96}, "", 30, engine::HAlign::Left);
+  engine::GameObject* eventButtons = engine::ui::Node(eventPanel, "EventButtonsPanel", {32, 116, 1224, 84});
+  engine::Button* option1 = engine::ui::MakeButton(eventButtons, "EventOption1Button", {0, 0, 600, 84}, "选项一");
+  engine::Button* option2 = engine::ui::MakeButton(eventButtons, "EventOption2Button", {624, 0, 600, 84}, "选项二");
 
-  // Encounter: fight or try to get away.
-  engine::GameObject* battlePanel = engine::ui::Panel(canvas, "BattleButtonsPanel", {902, 640, 700, 150});
-  engine::Button* battle = engine::ui::MakeButton(battlePanel, "BattleButton", {30, 25, 300, 100}, "战斗");
-  engine::Button* escape = engine::ui::MakeButton(battlePanel, "EscapeButton", {370, 25, 300, 100}, "逃跑");
+  // Encounter: fight or try to get away, over the clock as well.
+  engine::GameObject* battlePanel = engine::ui::Panel(canvas, "BattleButtonsPanel", kClockArea, kOverPage);
+  engine::Button* battle = engine::ui::MakeButton(battlePanel, "BattleButton", {284, 58, 340, 100}, "战斗");
+  engine::Button* escape = engine::ui::MakeButton(battlePanel, "EscapeButton", {664, 58, 340, 100}, "逃跑");
   battle->AddListener(OnSharedBattleButton);
   escape->AddListener(OnSharedEscapeButton);
 

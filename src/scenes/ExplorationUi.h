@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GameObject.h"
+#include "engine/ui/Geometry.h"
 
 namespace game {
 class ExplorationModule;
@@ -8,6 +9,10 @@ class GatherModule;
 }  // namespace game
 
 namespace scenes {
+
+// The home page's clock panel, above the message log: the event panel and the encounter buttons
+// open over it, so that the log's newest lines stay in sight while the player chooses.
+inline constexpr engine::Rect kClockArea{608, 24, 1288, 216};
 
 // The home scene's exploring and gathering parts, as AddExplorationUi made them.
 struct ExplorationUi {
@@ -19,7 +24,7 @@ struct ExplorationUi {
 // components, the event panel
 // ("EventPanel" with "EventDescriptionText", "EventButtonsPanel", "EventOption1Button",
 // "EventOption2Button") and the encounter buttons ("BattleButtonsPanel" with "BattleButton" and
-// "EscapeButton"), all hidden until needed, laid over the home page's message log. Buttons named
+// "EscapeButton"), all hidden until needed, laid over the home page's clock. Buttons named
 // "ExploreButton" and "GatherButton" that already exist (under the canvas, or in the scene for a
 // null canvas) are wired to the two actions; others can be wired with BindExploreButton /
 // BindGatherButton. Buttons that leave the home page ask ExpeditionModule::CanLeaveHome() first.

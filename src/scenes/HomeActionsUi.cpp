@@ -12,7 +12,6 @@ namespace scenes {
 
 namespace {
 
-using engine::Color;
 using engine::Rect;
 
 template <class C>
@@ -50,11 +49,12 @@ HomeActionsUi AddHomeActionsUi(engine::GameObject* buttonArea) {
        &game::Functionalarea::GoToPersonal);
   Wire(engine::ui::MakeButton(buttonArea, "MenuButton", slot(7), "菜单"), actions, &game::Functionalarea::OpenMenu);
 
-  // The menu: above the message log, clear of the action bar so that the menu button still
-  // closes it. The game stands still while it is shown.
-  engine::GameObject* menu = engine::ui::Panel(nullptr, "MenuPanel", {660, 180, 600, 600}, Color::Rgb(0x1C2027, 0.98f));
-  engine::ui::Label(menu, "MenuTitle", {0, 28, 600, 60}, "菜单", 40, engine::HAlign::Center)->color = kAccent;
-  constexpr float kMenuX = 100, kMenuWidth = 400, kMenuHeight = 90;
+  // The menu: over the character's column, clear of the message log (where a save says how it
+  // went) and of the action bar (so that the menu button still closes it). The game stands still
+  // while it is shown.
+  engine::GameObject* menu = engine::ui::Panel(nullptr, "MenuPanel", {24, 240, 560, 600}, kOverPage);
+  engine::ui::Label(menu, "MenuTitle", {0, 28, 560, 60}, "菜单", 40, engine::HAlign::Center)->color = kAccent;
+  constexpr float kMenuX = 80, kMenuWidth = 400, kMenuHeight = 90;
   Wire(engine::ui::MakeButton(menu, "SaveButton", {kMenuX, 120, kMenuWidth, kMenuHeight}, "保存游戏"), saveButtons,
        &game::GameUIButtons::OnSaveGameClick);
   Wire(engine::ui::MakeButton(menu, "MenuLoadButton", {kMenuX, 230, kMenuWidth, kMenuHeight}, "读取存档"), saveButtons,

@@ -85,8 +85,7 @@ void BuildMapPageScene() {
   travel->resourceWarningPanel = Tip("ResourceWarningPanel", "饥饿值或精神值不足，无法出发！");
 
   // The confirmation of a move, above everything else.
-  engine::GameObject* window =
-      engine::ui::Panel(nullptr, "ConfirmationWindow", {560, 300, 800, 400}, Color::Rgb(0x262B34, 0.99f));
+  engine::GameObject* window = engine::ui::Panel(nullptr, "ConfirmationWindow", {560, 300, 800, 400}, kOverPage);
   engine::Text* question =
       engine::ui::Label(window, "LocationinformationText", {40, 40, 720, 180}, "", 36, engine::HAlign::Center);
   question->valign = engine::VAlign::Middle;

@@ -11,18 +11,15 @@ namespace scenes {
 
 namespace {
 
-using engine::Color;
 using engine::GameObject;
 namespace ui = engine::ui;
 
-constexpr Color kPotionPanel = Color::Rgb(0x1C2027, 0.97f);
-
 GameObject* PotionButtonTemplate(GameObject* parent) {
-  engine::Button* button = ui::MakeButton(parent, "PotionButton", {0, 0, 380, 70}, "", 28);
+  engine::Button* button = ui::MakeButton(parent, "PotionButton", {0, 0, 496, 70}, "", 28);
   GameObject* object = button->gameObject();
   if (GameObject* plain = object->FindChild("Text")) engine::Destroy(plain);
-  ui::Label(object, "NameText", {16, 0, 250, 70}, "", 28)->valign = engine::VAlign::Middle;
-  engine::Text* count = ui::Label(object, "QuantityText", {270, 0, 94, 70}, "", 26, engine::HAlign::Right);
+  ui::Label(object, "NameText", {16, 0, 360, 70}, "", 28)->valign = engine::VAlign::Middle;
+  engine::Text* count = ui::Label(object, "QuantityText", {380, 0, 100, 70}, "", 26, engine::HAlign::Right);
   count->valign = engine::VAlign::Middle;
   return object;
 }
@@ -35,20 +32,21 @@ void AddPotionPanel(GameObject* canvas, game::BattleManager* battleManager) {
   engine::Button* main = area ? ui::MakeButton(area, "PotionMainButton", {0, 0, 420, 110}, "药剂", 34)
                               : ui::MakeButton(canvas, "PotionMainButton", {1448, 930, 420, 110}, "药剂", 34);
 
-  GameObject* panel = ui::Panel(canvas, "PotionPanel", {560, 180, 800, 640}, kPotionPanel);
-  ui::Label(panel, "PotionPanelTitle", {24, 16, 400, 56}, "选择药剂", 34)->color = kAccent;
+  // The list above the chosen potion's details.
+  GameObject* panel = ui::Panel(canvas, "PotionPanel", kEnemyPanelArea, kOverPage);
+  ui::Label(panel, "PotionPanelTitle", {24, 16, 320, 56}, "选择药剂", 34)->color = kAccent;
   auto* potions = panel->AddComponent<game::BattlePotionUIManager>();
   potions->potionMainButton = main;
   potions->potionPanel = panel;
-  potions->potionButtonParent = ui::ScrollView(panel, "PotionList", {24, 84, 400, 532});
+  potions->potionButtonParent = ui::ScrollView(panel, "PotionList", {24, 84, 512, 300});
   potions->potionButtonTemplate = engine::Prefab(PotionButtonTemplate);
-  GameObject* detail = ui::Panel(panel, "PotionDetail", {448, 84, 328, 532}, kDetail);
+  GameObject* detail = ui::Panel(panel, "PotionDetail", {24, 396, 512, 248}, kDetail);
   potions->detailPanel = detail;
-  potions->detailNameText = ui::Label(detail, "PotionNameText", {16, 12, 296, 50}, "", 30);
-  potions->detailEffectText = ui::Label(detail, "PotionEffectText", {16, 70, 296, 340}, "", 24);
-  potions->useButton = ui::MakeButton(detail, "UsePotionButton", {64, 430, 200, 80}, "使用", 30);
+  potions->detailNameText = ui::Label(detail, "PotionNameText", {16, 12, 480, 44}, "", 30);
+  potions->detailEffectText = ui::Label(detail, "PotionEffectText", {16, 60, 480, 96}, "", 24);
+  potions->useButton = ui::MakeButton(detail, "UsePotionButton", {156, 166, 200, 68}, "使用", 30);
   engine::Ref<game::BattlePotionUIManager> ref(potions);
-  ui::MakeButton(panel, "ClosePotionButton", {616, 16, 160, 56}, "关闭", 28)->AddListener([ref] {
+  ui::MakeButton(panel, "ClosePotionButton", {376, 16, 160, 56}, "关闭", 28)->AddListener([ref] {
     if (game::BattlePotionUIManager* p = ref.get()) p->ClosePanel();
   });
   if (battleManager) potions->battleManager = battleManager;

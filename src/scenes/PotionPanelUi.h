@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ui/Geometry.h"
+
 namespace engine {
 class GameObject;
 }
@@ -8,6 +10,10 @@ class BattleManager;
 }
 
 namespace scenes {
+
+// The battle screen's enemy panel: the potion panel opens over it, clear of the battle log and of
+// the player's own values.
+inline constexpr engine::Rect kEnemyPanelArea{1336, 24, 560, 660};
 
 // Adds the potion button and the potion panel to the battle screen (under canvas, or as roots
 // when it is null). The button goes into the object "PotionButtonArea" when there is one.

@@ -44,7 +44,7 @@ void BuildStatsPanel() {
 }
 
 void BuildClockPanel() {
-  engine::GameObject* panel = engine::ui::Panel(nullptr, "ClockPanel", {608, 24, 1288, 216}, kPanel);
+  engine::GameObject* panel = engine::ui::Panel(nullptr, "ClockPanel", kClockArea, kPanel);
   LineLabel(panel, "daytime", {28, 20, 220, 84}, 64, kAccent);
   LineLabel(panel, "ymd", {268, 20, 620, 44}, 32);
   LineLabel(panel, "era", {268, 66, 200, 40}, 26, kDim);

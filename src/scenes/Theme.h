@@ -19,7 +19,10 @@ inline constexpr engine::Color kLogView = engine::Color::Rgb(0x101318, 0.9f);  /
 inline constexpr engine::Color kDetail = engine::Color::Rgb(0x262B34, 0.96f);  // a list's detail box
 inline constexpr engine::Color kDivider = engine::Color::Rgb(0x3A404A);
 inline constexpr engine::Color kRow = engine::Color::Rgb(0x262C36);
-inline constexpr engine::Color kInfo = engine::Color::Rgb(0x2B313B, 0.98f);
+inline constexpr engine::Color kInfo = engine::Color::Rgb(0x2B313B);
+// A panel shown over the page (a menu, a choice, a confirmation): opaque, so nothing under it
+// shows through its text.
+inline constexpr engine::Color kOverPage = engine::Color::Rgb(0x262B34);
 inline constexpr engine::Color kOverlay = engine::Color::Rgb(0x0B0D10, 0.86f);
 
 // An empty label the game fills later, on one line: a long text is clipped at the panel's edge.

@@ -39,17 +39,19 @@ TEST_F(SkillButtonTest, ShowsTheSkillAndKeepsItsDetailsHidden) {
   EXPECT_FALSE(PanelShown());
 }
 
-TEST_F(SkillButtonTest, AHoldTogglesTheDetailsWithoutSelecting) {
-  Press(0.7f);
-  EXPECT_TRUE(PanelShown());
-  EXPECT_FALSE(Selected());
-  Press(0.7f);
-  EXPECT_FALSE(PanelShown());
+TEST_F(SkillButtonTest, AHoldShowsTheDetailsUntilTheReleaseWithoutSelecting) {
+  for (int hold = 0; hold < 2; ++hold) {
+    pointer->PointerDown();
+    Run(0.7f);
+    EXPECT_TRUE(PanelShown()) << "hold " << hold;
+    pointer->PointerUp();
+    EXPECT_FALSE(PanelShown()) << "the details stay after the release of hold " << hold;
+  }
   EXPECT_FALSE(Selected());
 }
 
 TEST_F(SkillButtonTest, ATapSelectsTheSkillAndHidesOpenDetails) {
-  Press(0.7f);
+  button->ShowInfoPanel();
   ASSERT_TRUE(PanelShown());
   Press(0.2f);
   EXPECT_TRUE(Selected());

@@ -80,6 +80,9 @@ void SkillButton::OnPointerUp() {
   if (longPressRoutine) StopRoutine(longPressRoutine);
   longPressRoutine = {};
   if (engine::Time::time() - pressTime < longPressDuration && !isLongPressTriggered) OnButtonClick();
+  // The description shown by a long press is there while the button is held.
+  if (engine::GameObject* panel = infoPanel.get(); isLongPressTriggered && panel && panel->activeSelf())
+    panel->SetActive(false);
   isLongPressTriggered = false;
 }
 

@@ -15,8 +15,8 @@ namespace game {
 
 // One skill entry of the battle screen, cloned per carried skill by the battle controller. It
 // tells a tap from a long press by its own pointer-down and pointer-up: a release within half a
-// second selects the skill, a press held for half a second shows or hides the entry's
-// information panel instead. Lives as long as the battle screen's skill list.
+// second selects the skill, a press held for half a second shows the entry's information panel
+// instead, until the press ends. Lives as long as the battle screen's skill list.
 class SkillButton : public engine::Component {
  public:
   using SelectCallback = std::function<void(std::shared_ptr<SkillData>)>;
