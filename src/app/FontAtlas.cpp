@@ -155,6 +155,7 @@ std::unique_ptr<FontAtlas::Atlas> FontAtlas::Build(const std::string& path, int 
 }
 
 void FontAtlas::Adopt(std::unique_ptr<Atlas> built) {
+  ++generation_;
   if (!built) {
     engine::Log::Error("cannot build the font atlas from " + path_);
     if (base_) return;  // keep what works

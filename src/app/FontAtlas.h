@@ -45,6 +45,8 @@ class FontAtlas {
   // Font pixel size per em, so a text's size can be given in em as a layout expects.
   float emRatio() const { return emRatio_; }
   float baseAdvance(char32_t c) const;
+  // Counts the atlases adopted so far: measures taken from an earlier one are out of date.
+  unsigned generation() const { return generation_; }
   // A character the screen needs and the atlas lacks; it goes into the next build.
   void NoteMissing(ImWchar c, bool large);
   // Between frames: swaps in a finished build and starts the next one when characters are
@@ -86,6 +88,7 @@ class FontAtlas {
   ImFont* base_ = nullptr;
   ImFont* large_ = nullptr;
   float emRatio_ = 1;
+  unsigned generation_ = 0;
 };
 
 }  // namespace app

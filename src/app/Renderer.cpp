@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/FontAtlas.h"
-#include "app/headless/Layout.h"
 #include "app/headless/RichText.h"
 #include "app/headless/TextWrap.h"
 #include "engine/GameObject.h"
@@ -61,50 +60,20 @@ engine::Vec2 Renderer::ToCanvas(float x, float y) const {
   return {(x - viewport_.x) / scale_, (y - viewport_.y) / scale_};
 }
 
-ImVec2 Renderer::ToScreen(float x, float y) const {
-  return {viewport_.x + x * scale_, viewport_.y + y * scale_};
+ImVec2 Renderer::ToScreen(float x, float y) const { return {viewport_.x + x * scale_, viewport_.y + y * scale_}; }
+
+const TextMetrics& Renderer::metrics() {
+  unsigned version = fonts_.generation() + 1;  // never the headless measures' version
+  if (metrics_.advance && metrics_.version == version) return metrics_;
+  // Per em of font size: the font's advance, and its line height (its pixel size per em).
+  float perEm = fonts_.emRatio() / fonts_.base()->FontSize;
+  metrics_.advance = [this, perEm](char32_t c) { return fonts_.baseAdvance(c) * perEm; };
+  metrics_.lineHeight = fonts_.emRatio();
+  metrics_.version = version;
+  return metrics_;
 }
 
-float Renderer::MeasureText(const engine::Text& text, float width) const {
-  float size = text.fontSize * fonts_.emRatio();
-  float perPixel = size / fonts_.base()->FontSize;
-  std::string plain = ParseRichText(text.text()).plain;
-  auto lines = WrapText(plain, width, text.wrap, [&](char32_t c) { return fonts_.baseAdvance(c) * perPixel; });
-  return static_cast<float>(lines.size()) * size;
-}
-
-void Renderer::Prepare() {
-  LayoutPass();
-  for (engine::GameObject* root : engine::SceneManager::AllRoots()) {
-    for (engine::Text* text : root->GetComponentsInChildren<engine::Text>()) {
-      engine::GameObject* object = text->gameObject();
-      engine::Rect rect = engine::WorldRectOf(object);
-      text->preferredHeight = MeasureText(*text, rect.w);
-      // A wrapped line of a vertical list grows to hold its text.
-      engine::GameObject* parent = object->parent();
-      auto* rt = object->GetComponent<engine::RectTransform>();
-      if (!parent || !rt || !text->wrap || rt->anchorMin.y != rt->anchorMax.y) continue;
-      auto* layout = parent->GetComponent<engine::LayoutGroup>();
-      if (layout && layout->enabled() && layout->kind == engine::LayoutGroup::Kind::Vertical &&
-          text->preferredHeight > rt->height())
-        rt->SetHeight(text->preferredHeight);
-    }
-  }
-  LayoutPass();
-  // A scroll view whose content holds text without a layout scrolls over that text.
-  for (engine::ScrollRect* scroll : engine::SceneManager::FindObjectsOfType<engine::ScrollRect>()) {
-    engine::GameObject* content = scroll->content;
-    if (!content || content->IsDestroyed() || content->GetComponent<engine::LayoutGroup>()) continue;
-    engine::Rect box = engine::WorldRectOf(content);
-    float height = box.h;
-    for (engine::Text* text : content->GetComponentsInChildren<engine::Text>()) {
-      engine::Rect r = engine::WorldRectOf(text->gameObject());
-      height = std::max(height, r.y - box.y + text->preferredHeight);
-    }
-    scroll->contentHeight = height;
-    scroll->ApplyLayout(engine::WorldRectOf(scroll->gameObject()).h);
-  }
-}
+void Renderer::Prepare() { LayoutPass(metrics()); }
 
 void Renderer::Draw(ImDrawList* list, const engine::GameObject* hovered, const engine::GameObject* pressed) {
   hovered_ = hovered;
@@ -125,16 +94,20 @@ void Renderer::DrawObject(ImDrawList* list, const engine::GameObject* object, fl
   ImVec2 p0 = ToScreen(rect.x, rect.y);
   ImVec2 p1 = ToScreen(rect.x + rect.w, rect.y + rect.h);
   float reach = p1.y;  // a text may run below its rectangle (a log that grows with its lines)
-  if (auto* text = object->GetComponent<engine::Text>()) reach = std::max(reach, ToScreen(0, rect.y + text->preferredHeight).y);
+  if (auto* text = object->GetComponent<engine::Text>())
+    reach = std::max(reach, ToScreen(0, rect.y + text->preferredHeight).y);
   bool visible = p1.x > clip.x && reach > clip.y && p0.x < clip.z && p0.y < clip.w;
 
   if (visible) {
     auto* button = object->GetComponent<engine::Button>();
     if (auto* image = object->GetComponent<engine::Image>(); image && image->enabled()) {
       engine::Color color = image->color;
-      if (button && !button->CanClick()) color = button->disabledColor;
-      else if (button && object == pressed_) color = Shade(color, 0.8f);
-      else if (button && object == hovered_) color = Shade(color, 1.18f);
+      if (button && !button->CanClick())
+        color = button->disabledColor;
+      else if (button && object == pressed_)
+        color = Shade(color, 0.8f);
+      else if (button && object == hovered_)
+        color = Shade(color, 1.18f);
       list->AddRectFilled(p0, p1, ToColor(color, alpha), image->cornerRadius * scale_);
     }
     if (auto* slider = object->GetComponent<engine::Slider>(); slider && slider->enabled()) {
@@ -162,10 +135,11 @@ void Renderer::DrawObject(ImDrawList* list, const engine::GameObject* object, fl
       list->PushClipRect(p0, p1, true);
       DrawText(list, empty ? field->placeholder : field->text(), style, inner, alpha, false);
       if (field->focused) {
-        float perPixel = field->fontSize * fonts_.emRatio() / fonts_.base()->FontSize;
+        const TextMetrics& m = metrics();
         float width = 0;
         if (!empty)
-          for (size_t i = 0; i < field->text().size();) width += fonts_.baseAdvance(DecodeUtf8(field->text(), i)) * perPixel;
+          for (size_t i = 0; i < field->text().size();)
+            width += m.advance(DecodeUtf8(field->text(), i)) * field->fontSize;
         float x = inner.x + width + 2;
         float half = field->fontSize * 0.6f;
         list->AddLine(ToScreen(x, rect.y + rect.h / 2 - half), ToScreen(x, rect.y + rect.h / 2 + half),
@@ -198,15 +172,16 @@ void Renderer::DrawObject(ImDrawList* list, const engine::GameObject* object, fl
   }
 }
 
-void Renderer::DrawText(ImDrawList* list, const std::string& source, const TextStyle& text, engine::Rect rect, float alpha,
-                        bool rich) {
+void Renderer::DrawText(ImDrawList* list, const std::string& source, const TextStyle& text, engine::Rect rect,
+                        float alpha, bool rich) {
   if (source.empty()) return;
   // Colour tags are taken out of what is shown and drawn as colours; typed text is shown as typed.
   RichText parsed = rich ? ParseRichText(source) : RichText{source, {}};
   const std::string& s = parsed.plain;
-  float size = text.fontSize * fonts_.emRatio();  // reference pixels per line
-  float perPixel = size / fonts_.base()->FontSize;
-  auto lines = WrapText(s, rect.w, text.wrap, [&](char32_t c) { return fonts_.baseAdvance(c) * perPixel; });
+  // Laid out as the layout measured it: the same lines, the same line height.
+  const TextMetrics& m = metrics();
+  float size = text.fontSize * m.lineHeight;  // reference pixels per line
+  auto lines = LayOutLines(s, text.fontSize, rect.w, text.wrap, m);
   float screenSize = size * scale_;
   bool large = screenSize / fonts_.emRatio() > kLargeFromPixels && fonts_.large() != fonts_.base();
   ImFont* font = large ? fonts_.large() : fonts_.base();
@@ -223,13 +198,17 @@ void Renderer::DrawText(ImDrawList* list, const std::string& source, const TextS
   if (missing && large) font = fonts_.base();  // until the rebuild, draw the small glyphs larger
   float total = static_cast<float>(lines.size()) * size;
   float y = rect.y;
-  if (text.valign == engine::VAlign::Middle) y += (rect.h - total) / 2;
-  else if (text.valign == engine::VAlign::Bottom) y += rect.h - total;
+  if (text.valign == engine::VAlign::Middle)
+    y += (rect.h - total) / 2;
+  else if (text.valign == engine::VAlign::Bottom)
+    y += rect.h - total;
   ImU32 color = ToColor(text.color, alpha);
   for (const TextLine& line : lines) {
     float x = rect.x;
-    if (text.halign == engine::HAlign::Center) x += (rect.w - line.width) / 2;
-    else if (text.halign == engine::HAlign::Right) x += rect.w - line.width;
+    if (text.halign == engine::HAlign::Center)
+      x += (rect.w - line.width) / 2;
+    else if (text.halign == engine::HAlign::Right)
+      x += rect.w - line.width;
     // Split the line where a colour span starts or ends; each piece is drawn in its own colour.
     size_t pos = line.begin;
     while (pos < line.end) {
@@ -243,8 +222,9 @@ void Renderer::DrawText(ImDrawList* list, const std::string& source, const TextS
         }
       }
       ImVec2 at = ToScreen(x, y);
-      list->AddText(font, screenSize, {std::round(at.x), std::round(at.y)}, pieceColor, s.data() + pos, s.data() + next);
-      for (size_t i = pos; i < next;) x += fonts_.baseAdvance(DecodeUtf8(s, i)) * perPixel;
+      list->AddText(font, screenSize, {std::round(at.x), std::round(at.y)}, pieceColor, s.data() + pos,
+                    s.data() + next);
+      for (size_t i = pos; i < next;) x += m.advance(DecodeUtf8(s, i)) * text.fontSize;
       pos = next;
     }
     y += size;

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <string>
-
 #include <imgui.h>
 
+#include <string>
+
+#include "app/headless/Layout.h"
 #include "engine/Ref.h"
 #include "engine/ui/Geometry.h"
 #include "engine/ui/Text.h"
@@ -19,8 +20,8 @@ class FontAtlas;
 
 // Draws the loaded scenes' widget trees with Dear ImGui: the 1920 x 1080 reference canvas is
 // letterboxed into the window, each active widget drawn at its rectangle, scroll views clipped,
-// group alpha applied. Before drawing it measures texts (wrapped lines, preferred heights,
-// scroll content heights) and runs the layouts. Lives as long as the window.
+// group alpha applied. Before drawing it lays the scenes out with its font's measures, the same
+// measures it draws the texts with. Lives as long as the window.
 class Renderer {
  public:
   explicit Renderer(FontAtlas& fonts) : fonts_(fonts) {}
@@ -33,6 +34,8 @@ class Renderer {
 
   // Measures the texts and lays the scenes out.
   void Prepare();
+  // The font's measures, as the layout and the drawing use them.
+  const TextMetrics& metrics();
   // Draws into the list; hovered and pressed are the widgets under the pointer.
   void Draw(ImDrawList* list, const engine::GameObject* hovered, const engine::GameObject* pressed);
 
@@ -48,11 +51,11 @@ class Renderer {
   void DrawText(ImDrawList* list, const std::string& text, const TextStyle& style, engine::Rect rect, float alpha,
                 bool rich = true);
   ImVec2 ToScreen(float x, float y) const;
-  float MeasureText(const engine::Text& text, float width) const;
 
   FontAtlas& fonts_;
   engine::Rect viewport_{0, 0, 1280, 720};
   float scale_ = 1280.0f / 1920.0f;
+  TextMetrics metrics_;
   const engine::GameObject* hovered_ = nullptr;
   const engine::GameObject* pressed_ = nullptr;
 };

@@ -8,7 +8,9 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "app/SdlWindow.h"
 #include "app/headless/EventSystem.h"
 #include "app/headless/Pointer.h"
+#include "app/headless/Runner.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -89,6 +92,41 @@ void CollectFirstScreenTexts(FontAtlas& fonts) {
   }
 }
 
+// Swaps in a font atlas that finished building; true when the picture must be drawn again.
+bool AdoptFinishedAtlas(FontAtlas& fonts) {
+  if (!fonts.Poll()) return false;
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  ImGui_ImplOpenGL3_CreateFontsTexture();
+  fonts.atlas()->ClearTexData();  // the pixels live on in the texture
+  return true;
+}
+
+// Runs a script's commands as --headless does, each frame laid out with the window's font and
+// shown now and then; returns the exit code the script would have headless.
+int RunScriptInWindow(HeadlessRunner& runner, std::istream& script, SdlWindow& window, Renderer& renderer,
+                      FontAtlas& fonts) {
+  Uint64 frequency = SDL_GetPerformanceFrequency();
+  Uint64 shown = 0;
+  runner.SetAfterFrame([&] {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (e.type == SDL_QUIT) engine::Application::Quit();
+    AdoptFinishedAtlas(fonts);
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now - shown < frequency / 30) {  // laid out every frame, shown at most 30 times a second
+      renderer.Prepare();
+      return;
+    }
+    shown = now;
+    DrawFrame(window, renderer, nullptr, nullptr);
+    engine::Engine::TakeDirty();
+    window.Present();
+  });
+  int code = runner.RunScript(script, std::cout);
+  runner.SetAfterFrame({});
+  return code;
+}
+
 }  // namespace
 
 void BootFirstScreen(FontAtlas& fonts) {
@@ -112,11 +150,29 @@ void DrawFrame(SdlWindow& window, Renderer& renderer, const engine::GameObject* 
 }
 
 int RunWindow(const CommandLine& line) {
+  std::ifstream script;
+  if (!line.script.empty()) {
+    script.open(line.script);
+    if (!script) {
+      std::cerr << "cannot open script " << line.script << '\n';
+      return 2;
+    }
+  }
   FontAtlas fonts;  // outlives the ImGui context, which borrows its atlas
   SdlWindow window;
   if (!window.Open(fonts.atlas())) return 1;
   if (line.seed) engine::Random::Seed(*line.seed);
-  BootFirstScreen(fonts);
+  // A script runs on the headless runner's commands, which boots the game as --headless does.
+  std::optional<HeadlessRunner> runner;
+  if (script.is_open()) {
+    HeadlessRunner::Options options;
+    options.seed = line.seed;
+    runner.emplace(options);
+    CollectFirstScreenTexts(fonts);
+    fonts.Load();
+  } else {
+    BootFirstScreen(fonts);
+  }
   Renderer renderer(fonts);
   PointerInput pointer;
 
@@ -136,6 +192,18 @@ int RunWindow(const CommandLine& line) {
   Uint64 frequency = SDL_GetPerformanceFrequency();
   auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(frequency); };
   double start = now();
+  // The script's commands and answers, as --headless gives them; the screenshot's wait then
+  // counts from the script's end. A failed script still leaves the window (and the picture).
+  int exitCode = 0;
+  if (runner) {
+    exitCode = RunScriptInWindow(*runner, script, window, renderer, fonts);
+    if (engine::Application::QuitRequested()) {
+      EventSystem::ClearQueue();
+      engine::Engine::Shutdown();
+      return exitCode;
+    }
+    start = now();
+  }
   double lastFrame = start;
   double nextFrame = start;
   bool redraw = true;
@@ -261,12 +329,7 @@ int RunWindow(const CommandLine& line) {
 
     bool shotDue = !line.screenshot.empty() && !shotTaken && t - start >= line.after;
     if (shotDue) fonts.Finish();  // the picture shows the full atlas
-    if (fonts.Poll()) {
-      ImGui_ImplOpenGL3_DestroyFontsTexture();
-      ImGui_ImplOpenGL3_CreateFontsTexture();
-      fonts.atlas()->ClearTexData();  // the pixels live on in the texture
-      redraw = true;
-    }
+    if (AdoptFinishedAtlas(fonts)) redraw = true;
     if (!(engine::Engine::TakeDirty() || redraw || shotDue)) {
       ++quietFrames;
       continue;
@@ -291,13 +354,13 @@ int RunWindow(const CommandLine& line) {
       window.Present();
       EventSystem::ClearQueue();
       engine::Engine::Shutdown();
-      return ok ? 0 : 1;
+      return ok ? exitCode : 1;
     }
     window.Present();
   }
   EventSystem::ClearQueue();
   engine::Engine::Shutdown();
-  return 0;
+  return exitCode;
 }
 
 }  // namespace app

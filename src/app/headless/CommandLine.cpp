@@ -10,9 +10,11 @@
 namespace app {
 
 const char* CommandLine::Usage() {
-  return "usage: survival-rpg [--seed N] [--screenshot FILE --after SECONDS]\n"
+  return "usage: survival-rpg [--seed N] [--script FILE] [--screenshot FILE --after SECONDS]\n"
          "       survival-rpg --headless [--seed N] [--script FILE]\n"
-         "Headless commands, one a line (standard input without --script):\n"
+         "The window runs a script's commands with the answers --headless gives, then takes the\n"
+         "screenshot SECONDS after the script's end (without a script, after start-up).\n"
+         "Script commands, one a line (headless: standard input without --script):\n"
          "  click NAME, type NAME TEXT, key KEY, wait SECONDS, frames N, scene NAME,\n"
          "  expect-scene NAME, expect-text NAME TEXT, dump, try COMMAND, enemy NAME\n";
 }

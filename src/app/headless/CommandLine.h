@@ -13,9 +13,9 @@ struct CommandLine {
   bool headless = false;
   bool help = false;
   std::optional<uint64_t> seed;
-  std::string script;      // a script file for --headless; empty: standard input
+  std::string script;      // a script file; empty: none (--headless: standard input)
   std::string screenshot;  // windowed: write a PNG of the window ...
-  float after = 1;         // ... this many seconds after start-up, then quit
+  float after = 1;         // ... this many seconds after start-up (or the script's end), then quit
   std::string error;       // set when the line could not be read
 
   static CommandLine Parse(const std::vector<std::string>& args);

@@ -125,7 +125,10 @@ bool HeadlessRunner::quitRequested() const { return engine::Application::QuitReq
 
 void HeadlessRunner::Step() {
   engine::Engine::Frame(options_.frameSeconds);
-  LayoutPass();
+  if (afterFrame_)
+    afterFrame_();
+  else
+    LayoutPass();
 }
 
 void HeadlessRunner::Frames(int count) {

@@ -51,6 +51,10 @@ class HeadlessRunner {
   void AddCommand(const std::string& name, Handler handler);
   bool HasCommand(const std::string& name) const { return commands_.count(name) > 0; }
 
+  // What follows each frame's update: the layout pass by default; the window lays the frame out
+  // with its font's measures and shows it.
+  void SetAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
+
   void Frames(int count);
   void Wait(float seconds);
   // The active scene's name, then the loaded objects as an indented tree.
@@ -68,6 +72,7 @@ class HeadlessRunner {
   void Step();
   Options options_;
   std::map<std::string, Handler> commands_;
+  std::function<void()> afterFrame_;
 };
 
 // Adds the game's own script commands (fights and the like) to a runner; each area that needs

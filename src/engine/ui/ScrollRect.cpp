@@ -7,7 +7,13 @@
 
 namespace engine {
 
+namespace {
+// Within this many pixels of the bottom the view counts as at the bottom.
+constexpr float kAtBottom = 1;
+}  // namespace
+
 void ScrollRect::ScrollToBottom() {
+  following_ = true;
   pendingBottom_ = true;
   ApplyLayout(viewHeight_);
   pendingBottom_ = true;
@@ -22,17 +28,17 @@ float ScrollRect::verticalNormalizedPosition() const {
 
 void ScrollRect::ScrollBy(float pixels) {
   // The player's own scrolling wins over a scroll to the bottom that waits for the next layout.
-  stickToBottom = false;
   pendingBottom_ = false;
-  scrollOffset += pixels;
-  ApplyLayout(viewHeight_);
+  float range = std::max(0.0f, contentHeight - viewHeight_);
+  scrollOffset = std::clamp(scrollOffset + pixels, 0.0f, range);
+  following_ = scrollOffset >= range - kAtBottom;
   Engine::MarkDirty();
 }
 
 void ScrollRect::ApplyLayout(float viewHeight) {
   viewHeight_ = viewHeight;
   float range = std::max(0.0f, contentHeight - viewHeight);
-  if (pendingBottom_ || stickToBottom) scrollOffset = range;
+  if (pendingBottom_ || following()) scrollOffset = range;
   pendingBottom_ = false;
   scrollOffset = std::clamp(scrollOffset, 0.0f, range);
 }

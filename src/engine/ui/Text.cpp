@@ -8,6 +8,7 @@ namespace engine {
 void Text::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
+  ++revision_;
   Engine::MarkDirty();
 }
 

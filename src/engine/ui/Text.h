@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,14 +23,25 @@ class Text : public Component {
   HAlign halign = HAlign::Left;
   VAlign valign = VAlign::Top;
   bool wrap = true;
-  // Height the laid-out text needs at the current width; filled in by the renderer.
+  // Height the laid-out text needs at the current width; filled in by the layout.
   float preferredHeight = 0;
+  // What preferredHeight was measured for, so an unchanged text is not measured again.
+  struct Measured {
+    uint64_t revision = UINT64_MAX;
+    float width = -1;
+    float fontSize = 0;
+    bool wrap = false;
+    unsigned metrics = 0;
+  } measured;
+  // Counts the changes of the text.
+  uint64_t revision() const { return revision_; }
 
   std::string_view KindName() const override { return "Text"; }
   std::string DumpText() const override { return text_; }
 
  private:
   std::string text_;
+  uint64_t revision_ = 0;
 };
 
 class GameObject;

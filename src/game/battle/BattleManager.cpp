@@ -11,8 +11,8 @@
 #include "game/battle/BattleDataTransfer.h"
 #include "game/battle/BattleTalentHooks.h"
 #include "game/battle/SkillButton.h"
-#include "game/core/running.h"
 #include "game/core/Information.h"
+#include "game/core/running.h"
 #include "game/core/sceneont.h"
 #include "game/passive/PassiveManager.h"
 #include "game/skill/SkillManager.h"
@@ -186,7 +186,9 @@ bool BattleManager::IsDay() {
 void BattleManager::AddBattleInfo(const std::string& message) {
   if (engine::Text* text = battleInfoText.get()) {
     text->SetText(text->text() + "\n" + message);
-    if (engine::ScrollRect* scroll = battleInfoScrollView.get()) scroll->ScrollToBottom();
+    // A log view that follows its newest line does so by itself, unless the player scrolled up.
+    engine::ScrollRect* scroll = battleInfoScrollView.get();
+    if (scroll && !scroll->stickToBottom) scroll->ScrollToBottom();
   }
   engine::Log::Info("[战斗信息] " + message);
 }
