@@ -92,6 +92,18 @@ void CollectFirstScreenTexts(FontAtlas& fonts) {
   }
 }
 
+// The canvas follows the window's size.
+void FitToWindow(SdlWindow& window, Renderer& renderer) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window.window(), &w, &h);
+  renderer.SetWindowSize(w, h);
+}
+
+bool IsResize(const SDL_Event& e) {
+  return e.type == SDL_WINDOWEVENT &&
+         (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED);
+}
+
 // Swaps in a font atlas that finished building; true when the picture must be drawn again.
 bool AdoptFinishedAtlas(FontAtlas& fonts) {
   if (!fonts.Poll()) return false;
@@ -109,8 +121,10 @@ int RunScriptInWindow(HeadlessRunner& runner, std::istream& script, SdlWindow& w
   Uint64 shown = 0;
   runner.SetAfterFrame([&] {
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (SDL_PollEvent(&e)) {  // the script plays; the window only quits or changes size
       if (e.type == SDL_QUIT) engine::Application::Quit();
+      if (IsResize(e)) FitToWindow(window, renderer);
+    }
     AdoptFinishedAtlas(fonts);
     Uint64 now = SDL_GetPerformanceCounter();
     if (now - shown < frequency / 30) {  // laid out every frame, shown at most 30 times a second
@@ -176,12 +190,7 @@ int RunWindow(const CommandLine& line) {
   Renderer renderer(fonts);
   PointerInput pointer;
 
-  auto resize = [&] {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window.window(), &w, &h);
-    renderer.SetWindowSize(w, h);
-  };
-  resize();
+  FitToWindow(window, renderer);
   // The first picture goes out before the full font atlas starts on its worker.
   if (line.screenshot.empty()) {
     DrawFrame(window, renderer, nullptr, nullptr);
@@ -231,7 +240,7 @@ int RunWindow(const CommandLine& line) {
         running = false;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) resize();
+        if (IsResize(e)) FitToWindow(window, renderer);
         redraw = true;
         break;
       case SDL_MOUSEMOTION:
