@@ -19,7 +19,7 @@ run: build
 test: deps
 	scripts/check-includes
 	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
-	cmake --build build/debug -j$(JOBS) --target unit_tests
+	cmake --build build/debug -j$(JOBS) --target unit_tests survival-rpg
 	ctest --test-dir build/debug --output-on-failure -j$(JOBS)
 	seed=$$(shuf -i 1-99999 -n 1); echo "unit tests in one process, shuffled with seed $$seed (--gtest_random_seed=$$seed)"; \
 	SURVIVAL_RPG_TEST=1 ./build/debug/unit_tests --gtest_shuffle --gtest_random_seed=$$seed --gtest_brief=1
