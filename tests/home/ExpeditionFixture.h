@@ -14,12 +14,12 @@
 #include "game/battle/BattleDataTransfer.h"
 #include "game/battle/EnemyData.h"
 #include "game/battle/EnemyDataManager.h"
+#include "game/core/Information.h"
 #include "game/core/running.h"
+#include "game/core/sceneont.h"
 #include "game/event/EventResultHandler.h"
 #include "game/event/EventTableLoader.h"
 #include "game/home/ExplorationTableLoader.h"
-#include "game/core/Information.h"
-#include "game/core/sceneont.h"
 #include "game/personal/TitleManager.h"
 #include "game/talent/TalentDataManager.h"
 
@@ -79,6 +79,7 @@ class ExpeditionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetQuiet(true);
+    TearDownAll();  // the tables below are read afresh, whatever an earlier test left loaded
     engine::Resources::SetOverride("Item", kItems);
     engine::Resources::SetOverride("EnemyAttributeTable", kEnemies);
     engine::Resources::SetOverride("PlayerAttributes", kPlayer);

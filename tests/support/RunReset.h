@@ -3,6 +3,7 @@
 #include "engine/Storage.h"
 #include "game/archive/GameSaveManager.h"
 #include "game/backpack/BattlePreparationManager.h"
+#include "game/backpack/InitialItemGiver.h"
 #include "game/core/difficulty.h"
 #include "game/shell/GameSDKManager.h"
 #include "game/shell/OfflineStoreService.h"
@@ -11,9 +12,11 @@
 namespace testsupport {
 
 // Forgets what a run and the shell leave in static state and in the private folder: the store
-// gate's state, the difficulty, the pre-battle queue, the talent tables and the save files.
+// gate's state, the difficulty, the pre-battle queue, the talent tables, the starting items'
+// once-a-run flag and the save files.
 inline void ResetShellAndRun() {
   game::GameSDKManager::Reset();
+  game::InitialItemGiver::ResetGiveFlag();
   game::difficulty::Difficulty = 0;
   game::BattlePreparationManager::ClearPendingEffects();
   game::TalentSystem::ResetAll();
