@@ -208,6 +208,28 @@ TEST_F(PlayerAttributesTest, OneLargeGainRaisesSeveralLevels) {
   EXPECT_FALSE(p.CheckAndLevelUp());
 }
 
+// 暴怒 leaves health past the maximum: a heal or a level-up restore does not cut it back, a hurt
+// takes from it first, and the maximum binds again once the health is below it.
+TEST_F(PlayerAttributesTest, HealthPastTheMaximumIsNotCutByAHealOrALevelUp) {
+  playerattributes p = Fixed();
+  p.playerhp = 122;  // maximum 100
+  p.ModifyHp(5);
+  EXPECT_EQ(p.playerhp, 122);
+  p.ModifyHp(-10);
+  EXPECT_EQ(p.playerhp, 112);
+  p.playerexp = 100;
+  p.CheckAndLevelUp();
+  EXPECT_EQ(p.playermaxhp, 103);
+  EXPECT_EQ(p.playerhp, 112);
+  p.ModifyHp(-20);
+  EXPECT_EQ(p.playerhp, 92);
+  p.ModifyHp(50);
+  EXPECT_EQ(p.playerhp, 103);
+  p.playerhp = 122;
+  p.ModifyHp(-1000);
+  EXPECT_EQ(p.playerhp, 0);
+}
+
 TEST_F(PlayerAttributesTest, LevelUpRestoresFromTheNewMaximaTruncating) {
   playerattributes p = Fixed();
   p.playermaxhp = 101;

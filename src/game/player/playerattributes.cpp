@@ -151,7 +151,9 @@ playerattributes::playerattributes(const std::string& playerName) : playername(p
   AddRandomTalentByRace(playerrace);
 }
 
-void playerattributes::ModifyHp(int amount) { playerhp = ClampAdd(playerhp, amount, playermaxhp); }
+// Health that 暴怒 raised past the maximum is neither cut by a heal nor lost all at once by a
+// small hurt: the bound is the higher of the two.
+void playerattributes::ModifyHp(int amount) { playerhp = ClampAdd(playerhp, amount, std::max(playermaxhp, playerhp)); }
 
 void playerattributes::SetHp(int value) { playerhp = ClampValue(value, playermaxhp); }
 
@@ -279,8 +281,9 @@ void playerattributes::LevelUpOnce() {
   playermaxres = Grow(playermaxres, 1.01f);
   playermaxsan = Grow(playermaxsan, 1.01f);
 
+  // A restore never lowers a value already past its maximum (health after 暴怒).
   auto restore = [](int current, int max, int divisor) {
-    return Saturate(std::min<int64_t>(static_cast<int64_t>(current) + max / divisor, max));
+    return std::max(current, Saturate(std::min<int64_t>(static_cast<int64_t>(current) + max / divisor, max)));
   };
   playerhp = restore(playerhp, playermaxhp, 2);
   playervit = restore(playervit, playermaxvit, 2);

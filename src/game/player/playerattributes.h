@@ -12,8 +12,8 @@ namespace game {
 // The one player character of a run: name, race, level and experience, the resource and combat
 // values with their maxima, crit values, talents, evolution state and the timed food effects.
 // Owned by `running` for the whole run; the save game copies its fields in and out.
-// The clamped operations keep every current value within 0 and its maximum; other code may also
-// write the fields directly.
+// The clamped operations keep every current value within 0 and its maximum (health that 暴怒 left
+// past its maximum is not cut back by them); other code may also write the fields directly.
 class playerattributes {
  public:
   // One row of "PlayerAttributes": a race and the inclusive ranges of its rolled values.
