@@ -62,6 +62,8 @@ TEST_F(EvolutionTest, AMissingTableIsReportedAndTriedAgain) {
   std::filesystem::path empty = std::filesystem::temp_directory_path() / "survival-rpg-no-resources";
   std::filesystem::create_directories(empty);
   engine::Resources::SetRoot(empty.string());
+  // An earlier test may have left the table loaded, and a loaded table is never read again.
+  EvolutionManager::Reset();
   {
     engine::LogCapture log;
     EvolutionManager::LoadEvolutionData();
