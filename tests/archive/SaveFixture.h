@@ -1,6 +1,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,6 +30,16 @@ namespace savetest {
 using engine::LogLevel;
 using game::GameSaveManager;
 using Json = nlohmann::json;
+
+// The system's file checks for this test as an unprivileged user (root reads every file).
+class AsNobody {
+ public:
+  AsNobody() : previous_(static_cast<uid_t>(::setfsuid(::geteuid() == 0 ? 65534 : ::geteuid()))) {}
+  ~AsNobody() { ::setfsuid(previous_); }
+
+ private:
+  uid_t previous_;
+};
 
 class SaveGameTest : public testing_state::StateTest {
  protected:

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -399,16 +398,6 @@ TEST_F(SaveRecoveryTest, WhenBothFilesAreDamagedTheRefusalSaysSoAndNothingChange
   EXPECT_TRUE(Has(Manager().LastMessage(), "备份存档也已损坏")) << Manager().LastMessage();
   EXPECT_TRUE(Has(Manager().LastMessage(), "当前进度未改变。"));
 }
-
-// The system's file checks for this test as an unprivileged user (root reads every file).
-class AsNobody {
- public:
-  AsNobody() : previous_(static_cast<uid_t>(::setfsuid(::geteuid() == 0 ? 65534 : ::geteuid()))) {}
-  ~AsNobody() { ::setfsuid(previous_); }
-
- private:
-  uid_t previous_;
-};
 
 TEST_F(SaveRecoveryTest, AFileWithoutReadPermissionIsUnreadableNotDamaged) {
   MakeRun("备份里的");

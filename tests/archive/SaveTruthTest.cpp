@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -386,16 +385,6 @@ TEST_F(SaveTruthTest, AFolderInTheSavesPlaceIsUnreadableNotMissing) {
   EXPECT_FALSE(saved);
   EXPECT_EQ(saveMessage, "保存失败！存档未能写入（那里是一个文件夹），之前的存档保持不变。");
 }
-
-// The system's file checks for this test as an unprivileged user (root reads every file).
-class AsNobody {
- public:
-  AsNobody() : previous_(static_cast<uid_t>(::setfsuid(::geteuid() == 0 ? 65534 : ::geteuid()))) {}
-  ~AsNobody() { ::setfsuid(previous_); }
-
- private:
-  uid_t previous_;
-};
 
 TEST_F(SaveTruthTest, AnUnreadableMainFileIsKeptAsideNotReplacedByTheNextSave) {
   MakeRun("备份里的");

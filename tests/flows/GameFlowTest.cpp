@@ -16,34 +16,16 @@
 #include "game/passive/PassiveManager.h"
 #include "game/talent/TalentDataManager.h"
 #include "support/RunReset.h"
+#include "support/RunnerFixture.h"
 #include "support/StateFixture.h"
 
 namespace {
 
 // Whole runs through the game's screens, headless, with a fixed seed: from the login gate to a
 // new character in the home scene, saving and loading, and back to the start menu.
-class GameFlowTest : public ::testing::Test {
+class GameFlowTest : public testsupport::RunnerTest<> {
  protected:
-  void SetUp() override {
-    testsupport::ResetShellAndRun();
-    app::HeadlessRunner::Options options;
-    options.seed = 2024;
-    runner = std::make_unique<app::HeadlessRunner>(options);
-  }
-  void TearDown() override {
-    runner.reset();
-    testing_state::TearDownRun();
-    testsupport::ResetShellAndRun();
-  }
-  // Runs script lines, failing the test at the first one that fails.
-  void Run(const std::string& script) {
-    std::istringstream in(script);
-    std::string line;
-    while (std::getline(in, line)) {
-      app::CommandResult result = runner->Execute(line);
-      ASSERT_TRUE(result.ok) << line << "\n" << result.output << "\n" << runner->Dump();
-    }
-  }
+  uint64_t Seed() const override { return 2024; }
   void PassGateAndMakeACharacter(const std::string& name) {
     Run("expect-scene StoreGate\n"
         "click LoginButton\n"

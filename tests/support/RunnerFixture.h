@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,7 +22,7 @@ class RunnerTest : public std::conditional_t<std::is_void_v<Param>, ::testing::T
   void SetUp() override {
     ResetShellAndRun();
     app::HeadlessRunner::Options options;
-    options.seed = 19;
+    options.seed = Seed();
     runner = std::make_unique<app::HeadlessRunner>(options);
   }
   void TearDown() override {
@@ -29,12 +30,14 @@ class RunnerTest : public std::conditional_t<std::is_void_v<Param>, ::testing::T
     testing_state::TearDownRun();
     ResetShellAndRun();
   }
+  // The random source's seed; a suite whose runs rest on other draws gives its own.
+  virtual uint64_t Seed() const { return 19; }
   // Runs script lines, failing the test at the first one that fails.
   void Run(const std::string& script) {
     std::istringstream in(script);
     for (std::string line; std::getline(in, line);) {
       app::CommandResult result = runner->Execute(line);
-      ASSERT_TRUE(result.ok) << line << "\n" << result.output;
+      ASSERT_TRUE(result.ok) << line << "\n" << result.output << "\n" << runner->Dump();
     }
   }
 
