@@ -25,13 +25,21 @@ std::string& RootRef() {
   static std::string root = DefaultRoot();
   return root;
 }
+// Runs a system call again while a signal interrupts it; its result and errno are the last try's.
+template <class Call>
+auto Retry(Call call) {
+  for (;;) {
+    auto result = call();
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
 void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
 // A failed step: the path and the system's own text go to the log, the cause in the player's
 // words into error.
 void Fail(std::string* error, const std::string& step, int number) {
-  Log::Warning("存储: " + step + ": " + std::strerror(number));
+  Log::Warning("存储: " + step + ": " + std::strerror(number) + " (errno " + std::to_string(number) + ")");
   SetError(error, Storage::Reason(number));
 }
 constexpr const char* kInvalidName = "文件名无效";
@@ -71,7 +79,7 @@ std::optional<std::string> Storage::Read(std::string_view name, std::string* err
     Fail(error, "cannot read " + path, fs::is_directory(status) ? EISDIR : EINVAL);
     return std::nullopt;
   }
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = Retry([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
   if (fd < 0) {
     Fail(error, "cannot open " + path, errno);
     return std::nullopt;
@@ -94,51 +102,69 @@ std::optional<std::string> Storage::Read(std::string_view name, std::string* err
 }
 
 std::string Storage::Reason(int error) {
-  const char* plain = nullptr;
   switch (error) {
     case EACCES:
     case EPERM:
-      plain = "没有访问权限";
-      break;
+      return "没有访问权限";
     case ENOSPC:
     case EDQUOT:
-      plain = "磁盘空间不足";
-      break;
+      return "磁盘空间不足";
     case EFBIG:
-      plain = "文件超过大小限制";
-      break;
+    case EOVERFLOW:
+      return "文件超过大小限制";
     case EROFS:
-      plain = "磁盘只读";
-      break;
+      return "磁盘只读";
     case EIO:
-      plain = "读写出错";
-      break;
+      return "读写出错";
     case ENOTDIR:
-      plain = "路径中有一项不是文件夹";
-      break;
+      return "路径中有一项不是文件夹";
     case EISDIR:
-      plain = "那里是一个文件夹";
-      break;
+      return "那里是一个文件夹";
     case ENOENT:
-      plain = "文件夹不存在";
-      break;
+      return "文件夹不存在";
     case ENAMETOOLONG:
-      plain = "路径过长";
-      break;
+      return "路径过长";
     case EMFILE:
     case ENFILE:
-      plain = "打开的文件过多";
-      break;
+      return "打开的文件过多";
     case EEXIST:
-      plain = "已有同名文件";
-      break;
+    case ENOTEMPTY:
+      return "已有同名文件";
     case EINVAL:
-      plain = "那里不是普通文件";
-      break;
+      return "那里不是普通文件";
+    case ELOOP:
+      return "路径中的链接绕成了一个圈";
+    case EINTR:
+      return "读写被打断";
+    case EBUSY:
+    case ETXTBSY:
+      return "文件正被占用";
+    case EXDEV:
+      return "存档文件夹跨越了不同的磁盘";
+    case ESTALE:
+      return "网络文件夹已失效";
+    case EAGAIN:
+    case ENOLCK:
+      return "文件暂时无法访问，请稍后再试";
+    case ENOMEM:
+      return "内存不足";
+    case ETIMEDOUT:
+      return "访问超时";
+    case ENXIO:
+    case ENODEV:
+      return "存储设备不可用";
+    case EMLINK:
+      return "链接过多";
+    case ENOTSUP:
+    case ENOSYS:
+      return "存档所在的文件系统不支持这个操作";
+    case EBADF:
+    case EFAULT:
+      return "程序内部出错";
     default:
-      return "系统错误（错误码 " + std::to_string(error) + "）";
+      // The number goes to the log with the system's own text, never to the player.
+      return "系统出错";
   }
-  return plain;
 }
 
 namespace {
@@ -194,7 +220,11 @@ bool Storage::WriteAtomic(std::string_view name, std::string_view content, std::
   RemoveStrayTemporaries(std::string(name));
   const std::string target = PathOf(name);
   std::string pattern = target + ".XXXXXX.tmp";
-  int fd = ::mkstemps(pattern.data(), 4);
+  const std::string blank = pattern;
+  int fd = Retry([&] {
+    pattern = blank;  // a failed try may have filled in the letters
+    return ::mkstemps(pattern.data(), 4);
+  });
   const std::string& temp = pattern;
   if (fd < 0) {
     Fail(error, "cannot open " + temp, errno);
@@ -202,22 +232,23 @@ bool Storage::WriteAtomic(std::string_view name, std::string_view content, std::
   }
   int failure = WriteAll(fd, content);
   const char* step = "write";
-  if (failure == 0 && ::fsync(fd) != 0) failure = errno, step = "flush";
-  if (::close(fd) != 0 && failure == 0) failure = errno, step = "close";
+  if (failure == 0 && Retry([&] { return ::fsync(fd); }) != 0) failure = errno, step = "flush";
+  // An interrupted close has still closed the file (and must not be tried again).
+  if (::close(fd) != 0 && errno != EINTR && failure == 0) failure = errno, step = "close";
   if (failure != 0) {
     Fail(error, std::string("cannot ") + step + " " + temp, failure);
     std::remove(temp.c_str());
     return false;
   }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
+  if (Retry([&] { return std::rename(temp.c_str(), target.c_str()); }) != 0) {
     Fail(error, "cannot replace " + target, errno);
     std::remove(temp.c_str());
     return false;
   }
   // Make the rename itself durable.
-  int dir = ::open(Root().c_str(), O_RDONLY | O_DIRECTORY);
+  int dir = Retry([&] { return ::open(Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (dir >= 0) {
-    ::fsync(dir);
+    Retry([&] { return ::fsync(dir); });
     ::close(dir);
   }
   return true;
@@ -244,14 +275,14 @@ bool Storage::Rename(std::string_view from, std::string_view to, std::string* er
     return false;
   }
   const std::string source = PathOf(from), target = PathOf(to);
-  int result = ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+  int result = Retry([&] { return ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE); });
   if (result != 0 && errno == EINVAL) {
     // A file system without the no-replace flag: look first.
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec))) {
       errno = EEXIST;
     } else {
-      result = std::rename(source.c_str(), target.c_str());
+      result = Retry([&] { return std::rename(source.c_str(), target.c_str()); });
     }
   }
   if (result != 0) {

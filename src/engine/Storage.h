@@ -32,8 +32,9 @@ class Storage {
   // read); never replaces a file of the new name. False, with the reason in error, on failure.
   static bool Rename(std::string_view from, std::string_view to, std::string* error = nullptr);
   static bool ValidName(std::string_view name);
-  // A system error number as the player reads it: the cause in Chinese ("系统错误（错误码 N）" for
-  // the unusual ones).
+  // A system error number as the player reads it: the cause in Chinese, never the number ("系统出错"
+  // for one without words of its own; the log has the number's own text). Calls a signal
+  // interrupts (EINTR) are tried again.
   static std::string Reason(int error);
 };
 

@@ -153,10 +153,15 @@ constexpr int kMin = INT_MIN, kMax = INT_MAX;
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutOfRangeSaveTest,
     ::testing::Values(
+        // A loaded run never starts dead.
         RangeCase{"HealthAtIntMinimum",
                   [](Json& j) { j["playerData"]["playerhp"] = kMin; },
                   {"playerData.playerhp"},
-                  [] { EXPECT_EQ(P().playerhp, 0); }},
+                  [] { EXPECT_EQ(P().playerhp, 1); }},
+        RangeCase{"HealthOfZero",
+                  [](Json& j) { j["playerData"]["playerhp"] = 0; },
+                  {"playerData.playerhp"},
+                  [] { EXPECT_EQ(P().playerhp, 1); }},
         // 暴怒 leaves health past the maximum, so a save may hold it.
         RangeCase{"HealthAboveItsMaximum",
                   [](Json& j) {
@@ -381,7 +386,7 @@ TEST_F(SaveRecoveryTest, ADamagedMainFileLoadsTheGoodBackupWithAMessage) {
   ASSERT_TRUE(Manager().LoadGame()) << Manager().LastMessage();
   EXPECT_TRUE(log.Contains(LogLevel::Error, "存档解析失败！"));
   EXPECT_EQ(Player().playername, "备份里的");
-  EXPECT_TRUE(Has(Messages(), "存档已损坏，无法读取（不是有效的JSON），已读取备份存档")) << Messages();
+  EXPECT_TRUE(Has(Messages(), "存档已损坏，无法读取（文件内容残缺或不是存档），已读取备份存档")) << Messages();
   EXPECT_EQ(FileText(), damaged);  // the damaged file is left as it is
 }
 

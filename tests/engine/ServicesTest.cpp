@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -160,6 +163,28 @@ TEST_F(StorageTest, AFailedWriteLeavesTheOldFileIntact) {
   EXPECT_FALSE(engine::Storage::WriteAtomic("folder", "new")) << "a folder is never replaced";
   EXPECT_FALSE(engine::Storage::Read("folder")) << "a folder does not read as an empty file";
   for (const auto& entry : fs::directory_iterator(root)) EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+// The player reads every system error in words: no number, no Latin letter.
+TEST_F(StorageTest, EveryErrorNumberHasWordsForThePlayer) {
+  for (int number = 1; number < 140; ++number) {
+    const std::string reason = engine::Storage::Reason(number);
+    EXPECT_FALSE(reason.empty()) << number;
+    EXPECT_EQ(std::find_if(reason.begin(), reason.end(), [](unsigned char c) { return std::isalnum(c); }), reason.end())
+        << number << ": " << reason;
+  }
+  // The ones a player's folder can give have words of their own.
+  for (int number : {ELOOP, EINTR, EBUSY, EXDEV, ESTALE, EAGAIN, ETXTBSY, ENOMEM, ETIMEDOUT, EOVERFLOW})
+    EXPECT_NE(engine::Storage::Reason(number), engine::Storage::Reason(0)) << number;
+
+  // A link that points at itself in the save's place: the cause is told, the number only logged.
+  fs::create_directories(root);
+  fs::create_symlink("save.json", root / "save.json");
+  engine::LogCapture log;
+  std::string error;
+  EXPECT_FALSE(engine::Storage::Read("save.json", &error));
+  EXPECT_EQ(error, "路径中的链接绕成了一个圈");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "(errno " + std::to_string(ELOOP) + ")"));
 }
 
 TEST_F(StorageTest, RefusesNamesThatLeaveThePrivateFolder) {

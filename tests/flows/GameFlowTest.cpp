@@ -221,7 +221,7 @@ TEST_F(GameFlowTest, ABrokenSaveIsRefusedOnTheStartMenuWithAClearMessage) {
       "click LoadGameButton\n"
       "frames 1\n"
       "expect-scene Start interface\n"
-      "expect-text MessageText 存档已损坏，无法读取（缺少 playerData）。当前进度未改变。\n");
+      "expect-text MessageText 存档已损坏，无法读取（存档中缺少角色数据）。当前进度未改变。\n");
   EXPECT_EQ(engine::Storage::Read(game::GameSaveManager::SAVE_FILE_NAME).value_or(""), "{}");
 
   engine::Storage::Remove(game::GameSaveManager::SAVE_FILE_NAME);

@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/archive/SaveData.h"
+#include "game/archive/SaveMemberNames.h"
 #include "game/backpack/BattlePreparationManager.h"
 #include "game/backpack/CraftingManager.h"
 #include "game/backpack/InitialItemGiver.h"
@@ -123,7 +124,8 @@ struct SaveFile {
   std::optional<SaveData> data;
   bool missing = false;
   bool unreadable = false;  // the system refused to read it (permission, input/output error)
-  std::string problem;      // for the log and the player's message
+  std::string problem;      // for the player's message, in the game's words
+  std::string detail;       // for the log: the member's path, or the problem again
 };
 
 SaveFile ReadSaveFile(const char* name) {
@@ -134,11 +136,11 @@ SaveFile ReadSaveFile(const char* name) {
     // Read gives no reason only for a file that is not there.
     file.missing = error.empty();
     file.unreadable = !file.missing;
-    file.problem = error;
+    file.problem = file.detail = error;
     return file;
   }
   file.text = std::move(*text);
-  file.data = SaveData::Parse(file.text, error);
+  file.data = SaveData::Parse(file.text, error, &file.detail);
   if (!file.data) file.problem = error;
   return file;
 }
@@ -174,7 +176,11 @@ bool GameSaveManager::SaveGame() {
   std::string error;
   std::string keptAside;
   SaveFile previous = ReadSaveFile(SAVE_FILE_NAME);
-  if (previous.data) {
+  if (previous.data && !previous.data->IsWhole()) {
+    // Loaded with members mended or held to their range: not a save the game wrote, and never
+    // the backup.
+    engine::Log::Warning("之前的存档有缺少或超出范围的内容，不作为备份，备份保持不变");
+  } else if (previous.data) {
     if (!engine::Storage::WriteAtomic(BACKUP_FILE_NAME, previous.text, &error)) {
       engine::Log::Warning("存档备份失败: " + error);
       backupProblem = error;
@@ -184,14 +190,14 @@ bool GameSaveManager::SaveGame() {
     // backup): it is kept under another name, never replaced.
     std::optional<std::string> aside = KeepAside(error);
     if (!aside) {
-      engine::Log::Error("之前的存档无法读取（" + previous.problem + "），也无法改名保留: " + error);
+      engine::Log::Error("之前的存档无法读取（" + previous.detail + "），也无法改名保留: " + error);
       Tell("保存失败！之前的存档无法读取，也无法改名保留，为了不覆盖它，这次没有保存。");
       return false;
     }
     keptAside = *aside;
-    engine::Log::Warning("之前的存档无法读取（" + previous.problem + "），已改名保留为 " + keptAside);
+    engine::Log::Warning("之前的存档无法读取（" + previous.detail + "），已改名保留为 " + keptAside);
   } else if (!previous.missing) {
-    engine::Log::Warning("之前的存档无法读取（" + previous.problem + "），备份保持不变");
+    engine::Log::Warning("之前的存档无法读取（" + previous.detail + "），备份保持不变");
   }
   // The new save replaces the file in one step, so a failed write leaves the old file whole.
   if (!engine::Storage::WriteAtomic(SAVE_FILE_NAME, text, &error)) {
@@ -212,6 +218,20 @@ bool GameSaveManager::SaveGame() {
 bool GameSaveManager::LoadGame() {
   SaveFile main = ReadSaveFile(SAVE_FILE_NAME);
   std::string notice;  // told after the restore, into the fresh message log
+  if (main.data && !main.data->holes.empty()) {
+    // Members are missing: the last good save is taken when there is one, the file is mended
+    // (with the player told) when there is none.
+    SaveFile backup = ReadSaveFile(BACKUP_FILE_NAME);
+    const SaveNotes& holes = main.data->holes;
+    engine::Log::Error("存档缺少 " + std::to_string(holes.size()) + " 个成员: " + holes.Kept().front() +
+                       (holes.size() > 1 ? " 等" : ""));
+    if (backup.data && backup.data->holes.empty()) {
+      engine::Log::Warning("改为读取备份存档 " + std::string(BACKUP_FILE_NAME));
+      notice = "存档已损坏，无法读取（存档中缺少" + SaveMemberNames::List(holes.Kept(), holes.size()) +
+               "），已读取备份存档（上一次的存档）。";
+      main = std::move(backup);
+    }
+  }
   if (!main.data) {
     SaveFile backup = ReadSaveFile(BACKUP_FILE_NAME);
     if (main.missing && !backup.data) {
@@ -221,9 +241,9 @@ bool GameSaveManager::LoadGame() {
     }
     const std::string what = main.missing ? "没有找到存档" : Describe("存档", main);
     if (main.unreadable)
-      engine::Log::Error("存档读取失败！" + main.problem);
+      engine::Log::Error("存档读取失败！" + main.detail);
     else if (!main.missing)
-      engine::Log::Error("存档解析失败！" + main.problem);
+      engine::Log::Error("存档解析失败！" + main.detail);
     if (!backup.data) {
       // Nothing has been touched yet: the run and the files stay as they are.
       std::string message = what + "。";
@@ -256,6 +276,9 @@ bool GameSaveManager::LoadGame() {
   engine::Log::Info("存档加载成功！");
   lastMessage_ = "存档加载成功！";
   if (!notice.empty()) Tell(notice);
+  if (!data.holes.empty())
+    Tell("存档中缺少" + SaveMemberNames::List(data.holes.Kept(), data.holes.size()) + "，已按默认值补上。");
+  for (const std::string& line : data.notices) Tell(line);
   if (skipped > 0) Tell("存档中有 " + std::to_string(skipped) + " 项内容已不存在，已跳过。");
   if (!data.adjusted.empty()) Tell("存档中有 " + std::to_string(data.adjusted.size()) + " 项数值超出范围，已修正。");
   if (!data.leftBehind.empty()) {

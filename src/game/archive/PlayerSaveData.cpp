@@ -1,6 +1,6 @@
 #include "game/archive/PlayerSaveData.h"
 
-#include "engine/Log.h"
+#include "game/archive/SkippedIds.h"
 
 namespace game {
 
@@ -63,14 +63,16 @@ void PlayerSaveData::RestoreToPlayer(playerattributes& p) const {
   p.playersan = playersan;
   p.playermaxsan = playermaxsan;
   p.playerTalents.clear();
+  SkippedIds unknown("天赋ID", "天赋表");
   for (int id : talentIDs) {
     TalentRef talent = TalentDataManager::GetTalentById(id);
     if (!talent) {
-      engine::Log::Warning("天赋ID " + std::to_string(id) + " 不存在于天赋表中，跳过");
+      unknown.Add(id);
       continue;
     }
     p.playerTalents.push_back(std::move(talent));
   }
+  unknown.Finish();
   p.evolveCount = evolveCount;
   p.sameOriginFusionValue = sameOriginFusionValue;
   p.isSlimeGod = isSlimeGod;

@@ -8,6 +8,7 @@
 #include "game/archive/ItemSaveData.h"
 #include "game/archive/PlayerPassiveSaveData.h"
 #include "game/archive/PlayerSaveData.h"
+#include "game/archive/SaveNotes.h"
 #include "game/archive/SkillSaveData.h"
 #include "game/archive/TitleSaveData.h"
 #include "game/core/TimeSaveData.h"
@@ -28,11 +29,21 @@ class SaveData {
   TimeSaveData timeData;
   std::optional<std::string> informationMessages;
   // The members whose numbers were out of range and were set into it (member, old → new).
-  std::vector<std::string> adjusted;
-  // Other changes Parse made (a cleaned name), for the load's log.
+  SaveNotes adjusted;
+  // The members that were missing or null and were given a sound default, by path.
+  SaveNotes holes;
+  // The clock's members among them (plain names): they take the fresh clock's values.
+  std::vector<std::string> clockHoles;
+  // Other changes Parse made (a cleaned name, merged repeats), for the load's log.
   std::vector<std::string> warnings;
   // What the restore could not put into the backpack, as "name×count".
   std::vector<std::string> leftBehind;
+  // Other lines for the player's message log that the restore gave ("已携带「撞击」").
+  std::vector<std::string> notices;
+
+  // The file reads exactly as the game writes its saves: nothing missing, out of range, cleaned
+  // or repeated. Only such a file may become the backup.
+  bool IsWhole() const { return holes.empty() && adjusted.empty() && warnings.empty(); }
 
   // Takes the current run from the persistent objects (making those that are absent, except the
   // passive manager).
@@ -47,14 +58,19 @@ class SaveData {
   // Indented text: two spaces a level, members in record order, text unescaped.
   std::string Serialize() const;
   // Checks and reads a whole save text. The members playerData, inventoryItems, skillData and
-  // timeData must be there; every member present must have its type. On failure returns nothing
-  // and puts a short reason into error. Numbers of the right type but out of range are held to
-  // their range (noted in adjusted), and the name is cleaned as a typed one (noted in warnings);
-  // nothing is logged here.
-  static std::optional<SaveData> Parse(std::string_view text, std::string& error);
+  // timeData must be there; every member present must have its type. On failure returns nothing,
+  // puts the reason in the player's words into error ("存档中的角色生命值类型不对") and the
+  // member's path into detail ("playerData.playerhp 的类型不对"), for the log. A member of a
+  // record that is missing or null is given a sound default (noted in holes); numbers of the right
+  // type but out of range are held to their range (noted in adjusted); the name is cleaned as a
+  // typed one and repeated entries are merged (noted in warnings). Nothing is logged here.
+  static std::optional<SaveData> Parse(std::string_view text, std::string& error, std::string* detail = nullptr);
 
  private:
+  // Gives the player's missing members (their paths) sound defaults.
+  void MendPlayer(const std::vector<std::string>& paths);
   void HoldToRanges();
+  void MergeRepeats();
 };
 
 }  // namespace game

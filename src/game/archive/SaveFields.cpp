@@ -12,4 +12,12 @@ double SaveFields::FloatValue(float value) {
   return std::strtod(engine::FloatToString(value).c_str(), nullptr);
 }
 
+std::string SaveFields::Reader::PathOf(std::string_view key) const {
+  std::string path(record_);
+  if (index_ >= 0) path += "[" + std::to_string(index_) + "]";
+  path += ".";
+  path += key;
+  return path;
+}
+
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
+
+#include "game/archive/SaveNotes.h"
 
 namespace game {
 
@@ -11,7 +12,7 @@ namespace game {
 // the previous file logs nothing).
 class SaveRanges {
  public:
-  explicit SaveRanges(std::vector<std::string>& notes) : notes_(notes) {}
+  explicit SaveRanges(SaveNotes& notes) : notes_(notes) {}
 
   void Int(int& value, int lo, int hi, const std::string& member);
   void Float(float& value, float lo, float hi, float fallback, const std::string& member);
@@ -19,7 +20,7 @@ class SaveRanges {
   void Level(int& value, int levelMax, const std::string& member);
 
  private:
-  std::vector<std::string>& notes_;
+  SaveNotes& notes_;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/core/Information.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/Scene.h"
@@ -37,8 +38,40 @@ std::string Information::TrimToLastLines(const std::string& text, int maxLines) 
   return text;
 }
 
+std::string Information::BoundLineLength(const std::string& text, size_t maxCharacters) {
+  if (text.size() <= maxCharacters || maxCharacters == 0) return text;  // no line can be longer
+  std::string out;
+  out.reserve(std::min(text.size(), maxCharacters * 4));
+  size_t characters = 0;  // in the current line
+  bool cut = false;       // the current line was cut: skip to its end
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\n') {
+      out += '\n';
+      characters = 0;
+      cut = false;
+      continue;
+    }
+    if (cut) continue;
+    const bool starts = (byte & 0xC0) != 0x80;  // the first byte of a character
+    if (starts && ++characters == maxCharacters) {
+      // Keep the line's last character only when the line ends with it.
+      size_t next = i + 1;
+      while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+      if (next < text.size() && text[next] != '\n') {
+        out += "…";
+        cut = true;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 std::string Information::ShowInformation(const std::string& text) {
-  information = information.empty() ? text : information + "\n" + text;
+  const std::string line = BoundLineLength(text, MAX_LINE_CHARACTERS);
+  information = information.empty() ? line : information + "\n" + line;
   information = TrimToLastLines(information, MAX_MESSAGES);
   Show();
   return information;
@@ -50,7 +83,7 @@ void Information::ClearMessages() {
 }
 
 void Information::RestoreMessages(const std::string& messages) {
-  information = TrimToLastLines(messages, MAX_MESSAGES);
+  information = BoundLineLength(TrimToLastLines(messages, MAX_MESSAGES), MAX_LINE_CHARACTERS);
   Show();
 }
 

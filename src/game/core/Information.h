@@ -14,6 +14,8 @@ namespace game {
 class Information : public single<Information> {
  public:
   static constexpr int MAX_MESSAGES = 250;
+  // The longest line kept, in characters: a longer one is cut and ends in "…".
+  static constexpr size_t MAX_LINE_CHARACTERS = 1000;
 
   // Appends the text as the newest line(s) and shows the log; returns the whole log.
   std::string ShowInformation(const std::string& text);
@@ -24,6 +26,9 @@ class Information : public single<Information> {
 
   // The text cut to its last `maxLines` lines (every line feed starts a line, empty ones too).
   static std::string TrimToLastLines(const std::string& text, int maxLines);
+  // The text with every line longer than maxCharacters (UTF-8 characters) cut to its first
+  // maxCharacters - 1 and "…".
+  static std::string BoundLineLength(const std::string& text, size_t maxCharacters);
 
   engine::Ref<engine::Text> InformationText;
 

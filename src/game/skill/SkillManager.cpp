@@ -58,14 +58,19 @@ void SkillManager::LoadSkillConfig() {
 void SkillManager::InitPlayerSkills() {
   EquippedSkills.clear();
   UnEquippedSkills.clear();
-  auto starter = std::find_if(allSkillConfig.begin(), allSkillConfig.end(),
-                              [](const SkillData& row) { return row.SkillName == "撞击"; });
-  if (starter == allSkillConfig.end()) {
+  const SkillData* starter = GetStarterSkill();
+  if (!starter) {
     engine::Log::Error("[SkillManager] 配置表中未找到初始技能「撞击」！");
     return;
   }
   EquippedSkills.push_back(std::make_shared<SkillData>(*starter));
   engine::Log::Info("[SkillManager] 初始化初始技能：撞击");
+}
+
+const SkillData* SkillManager::GetStarterSkill() const {
+  auto starter = std::find_if(allSkillConfig.begin(), allSkillConfig.end(),
+                              [](const SkillData& row) { return row.SkillName == "撞击"; });
+  return starter == allSkillConfig.end() ? nullptr : &*starter;
 }
 
 void SkillManager::AddSkillPoints(int count) {

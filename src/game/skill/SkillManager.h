@@ -37,6 +37,8 @@ class SkillManager : public single<SkillManager> {
   void LoadSkillConfig();
   // Starts the inventory with the starter skill 撞击, carried.
   void InitPlayerSkills();
+  // The table row of the starter skill 撞击 (the first of that name), or null.
+  const SkillData* GetStarterSkill() const;
   void AddSkillPoints(int count);
   // Moves an owned, uncarried skill to the end of the carried list; false when five are carried.
   bool EquipSkill(const SkillData* skill);
