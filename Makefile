@@ -31,10 +31,11 @@ bench: configure
 	if [ -n "$$DISPLAY" ] || ! command -v xvfb-run >/dev/null; then ./build/release/window-startup-bench; \
 	else xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/window-startup-bench; fi
 
-# The player bot plays 20 seeded runs headless in each of its two ways of living (in the start
-# region; a veteran moving on to the next region) and prints how long they lasted and how they ended.
+# The player bot plays 20 seeded runs headless in each of its three ways of living (in the start
+# region; a veteran moving on to the next region; a veteran of the first two regions moving two
+# regions out) and prints how long they lasted and how they ended.
 balance: build
-	python3 tools/balance_bot.py --binary build/release/survival-rpg --seeds 20 --mode start,north --jobs $(JOBS)
+	python3 tools/balance_bot.py --binary build/release/survival-rpg --seeds 20 --mode start,north,ring2 --jobs $(JOBS)
 
 clean:
 	rm -rf build

@@ -7,12 +7,15 @@ when hungry, cooks while a campfire burns, rests when low, throws away what it c
 the backpack fills up, fights with its best affordable skill, drinks a potion when low, flees a
 fight it is losing, and travels now and then. A run ends on the end screen or at the day cap.
 
-Two ways of living, played on the same seeds and printed side by side:
+Three ways of living, played on the same seeds and printed side by side:
   start  lives in the start region and makes short trips to the next region (40 days);
   north  a veteran: five days in the start region, then it moves to 维瑟瑞亚北部 for good and
-         lives there (30 days, counted from the start of the run).
+         lives there (30 days, counted from the start of the run);
+  ring2  a veteran of the first two regions: five days in the start region, five in 维瑟瑞亚北部,
+         then it moves on for good to 维瑟瑞亚西北部 (odd seeds) or 维瑟瑞亚东部 (even seeds),
+         two journeys from the start (30 days).
 
-    python3 tools/balance_bot.py [--binary build/release/survival-rpg] [--seeds 20] [--mode start,north]
+    python3 tools/balance_bot.py [--binary build/release/survival-rpg] [--seeds 20] [--mode start,north,ring2]
 
 A test tool, not part of the game or of `make test`; `make balance` runs it.
 """
@@ -39,11 +42,25 @@ SPECIAL_PLACES = {"岛中心冻湖", "岛中心火山"}
 MINUTES_PER_DAY = 24 * 60
 SEASONS = ["春", "夏", "秋", "冬"]
 
-# mode: (day cap, region it moves to for good or None, game days in the start region before that)
+# mode: (day cap, its route): each step of the route is the game day from which the bot lives in
+# the next region, and the regions it may be; a run takes one of them by its seed. The last
+# region of the route is where the bot lives for good; without a route it stays in the start region.
 MODES = {
-    "start": (40, None, 0),
-    "north": (30, "维瑟瑞亚北部", 5),
+    "start": (40, ()),
+    "north": (30, ((5, ("维瑟瑞亚北部",)),)),
+    "ring2": (30, ((5, ("维瑟瑞亚北部",)), (10, ("维瑟瑞亚西北部", "维瑟瑞亚东部")))),
 }
+
+
+def route_of(mode, seed):
+    """The regions a run of the mode moves through, with the day it moves to each."""
+    return [(day, regions[seed % len(regions)]) for day, regions in MODES[mode][1]]
+
+
+def homes_of(mode):
+    """The regions where the mode's runs live for good."""
+    route = MODES[mode][1]
+    return route[-1][1] if route else (START_REGION,)
 
 
 def load_table(name):
@@ -232,9 +249,10 @@ def number(text):
 
 
 class Run:
-    def __init__(self, game, seed, cap_days, settle=None, settle_after=0):
+    def __init__(self, game, seed, cap_days, route=()):
         self.game, self.seed, self.cap = game, seed, cap_days
-        self.settle, self.settle_after = settle, settle_after
+        self.route = list(route)
+        self.settle = self.route[-1][1] if self.route else None
         self.settled_minute = None
         self.rng = random.Random(seed)
         self.start_minute = None
@@ -415,11 +433,13 @@ class Run:
         return self.journey(s, START_REGION)
 
     def moving_out(self, s):
-        """The veteran's move: after its days in the start region it moves to its new region for
-        good."""
-        if not self.settle or s["location"] != START_REGION or self.days < self.settle_after:
+        """The veteran's moves: after its days in each region of its route it moves on to the next
+        one, and lives in the last one for good."""
+        stops = [START_REGION] + [region for _, region in self.route]
+        due = sum(1 for day, _ in self.route if self.days >= day)
+        if s["location"] not in stops or stops.index(s["location"]) >= due:
             return False
-        return self.journey(s, self.settle)
+        return self.journey(s, stops[stops.index(s["location"]) + 1])
 
     food_stock = 100
 
@@ -818,12 +838,11 @@ class Run:
 
 
 def play_seed(binary, seed, mode, cap, trace=None):
-    _, settle, settle_after = MODES[mode]
     with tempfile.TemporaryDirectory(prefix="balance-bot-") as home:
         game = Game(binary, seed, home)
         if trace:
             game.trace = open(trace, "w", encoding="utf-8")
-        run = Run(game, seed, cap, settle, settle_after)
+        run = Run(game, seed, cap, route_of(mode, seed))
         try:
             run.play()
         except EOFError:
@@ -849,8 +868,9 @@ def pad(text, size):
 
 def summary(results, mode):
     """The figures of one mode: a list of sections, each a list of (label, value) rows."""
-    cap, settle, settle_after = MODES[mode]
-    home = settle or START_REGION
+    cap, route = MODES[mode]
+    homes = homes_of(mode)
+    home = "/".join(homes)
     n = len(results)
     share = lambda count: "%d (%d%%)" % (count, round(100.0 * count / n)) if n else "0"
     span = lambda values: "median %.1f  range %.1f-%.1f" % (statistics.median(values), min(values), max(values))
@@ -861,12 +881,13 @@ def summary(results, mode):
     settled = [r["settled"] for r in results if r["settled"] is not None]
     order = ["cap", "starved", "battle", "sanity", "died at home", "stuck", "stuck in battle", "game exited"]
     total = lambda key: sum(r[key] for r in results)
-    rounds = sorted(f[2] for r in results for f in r["fights"] if f[0] == home and f[4] == "won")
+    rounds = sorted(f[2] for r in results for f in r["fights"] if f[0] in homes and f[4] == "won")
     sections = [
         [("mode", "%s: %d seeds, cap %d game days" % (mode, n, cap)),
-         ("", "%d days in %s, then %s" % (settle_after, START_REGION, settle) if settle else "lives in " + home),
-         ("days lived", span([r["days"] for r in results])),
-         ("  in " + home, span(settled) if settled else "never got there") if settle else ("", ""),
+         ("", "from day 0 in " + START_REGION if route else "lives in " + home)]
+        + [("", "from day %d in %s" % (day, "/".join(regions))) for day, regions in route]
+        + [("days lived", span([r["days"] for r in results])),
+         ("  in the last region", span(settled) if settled else "never got there") if route else ("", ""),
          ("ended by", "  ".join("%s %d" % (k, ends[k]) for k in order if ends[k]) or "-"),
          ("  killed in battle", share(ends["battle"])),
          ("  starved", share(ends["starved"]))],
@@ -915,21 +936,23 @@ def per_seed(results, mode):
 
 
 def per_creature(results, mode):
-    """How the fights in the mode's home region went, creature by creature."""
-    home = MODES[mode][1] or START_REGION
+    """How the fights in the regions where the mode lives for good went, creature by creature."""
+    homes = homes_of(mode)
     fights = {}
     for r in results:
         for region, enemy, rounds, lost, outcome in r["fights"]:
-            if region == home:
+            if region in homes:
                 fights.setdefault(enemy, []).append((rounds, lost, outcome))
-    lines = ["%s, encounters in %s by creature (escaped: before the fight; fled: during it):" % (mode, home),
-             "creature          escaped fights  won fled lost   rounds to win: median  max   health lost: median  max"]
-    for enemy, rows in sorted(fights.items(), key=lambda kv: -len(kv[1])):
+    where = lambda enemy: ENEMIES[enemy]["Refreshlocation"] if enemy in ENEMIES else ""
+    lines = ["%s, encounters in %s by creature (escaped: before the fight; fled: during it):" % (mode, "/".join(homes)),
+             "creature        sub-area     escaped fights  won fled lost   rounds to win: median  max   "
+             "health lost: median  max"]
+    for enemy, rows in sorted(fights.items(), key=lambda kv: (where(kv[0]), -len(kv[1]))):
         outcomes = Counter(o for _, _, o in rows)
         won = [t for t, _, o in rows if o == "won"] or [0]
         lost = [100 * x for _, x, o in rows if o != "escaped"] or [0]
-        lines.append("%s %7d %6d %4d %4d %4d   %21g %4d   %18d%% %3d%%" % (
-            pad(enemy, 16), outcomes["escaped"], len(rows) - outcomes["escaped"], outcomes["won"], outcomes["fled"],
+        lines.append("%s%s %7d %6d %4d %4d %4d   %21g %4d   %18d%% %3d%%" % (
+            pad(enemy, 16), pad(where(enemy), 12), outcomes["escaped"], len(rows) - outcomes["escaped"], outcomes["won"], outcomes["fled"],
             outcomes["lost"], statistics.median(won), max(won), statistics.median(lost), max(lost)))
     return lines
 
@@ -949,7 +972,7 @@ def main():
     parser.add_argument("--binary", default=os.path.join(ROOT, "build", "release", "survival-rpg"))
     parser.add_argument("--seeds", type=int, default=20, help="number of seeds, from --first on")
     parser.add_argument("--first", type=int, default=1)
-    parser.add_argument("--mode", default="start,north",
+    parser.add_argument("--mode", default="start,north,ring2",
                         help="ways of living to play, comma separated: " + ", ".join(MODES))
     parser.add_argument("--days", type=int, help="cap of game days per run (default: the mode's own)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
@@ -963,7 +986,7 @@ def main():
         sys.exit("unknown mode %s (modes: %s)" % (", ".join(unknown) or "''", ", ".join(MODES)))
     if args.days:
         for m in modes:
-            MODES[m] = (args.days,) + MODES[m][1:]
+            MODES[m] = (args.days, MODES[m][1])
     seeds = range(args.first, args.first + args.seeds)
     runs = [(m, seed) for m in modes for seed in seeds]
     traces = [args.trace if seed == args.first and m == modes[-1] else None for m, seed in runs]
