@@ -65,8 +65,8 @@ TEST(SkillStatusDataTest, TheStarterAndEveryNamedEffectHaveARow) {
   std::set<std::string> names;
   for (const auto& skill : LoadSkills()) names.insert(skill.SkillName);
   EXPECT_TRUE(names.count("撞击"));
-  for (std::string_view special : game::SkillEffectFactory::kSpecialSkillNames)
-    EXPECT_TRUE(names.count(std::string(special))) << special;
+  for (const auto& special : game::SkillEffectFactory::SpecialEffects())
+    EXPECT_TRUE(names.count(std::string(special.name))) << special.name << " has an effect but no row";
 }
 
 // Statuses the catalogue adjusts by name.

@@ -95,10 +95,11 @@ TEST_F(StateTablesTest, RaceTemplates) {
 }
 
 TEST_F(StateTablesTest, TalentTable) {
-  ExpectKnownKeys("TalentTree", LoadArray("TalentTree"), {"id", "Race", "TalentName", "Talenteffect", "TalentLevel"},
-                  true);
+  const Json rows = LoadArray("TalentTree");
+  ExpectKnownKeys("TalentTree", rows, {"id", "Race", "TalentName", "Talenteffect", "TalentLevel"}, true);
   const auto& talents = game::TalentDataManager::GetAllTalents();
-  EXPECT_EQ(talents.size(), 263u);
+  ASSERT_FALSE(talents.empty());
+  EXPECT_EQ(talents.size(), rows.size()) << "every row of the file is a talent of the catalogue";
   std::set<int> ids;
   std::set<std::string> names;
   for (const auto& t : talents) {

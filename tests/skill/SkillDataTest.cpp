@@ -164,6 +164,35 @@ TEST_F(SkillEffectFactoryTest, UnregisteredNamesGetANewDefaultEffectEachTime) {
   EXPECT_FALSE(factory.IsSpecialSkill("撞击"));
 }
 
+// The strike test reads the list of special effects: a special skill strikes only when listed
+// as a strike, whatever damage its row holds; any other skill strikes when it deals damage
+// without healing.
+TEST_F(SkillEffectFactoryTest, StrikesAreTheListedStrikesAndDamagingTableSkills) {
+  auto skill = [](const char* name, float damage, float heal) {
+    SkillData s;
+    s.SkillName = name;
+    s.Level = s.LevelMax = 1;
+    s.SkillDamage = {damage};
+    s.SkillRestoresHealth = {heal};
+    return s;
+  };
+  EXPECT_TRUE(game::SkillEffectFactory::IsStrike(skill("三连击", 0, 0)));
+  EXPECT_TRUE(game::SkillEffectFactory::IsStrike(skill("快速打击", 0, 0)));
+  EXPECT_FALSE(game::SkillEffectFactory::IsStrike(skill("火域", 0.3f, 0)));
+  EXPECT_FALSE(game::SkillEffectFactory::IsStrike(skill("格挡反击", 0.5f, 0)));
+  EXPECT_TRUE(game::SkillEffectFactory::IsStrike(skill("撞击", 1, 0)));
+  EXPECT_FALSE(game::SkillEffectFactory::IsStrike(skill("撞击", 1, 0.2f)));
+  EXPECT_FALSE(game::SkillEffectFactory::IsStrike(skill("撞击", 0, 0)));
+  size_t strikes = 0;
+  for (const auto& special : game::SkillEffectFactory::SpecialEffects()) {
+    const bool listed = special.kind == game::SkillEffectFactory::Kind::Strike;
+    strikes += listed;
+    EXPECT_EQ(game::SkillEffectFactory::IsStrike(skill(std::string(special.name).c_str(), 1, 0)), listed)
+        << special.name;
+  }
+  EXPECT_GE(strikes, 2u);
+}
+
 TEST_F(SkillEffectFactoryTest, ARegisteredEffectIsOneSharedObject) {
   auto& factory = game::SkillEffectFactory::Instance();
   auto effect = std::make_shared<ThrowingEffect>();
@@ -192,7 +221,10 @@ TEST_F(SkillEffectFactoryTest, CreationLogsTheNumberOfSpecialEffects) {
   game::SkillEffectFactory::Reset();
   engine::LogCapture log;
   game::SkillEffectFactory::Instance();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[SkillEffectFactory] 已注册 15 个特殊技能效果"));
+  const size_t count = game::SkillEffectFactory::SpecialEffects().size();
+  ASSERT_GT(count, 0u);
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Info, "[SkillEffectFactory] 已注册 " + std::to_string(count) + " 个特殊技能效果"));
 }
 
 }  // namespace

@@ -49,12 +49,18 @@ TEST_F(SpecialEffectTest, EveryTableSkillDescribesItsFirstLevel) {
       {"格挡反击", "进入格挡反击姿态，下一次受到攻击时减免30%伤害，并造成50%的反击伤害[消耗6体力]"},
   };
   auto& factory = game::SkillEffectFactory::Instance();
-  for (std::string_view name : game::SkillEffectFactory::kSpecialSkillNames) {
-    SCOPED_TRACE(std::string(name));
+  for (const auto& special : game::SkillEffectFactory::SpecialEffects()) {
+    const std::string name(special.name);
+    SCOPED_TRACE(name);
     EXPECT_TRUE(factory.IsSpecialSkill(name));
     EXPECT_EQ(factory.GetEffect(name), factory.GetEffect(name));
-    EXPECT_EQ(Row(std::string(name)).GetFormattedEffect(), expected.at(std::string(name)));
+    // Every special skill describes itself; the texts known here are held to the letter.
+    const std::string text = Row(name).GetFormattedEffect();
+    EXPECT_FALSE(text.empty()) << name << " has no description";
+    EXPECT_NE(text, "效果解析失败") << name;
+    if (auto it = expected.find(name); it != expected.end()) EXPECT_EQ(text, it->second) << name;
   }
+  for (const auto& [name, text] : expected) EXPECT_TRUE(factory.IsSpecialSkill(name)) << name << " lost its effect";
 }
 
 TEST_F(SpecialEffectTest, DescriptionsReadTheirDefaultsWithoutArrays) {

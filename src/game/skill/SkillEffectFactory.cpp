@@ -1,7 +1,5 @@
 #include "game/skill/SkillEffectFactory.h"
 
-#include <algorithm>
-
 #include "engine/Log.h"
 #include "game/skill/DefaultSkillEffect.h"
 
@@ -24,9 +22,15 @@ SkillEffectFactory& SkillEffectFactory::Instance() {
 
 void SkillEffectFactory::Reset() { Slot().reset(); }
 
+const SkillEffectFactory::SpecialEffect* SkillEffectFactory::FindSpecialEffect(std::string_view skillName) {
+  for (const SpecialEffect& entry : SpecialEffects())
+    if (entry.name == skillName) return &entry;
+  return nullptr;
+}
+
 void SkillEffectFactory::RegisterAllEffects() {
-  for (std::string_view name : kSpecialSkillNames) {
-    if (auto effect = CreateSpecialEffect(name)) RegisterEffect(std::string(name), std::move(effect));
+  for (const SpecialEffect& entry : SpecialEffects()) {
+    if (auto effect = entry.create()) RegisterEffect(std::string(entry.name), std::move(effect));
   }
   engine::Log::Info("[SkillEffectFactory] 已注册 " + std::to_string(skillEffects.size()) + " 个特殊技能效果");
 }
@@ -58,9 +62,7 @@ std::string SkillEffectFactory::GetSkillDescription(const SkillData& skill) cons
 }
 
 bool SkillEffectFactory::IsStrike(const SkillData& skill) {
-  if (skill.SkillName == "三连击" || skill.SkillName == "快速打击") return true;
-  if (std::find(kSpecialSkillNames.begin(), kSpecialSkillNames.end(), skill.SkillName) != kSpecialSkillNames.end())
-    return false;
+  if (const SpecialEffect* special = FindSpecialEffect(skill.SkillName)) return special->kind == Kind::Strike;
   const int i = skill.LevelIndex();
   return SkillData::GetArrayValue(skill.SkillDamage, i, 0.0f) > 0 &&
          SkillData::GetArrayValue(skill.SkillRestoresHealth, i, 0.0f) <= 0;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,15 +11,25 @@
 
 namespace game {
 
-// Picks a skill's effect by the skill's name. The fifteen skills with effects of their own get
-// one shared effect object each; every other name gets a new table-driven DefaultSkillEffect.
-// Created on first use and kept for the process.
+// Picks a skill's effect by the skill's name. The skills with effects of their own (the list in
+// SpecialSkillEffects.cpp) get one shared effect object each; every other name gets a new
+// table-driven DefaultSkillEffect. Created on first use and kept for the process.
 class SkillEffectFactory {
  public:
-  // The skills with effects of their own, in registration order.
-  static constexpr std::array<std::string_view, 15> kSpecialSkillNames = {
-      "风行", "火域",   "振奋", "恐吓", "淬毒",   "冰盾",     "治愈光环", "飘影",
-      "冰场", "念力场", "水盾", "清神", "三连击", "快速打击", "格挡反击"};
+  // Whether using a special skill attacks the other side.
+  enum class Kind { Support, Strike };
+  // One skill with an effect of its own: its name in the skill table, how its effect object is
+  // made, and whether it strikes.
+  struct SpecialEffect {
+    std::string_view name;
+    std::shared_ptr<ISkillEffect> (*create)();
+    Kind kind = Kind::Support;
+  };
+  // The skills with effects of their own, in registration order. Defined in
+  // SpecialSkillEffects.cpp, the one place where the special effect classes are listed.
+  static std::span<const SpecialEffect> SpecialEffects();
+  // The entry of a special skill name, or null for a skill of the default effect.
+  static const SpecialEffect* FindSpecialEffect(std::string_view skillName);
 
   static SkillEffectFactory& Instance();
   // Forgets the factory; the next Instance() builds it afresh (test fixtures).
@@ -37,14 +47,10 @@ class SkillEffectFactory {
   engine::Routine ExecuteEffect(SkillData skill, Combatant caster, Combatant target, BattleManager* battleManager);
   std::string GetSkillDescription(const SkillData& skill) const;
   bool IsSkillAvailable(const SkillData& skill, Combatant caster) const;
-  // Whether using the skill attacks the other side: 三连击, 快速打击, and a table-driven skill that
-  // strikes (damage at its level, no healing). Fields, buffs, shields and stances do not.
+  // Whether using the skill attacks the other side: a special skill listed as a strike (三连击,
+  // 快速打击), and a table-driven skill that strikes (damage at its level, no healing). Fields,
+  // buffs, shields and stances do not.
   static bool IsStrike(const SkillData& skill);
-
-  // The effect object of one special skill name, or null while that effect is not built: such a
-  // name then falls to the default effect. Defined in SpecialSkillEffects.cpp, the one place
-  // where the special effect classes are listed.
-  static std::shared_ptr<ISkillEffect> CreateSpecialEffect(std::string_view skillName);
 
  private:
   SkillEffectFactory();

@@ -15,28 +15,34 @@
 #include "game/skill/WaterShieldEffect.h"
 #include "game/skill/WindWalkEffect.h"
 
-// The special effect classes, by skill name: one line per effect. A name without a line gets the
-// default effect.
+// The skills with effects of their own: one line each, in registration order. The factory, the
+// strike test, the load-time check of the skill table and the tests all read this list; a skill
+// name without a line gets the table-driven default effect.
 
 namespace game {
 
-std::shared_ptr<ISkillEffect> SkillEffectFactory::CreateSpecialEffect(std::string_view skillName) {
-  if (skillName == "风行") return std::make_shared<WindWalkEffect>();
-  if (skillName == "火域") return std::make_shared<FireFieldEffect>();
-  if (skillName == "振奋") return std::make_shared<InspireEffect>();
-  if (skillName == "恐吓") return std::make_shared<IntimidateEffect>();
-  if (skillName == "淬毒") return std::make_shared<QuenchPoisonEffect>();
-  if (skillName == "冰盾") return std::make_shared<IceShieldEffect>();
-  if (skillName == "治愈光环") return std::make_shared<HealingAuraEffect>();
-  if (skillName == "飘影") return std::make_shared<ShadowStepEffect>();
-  if (skillName == "冰场") return std::make_shared<IceFieldEffect>();
-  if (skillName == "念力场") return std::make_shared<PsychicFieldEffect>();
-  if (skillName == "水盾") return std::make_shared<WaterShieldEffect>();
-  if (skillName == "清神") return std::make_shared<ClearMindEffect>();
-  if (skillName == "三连击") return std::make_shared<TripleHitEffect>();
-  if (skillName == "快速打击") return std::make_shared<QuickStrikeEffect>();
-  if (skillName == "格挡反击") return std::make_shared<BlockCounterEffect>();
-  return nullptr;
+namespace {
+
+template <class Effect>
+std::shared_ptr<ISkillEffect> Make() {
+  return std::make_shared<Effect>();
 }
+
+using enum SkillEffectFactory::Kind;
+
+constexpr SkillEffectFactory::SpecialEffect kSpecialEffects[] = {
+    {"风行", Make<WindWalkEffect>, Support},         {"火域", Make<FireFieldEffect>, Support},
+    {"振奋", Make<InspireEffect>, Support},          {"恐吓", Make<IntimidateEffect>, Support},
+    {"淬毒", Make<QuenchPoisonEffect>, Support},     {"冰盾", Make<IceShieldEffect>, Support},
+    {"治愈光环", Make<HealingAuraEffect>, Support},  {"飘影", Make<ShadowStepEffect>, Support},
+    {"冰场", Make<IceFieldEffect>, Support},         {"念力场", Make<PsychicFieldEffect>, Support},
+    {"水盾", Make<WaterShieldEffect>, Support},      {"清神", Make<ClearMindEffect>, Support},
+    {"三连击", Make<TripleHitEffect>, Strike},       {"快速打击", Make<QuickStrikeEffect>, Strike},
+    {"格挡反击", Make<BlockCounterEffect>, Support},
+};
+
+}  // namespace
+
+std::span<const SkillEffectFactory::SpecialEffect> SkillEffectFactory::SpecialEffects() { return kSpecialEffects; }
 
 }  // namespace game
