@@ -16,7 +16,8 @@ const char* CommandLine::Usage() {
          "screenshot SECONDS after the script's end (without a script, after start-up).\n"
          "Script commands, one a line (headless: standard input without --script):\n"
          "  click NAME, type NAME TEXT, key KEY, wait SECONDS, frames N, scene NAME,\n"
-         "  expect-scene NAME, expect-text NAME TEXT, dump, try COMMAND, enemy NAME\n";
+         "  expect-scene NAME, expect-text NAME TEXT, dump, try COMMAND, enemy NAME,\n"
+         "  give-skill ID, give ITEM N\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
