@@ -98,7 +98,10 @@ bool Read(const Json* v, std::string& out) {
   return true;
 }
 
-TableScope::TableScope(std::string file) : file_(std::move(file)), outer_(current_) { current_ = this; }
+TableScope::TableScope(std::string file, bool tellUnreadable)
+    : file_(std::move(file)), tellUnreadable_(tellUnreadable), outer_(current_) {
+  current_ = this;
+}
 
 TableScope::~TableScope() { current_ = outer_; }
 
@@ -108,6 +111,22 @@ void TableScope::AtRow(size_t index) {
 
 std::string TableScope::Where(std::string_view key) {
   return current_->file_ + " 第" + std::to_string(current_->row_ + 1) + "行的字段 " + std::string(key);
+}
+
+std::string_view TableScope::File() { return current_ ? std::string_view(current_->file_) : std::string_view(); }
+
+void TableScope::ReportSkippedRow() { ReportRow("不是对象，已跳过"); }
+
+void TableScope::ReportRow(std::string_view text) {
+  if (current_) Log::Warning(current_->file_ + " 第" + std::to_string(current_->row_ + 1) + "行" + std::string(text));
+}
+
+void ReportUnreadable(std::string_view file, std::string_view reason) {
+  Log::Error(std::string(file) + " 无法读取：" + std::string(reason));
+}
+
+void TableScope::ReportUnreadable(std::string_view reason) {
+  if (current_ && current_->tellUnreadable_) engine::json::ReportUnreadable(current_->file_, reason);
 }
 
 void TableScope::ReportWrongType(std::string_view key) {

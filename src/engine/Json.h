@@ -43,20 +43,33 @@ bool Read(const Json* value, std::vector<T>& out) {
   return true;
 }
 
+// Tells at error level that a data table's text is refused as a whole ("Item.json 无法读取：
+// 不是JSON数组").
+void ReportUnreadable(std::string_view file, std::string_view reason);
+
 // The data table a loader is reading and the row it is at, for the log. While one is open, the
 // member reads below report a member that is there but of the wrong type (the field keeps its
 // start value), and Hold reports a number outside the range the game can use, each naming the
 // file, the row and the field. Scopes nest; the innermost one names the reports.
 class TableScope {
  public:
-  explicit TableScope(std::string file);
+  // A loader that tells a refused text in words of its own passes false for `tellUnreadable`.
+  explicit TableScope(std::string file, bool tellUnreadable = true);
   ~TableScope();
   TableScope(const TableScope&) = delete;
   TableScope& operator=(const TableScope&) = delete;
 
   // The row now read, counted from 0 (reports count from 1).
   static void AtRow(size_t index);
+  // The file of the innermost scope, or empty outside every scope.
+  static std::string_view File();
   static void ReportWrongType(std::string_view key);
+  // The row now read is not an object and is left out.
+  static void ReportSkippedRow();
+  // A warning about the row now read: "<file> 第<row>行" followed by the text.
+  static void ReportRow(std::string_view text);
+  // The whole text of the innermost scope's file is refused (see ReportUnreadable).
+  static void ReportUnreadable(std::string_view reason);
   // Puts the value (each value of a list) into [lo, hi]; a float that is not finite takes the
   // nearer end (NaN the lower one).
   static void Hold(int& value, int lo, int hi, std::string_view key);
@@ -67,18 +80,23 @@ class TableScope {
  private:
   static std::string Where(std::string_view key);
   std::string file_;
+  bool tellUnreadable_;
   size_t row_ = 0;
   TableScope* outer_;
   static inline TableScope* current_ = nullptr;
 };
 
 // Reads every row of a data table with read(row), inside a scope that names the file and the
-// row in the log.
+// row in the log. A row that is not an object is left out with a warning naming its file and row.
 template <class Read>
 void ForEachRow(std::string file, const Json& rows, Read&& read) {
   TableScope scope(std::move(file));
   for (size_t i = 0; i < rows.size(); ++i) {
     TableScope::AtRow(i);
+    if (!rows[i].is_object()) {
+      TableScope::ReportSkippedRow();
+      continue;
+    }
     read(rows[i]);
   }
 }

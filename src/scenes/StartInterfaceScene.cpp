@@ -27,11 +27,17 @@ void BuildStartInterfaceScene() {
   message->SetText(game::GameSDKManager::Instance().TakeLoginNotice());
   Ref<Text> messageRef(message);
 
-  ui::MakeButton(background, "StartButton", {760, 460, 400, 100}, "开始游戏", 40)->AddListener([starter] {
-    if (starter) starter->Startgame();
+  // A run whose character cannot be rolled is not started: the line says why.
+  auto refused = [messageRef] {
+    std::string why = game::start::NewRunRefusal();
+    if (!why.empty() && messageRef) messageRef->SetText(why);
+    return !why.empty();
+  };
+  ui::MakeButton(background, "StartButton", {760, 460, 400, 100}, "开始游戏", 40)->AddListener([starter, refused] {
+    if (starter && !refused()) starter->Startgame();
   });
-  ui::MakeButton(background, "NewGameButton", {760, 580, 400, 100}, "新游戏", 40)->AddListener([buttons] {
-    if (buttons) buttons->OnNewGameClick();
+  ui::MakeButton(background, "NewGameButton", {760, 580, 400, 100}, "新游戏", 40)->AddListener([buttons, refused] {
+    if (buttons && !refused()) buttons->OnNewGameClick();
   });
   ui::MakeButton(background, "LoadGameButton", {760, 700, 400, 100}, "读取存档", 40)
       ->AddListener([buttons, messageRef] {

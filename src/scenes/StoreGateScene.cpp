@@ -1,5 +1,6 @@
 #include "engine/Ref.h"
 #include "engine/ui/Ui.h"
+#include "game/content/TableChecks.h"
 #include "game/core/Resolution.h"
 #include "game/shell/StoreGateManager.h"
 #include "scenes/SceneBuilders.h"
@@ -8,9 +9,11 @@
 namespace scenes {
 
 // The first scene: the store login gate in front of the title screen. It also carries the camera
-// that keeps the picture at 16:9 for the whole run.
+// that keeps the picture at 16:9 for the whole run. The data tables are checked here, once a run,
+// so that a slip in a table is told before anything uses it.
 void BuildStoreGateScene() {
   using namespace engine;
+  game::TableChecks::RunOnce();
   GameObject::Create("Main Camera")->AddComponent<game::Resolution>();
   GameObject* background = ui::Background("Background", kBackground);
   ui::Label(background, "Title", {360, 260, 1200, 180}, "异界求生", 120, HAlign::Center);

@@ -13,7 +13,6 @@
 #include "game/backpack/CraftingManager.h"
 #include "game/backpack/ItemStorage.h"
 #include "game/battle/EnemyDataManager.h"
-#include "game/core/TextScan.h"
 #include "game/core/sceneont.h"
 #include "game/event/EventResultHandler.h"
 #include "game/event/EventTableLoader.h"
@@ -48,32 +47,6 @@ std::set<std::string> ItemNames() {
   EXPECT_TRUE(rows) << "Item does not read";
   if (rows)
     for (const auto& row : *rows) names.insert(row.ItemName);
-  return names;
-}
-
-// The inside of a bracket without a trailing "×N" / "xN" / "XN", or the inside itself.
-std::string WithoutQuantity(const std::string& inner) {
-  size_t digits = inner.size();
-  while (digits > 0 && inner[digits - 1] >= '0' && inner[digits - 1] <= '9') --digits;
-  if (digits == inner.size()) return inner;
-  if (digits >= 1 && (inner[digits - 1] == 'x' || inner[digits - 1] == 'X')) return inner.substr(0, digits - 1);
-  if (digits >= 2 && inner.compare(digits - 2, 2, "\xC3\x97") == 0) return inner.substr(0, digits - 2);
-  return inner;
-}
-
-// The item names a result text really grants: the quantity form's whole inside, which the plain
-// pass also reads as a name (and then does not find), is left out.
-std::vector<std::string> GrantedNames(const std::string& text) {
-  game::EventResultHandler::EventResult result;
-  game::EventResultHandler::ParseItemGains(text, result);
-  std::set<std::string> all;
-  for (const auto& gain : result.itemsGained) all.insert(gain.itemName);
-  std::vector<std::string> names;
-  for (const auto& gain : result.itemsGained) {
-    std::string base = WithoutQuantity(gain.itemName);
-    bool echo = base != gain.itemName && all.count(game::text::Trim(base));
-    if (!echo) names.push_back(gain.itemName);
-  }
   return names;
 }
 
@@ -167,7 +140,7 @@ TEST_F(ExplorationEventDataTest, EventsNameRealItemsAndEnemiesThatLiveThere) {
         EXPECT_TRUE(enemiesByArea[event->Environment].count(*name) || enemiesByArea["唯一"].count(*name))
             << where << ": " << *name << " does not live in " << event->Environment << " (" << text << ")";
       } else {
-        for (const auto& item : GrantedNames(text))
+        for (const auto& item : game::EventResultHandler::GrantedItemNames(text))
           EXPECT_TRUE(items.count(item)) << where << ": no item " << item << " (" << text << ")";
       }
     }

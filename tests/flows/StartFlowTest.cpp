@@ -7,6 +7,7 @@
 
 #include "app/headless/CommandLine.h"
 #include "app/headless/Runner.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "game/backpack/ItemStorage.h"
 #include "game/core/running.h"
@@ -18,6 +19,13 @@ class StartFlow : public ::testing::Test {
  protected:
   void SetUp() override { testsupport::ResetShellAndRun(); }
   void TearDown() override { testsupport::ResetShellAndRun(); }
+  // Runs one script line on the runner; a failing line fails the test and shows the answer.
+  static auto LineRunner(app::HeadlessRunner& runner) {
+    return [&runner](const std::string& line) {
+      app::CommandResult result = runner.Execute(line);
+      EXPECT_TRUE(result.ok) << line << "\n" << result.output;
+    };
+  }
 };
 
 TEST_F(StartFlow, TheGateLeadsToTheTitleScreenOnceThePlayerLogsIn) {
@@ -48,10 +56,7 @@ TEST_F(StartFlow, StartOpensDifficultySelection) {
 // naming again starts from a fresh run rather than a doubled one.
 TEST_F(StartFlow, EscapeLeadsBackFromTheEraAndNamingPages) {
   app::HeadlessRunner runner;
-  auto run = [&runner](const std::string& line) {
-    app::CommandResult result = runner.Execute(line);
-    EXPECT_TRUE(result.ok) << line << "\n" << result.output;
-  };
+  auto run = LineRunner(runner);
   run("click LoginButton");
   run("frames 2");
   run("click StartButton");
@@ -80,6 +85,31 @@ TEST_F(StartFlow, EscapeLeadsBackFromTheEraAndNamingPages) {
   run("frames 1");
   run("expect-scene SampleScene");
   EXPECT_EQ(game::running::Instance()->player->playername, "阿明");
+}
+
+// A race table with no row a character can be rolled from does not start a run: the title says
+// why and stays; with the table whole again, the same buttons start one.
+TEST_F(StartFlow, ATitleWithoutARollableRaceSaysSoAndStartsNoRun) {
+  const std::string refusal = "种族表 PlayerAttributes.json 缺失或没有可用的种族，无法创建角色";
+  for (const char* table : {"[5, {\"ID\": 2}]", "[]", "{\"playerrace\": \"史莱姆\"}"}) {
+    SCOPED_TRACE(table);
+    engine::Resources::SetOverride("PlayerAttributes", table);
+    app::HeadlessRunner runner;
+    auto run = LineRunner(runner);
+    run("click LoginButton");
+    run("frames 2");
+    for (const char* button : {"StartButton", "NewGameButton"}) {
+      run(std::string("click ") + button);
+      run("frames 2");
+      run("expect-scene Start interface");
+      run("expect-text MessageText " + refusal);
+    }
+    EXPECT_EQ(game::running::Existing(), nullptr);
+    engine::Resources::ClearOverrides();
+    run("click StartButton");
+    run("frames 1");
+    run("expect-scene DifficultySelection");
+  }
 }
 
 TEST_F(StartFlow, QuitEndsTheScript) {

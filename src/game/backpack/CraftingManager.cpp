@@ -110,13 +110,16 @@ void CraftingManager::LoadAllRecipes() {
   engine::Log::Info("成功加载 SynthesisTable.json，文本长度：" + std::to_string(Utf8Length(*text)) + " 字符");
   std::string wrapped = "{\"entries\":" + *text + "}";
   engine::Log::Info("包装后的 JSON 预览（前100字符）：" + Utf8Head(wrapped, 100));
-  auto root = engine::json::Parse(wrapped);
+  std::string error;
+  auto root = engine::json::Parse(wrapped, &error);
   if (!root || !root->is_object()) {
+    engine::json::ReportUnreadable("SynthesisTable.json", "不是有效的JSON（" + error + "）");
     engine::Log::Error("rawEntries 为 null，JSON 解析完全失败！请检查文件格式是否为有效的 JSON 数组。");
     return;
   }
   const engine::json::Json* entries = engine::json::Field(*root, "entries");
   if (!entries || !entries->is_array()) {
+    engine::json::ReportUnreadable("SynthesisTable.json", "不是JSON数组");
     engine::Log::Error("entries 数组为 null，可能是 JSON 包装后结构不匹配。");
     return;
   }
@@ -187,7 +190,7 @@ void CraftingManager::Update() {
 
 bool CraftingManager::CanDisplayRecipe(const CraftingRecipe& recipe, std::string& failReason) {
   failReason.clear();
-  if (recipe.methodOfProduction == COOKING_METHOD && !isCookingEnabled) {
+  if (NeedsCampfire(recipe) && !isCookingEnabled) {
     failReason = "需要先使用营火才能进行烹饪";
     return false;
   }

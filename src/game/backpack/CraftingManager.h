@@ -30,6 +30,10 @@ class CraftingManager : public single<CraftingManager> {
 
   static constexpr float COOKING_DURATION_SECONDS = 60;
   static constexpr const char* COOKING_METHOD = "烹饪";
+  static constexpr const char* CRAFTING_METHOD = "制作";
+  // Only a recipe made by hand (制作) goes without a campfire: cooking, and a method the table
+  // misspells, need one (the load-time checks tell about the misspelling).
+  static bool NeedsCampfire(const CraftingRecipe& recipe) { return recipe.methodOfProduction != CRAFTING_METHOD; }
 
   void LoadAllRecipes();
   const std::vector<CraftingRecipe>& GetAllRecipes() const { return allRecipes; }

@@ -56,10 +56,17 @@ bool ReadSimple(const engine::json::Json& json, ItemStorage::ItemData& out) {
 
 std::optional<ItemStorage::ItemDataArray> ItemStorage::ReadItemTable(const std::string& text) {
   std::string wrapped = "{\"items\":" + text + "}";
-  auto root = engine::json::Parse(wrapped);
-  if (!root) return std::nullopt;
+  std::string error;
+  auto root = engine::json::Parse(wrapped, &error);
+  if (!root) {
+    engine::json::ReportUnreadable("Item.json", "不是有效的JSON（" + error + "）");
+    return std::nullopt;
+  }
   const engine::json::Json* items = engine::json::Field(*root, "items");
-  if (!items || !items->is_array()) return std::nullopt;
+  if (!items || !items->is_array()) {
+    engine::json::ReportUnreadable("Item.json", "不是JSON数组");
+    return std::nullopt;
+  }
   ItemDataArray out;
   out.items.reserve(items->size());
   engine::json::ForEachRow("Item.json", *items, [&](const engine::json::Json& row) {

@@ -31,11 +31,14 @@ std::optional<EnemyDataList> EnemyDataManager::ParseTable(std::string_view text)
   std::string error;
   auto root = engine::json::Parse(wrapped, &error);
   if (!root) {
-    engine::Log::Error("EnemyAttributeTable.json 不是有效的JSON：" + error);
+    engine::json::ReportUnreadable("EnemyAttributeTable.json", "不是有效的JSON（" + error + "）");
     return std::nullopt;
   }
   const engine::json::Json* enemies = engine::json::Field(*root, "enemies");
-  if (!enemies || !enemies->is_array()) return std::nullopt;
+  if (!enemies || !enemies->is_array()) {
+    engine::json::ReportUnreadable("EnemyAttributeTable.json", "不是JSON数组");
+    return std::nullopt;
+  }
   EnemyDataList list;
   list.enemies.reserve(enemies->size());
   engine::json::ForEachRow("EnemyAttributeTable.json", *enemies, [&](const engine::json::Json& element) {

@@ -134,6 +134,18 @@ void EventResultHandler::ParseItemGains(const std::string& text, EventResult& re
   }
 }
 
+std::vector<std::string> EventResultHandler::GrantedItemNames(const std::string& text) {
+  EventResult result;
+  ParseItemGains(text, result);
+  std::vector<std::string> names;
+  for (const auto& gain : result.itemsGained) {
+    auto form = SplitQuantity(gain.itemName);
+    bool echo = form && HasGain(result.itemsGained, text::Trim(form->name));
+    if (!echo) names.push_back(gain.itemName);
+  }
+  return names;
+}
+
 std::optional<std::string> EventResultHandler::ExtractEnemyName(const std::string& text) {
   std::vector<Bracket> brackets = FindBrackets(text);
   if (!brackets.empty()) {

@@ -33,6 +33,9 @@ class EventResultHandler : public single<EventResultHandler> {
   // Fills result.itemsGained with every bracketed item of the text, in two passes (quantity form,
   // then plain names).
   static void ParseItemGains(const std::string& text, EventResult& result);
+  // The item names a result text really grants, in the order ParseItemGains finds them: the whole
+  // inside of a quantity form ("野莓×3"), which the plain pass reads as a name too, is left out.
+  static std::vector<std::string> GrantedItemNames(const std::string& text);
   // The enemy a battle text names: the first bracketed text, else the words before "扑来" back
   // to the nearest comma; nothing when neither is there.
   static std::optional<std::string> ExtractEnemyName(const std::string& text);

@@ -16,7 +16,7 @@ void EventTableLoader::LoadEventTable() {
     return;
   }
   std::string_view json = engine::json::StripBom(*text);
-  engine::json::TableScope scope("EventTable.json");
+  engine::json::TableScope scope("EventTable.json", false);  // a refused text: the line below
   auto rows = JsonHelper2::FromJson<EventData>(json);
   if (rows && !rows->empty()) {
     allEvents.clear();

@@ -12,8 +12,9 @@ namespace game::detail {
 
 // Reads a bare JSON array by wrapping it as { "array": ... } and reading the member with the
 // simple reader: keys must equal the field names exactly (each record type provides
-// `bool ReadSimple(const engine::json::Json&, T&)`). Nothing when the text is not an array. The
-// caller's TableScope, when there is one, names the rows in the log.
+// `bool ReadSimple(const engine::json::Json&, T&)`). Nothing when the text is not an array; a
+// row that is not an object is left out. The caller's TableScope, when there is one, names the
+// file and the rows in the log.
 template <class T>
 std::optional<std::vector<T>> ReadWrappedArray(std::string_view text) {
   std::string wrapped = "{ \"array\": ";
@@ -22,18 +23,28 @@ std::optional<std::vector<T>> ReadWrappedArray(std::string_view text) {
   std::string error;
   auto root = engine::json::Parse(wrapped, &error);
   if (!root) {
-    engine::Log::Warning("JSON array could not be read: " + error);
+    if (engine::json::TableScope::File().empty())
+      engine::Log::Warning("JSON array could not be read: " + error);
+    else
+      engine::json::TableScope::ReportUnreadable("不是有效的JSON（" + error + "）");
     return std::nullopt;
   }
   const engine::json::Json* array = engine::json::Field(*root, "array");
-  if (!array || !array->is_array()) return std::nullopt;
+  if (!array || !array->is_array()) {
+    engine::json::TableScope::ReportUnreadable("不是JSON数组");
+    return std::nullopt;
+  }
   std::vector<T> out;
   out.reserve(array->size());
   for (size_t i = 0; i < array->size(); ++i) {
     const engine::json::Json& element = (*array)[i];
     engine::json::TableScope::AtRow(i);
+    if (!element.is_object()) {
+      engine::json::TableScope::ReportSkippedRow();
+      continue;
+    }
     T record{};
-    if (element.is_object()) ReadSimple(element, record);
+    ReadSimple(element, record);
     out.push_back(std::move(record));
   }
   return out;

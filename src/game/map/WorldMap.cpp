@@ -24,8 +24,8 @@ std::optional<std::vector<WorldMap::Region>> WorldMap::Parse(const std::string& 
   std::vector<Region> regions;
   engine::json::ForEachRow("WorldMap.json", *root, [&](const engine::json::Json& row) {
     Region region;
-    if (!row.is_object() || !engine::json::GetCI(row, "Region", region.Region) || region.Region.empty()) {
-      engine::Log::Warning("WorldMap.json 中有一行没有区域名，跳过");
+    if (!engine::json::GetCI(row, "Region", region.Region) || region.Region.empty()) {
+      engine::json::TableScope::ReportRow("没有区域名（Region），跳过");
       return;
     }
     engine::json::GetCI(row, "Neighbours", region.Neighbours);

@@ -108,6 +108,11 @@ std::vector<playerattributes::PlayerRaceTemplate> playerattributes::LoadRaceTemp
   engine::json::ForEachRow("PlayerAttributes.json", *root, [&](const engine::json::Json& row) {
     PlayerRaceTemplate record;
     ReadGeneral(row, record);
+    // A race without a name cannot be rolled: its player would hold no race and no talent.
+    if (record.playerrace.empty()) {
+      engine::json::TableScope::ReportRow("没有种族名（playerrace），跳过");
+      return;
+    }
     out.push_back(std::move(record));
   });
   return out;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Component.h"
 
 namespace game {
@@ -9,6 +11,9 @@ namespace game {
 class start : public engine::Component {
  public:
   void Startgame();
+  // Why no new run can start, for the title screen: the race table has no row a character can
+  // be rolled from. Empty when a run can start.
+  static std::string NewRunRefusal();
 };
 
 }  // namespace game

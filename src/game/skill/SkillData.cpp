@@ -105,12 +105,12 @@ std::optional<std::vector<SkillData>> ReadSkillTable(std::string_view text, std:
   if (engine::json::HasBom(text)) text = engine::json::StripBom(text);
   auto root = engine::json::Parse(text, &reason);
   if (!root) {
-    if (error) *error = reason;
+    if (error) *error = "SkillTable.json 不是有效的JSON（" + reason + "）";
     return std::nullopt;
   }
   if (root->is_null()) return std::vector<SkillData>{};  // "null" reads as no rows
   if (!root->is_array()) {
-    if (error) *error = "技能表不是数组";
+    if (error) *error = "SkillTable.json 不是JSON数组";
     return std::nullopt;
   }
   std::vector<SkillData> rows;
@@ -119,7 +119,7 @@ std::optional<std::vector<SkillData>> ReadSkillTable(std::string_view text, std:
   for (size_t i = 0; i < root->size(); ++i) {
     const engine::json::Json& element = (*root)[i];
     if (!element.is_object()) {
-      if (error) *error = "第" + std::to_string(i + 1) + "行不是对象";
+      if (error) *error = "SkillTable.json 第" + std::to_string(i + 1) + "行不是对象";
       return std::nullopt;
     }
     SkillData skill;

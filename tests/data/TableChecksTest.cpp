@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "game/backpack/CraftingManager.h"
+#include "game/backpack/ItemStorage.h"
+#include "game/battle/EnemyData.h"
+#include "game/battle/EnemyDataManager.h"
+#include "game/content/TableChecks.h"
+#include "game/event/EventTableLoader.h"
+#include "game/evolution/EvolutionManager.h"
+#include "game/home/ExplorationTableLoader.h"
+#include "game/map/WorldMap.h"
+#include "game/personal/TitleManager.h"
+#include "game/player/playerattributes.h"
+#include "game/skill/SkillManager.h"
+#include "game/skill/StatusManager.h"
+#include "game/talent/TalentDataManager.h"
+#include "support/StateFixture.h"
+
+namespace {
+
+using engine::json::Json;
+
+Json Table(const char* resource) { return Json::parse(engine::Resources::LoadText(resource).value_or("[]")); }
+
+// Every catalogue that keeps a table forgets it, so the next use reads the overrides.
+void ForgetTables() {
+  game::TalentDataManager::Reset();
+  game::EnemyDataManager::Reset();
+  game::EnemyData::ResetPassiveConfigCache();
+  game::EvolutionManager::Reset();
+  game::StatusManager::Reset();
+  game::EventTableLoader::DestroyInstance();
+  game::ExplorationTableLoader::DestroyInstance();
+  game::CraftingManager::DestroyInstance();
+  game::TitleManager::DestroyInstance();
+  game::SkillManager::DestroyInstance();
+  game::ItemStorage::DestroyInstance();
+}
+
+class TableChecksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetQuiet(true);
+    ForgetTables();
+  }
+  void TearDown() override {
+    engine::Resources::ClearOverrides();
+    ForgetTables();
+    testing_state::TearDownRun();
+  }
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const auto& line : lines) all += line + "\n";
+  return all;
+}
+
+TEST_F(TableChecksTest, TheGamesOwnTablesPassEveryCheck) {
+  engine::LogCapture log;
+  const auto warnings = game::TableChecks::Run();
+  EXPECT_TRUE(warnings.empty()) << Joined(warnings);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+// One slip in one table, and the one warning it must give.
+struct Slip {
+  const char* name;
+  const char* resource;
+  std::function<void(Json&)> damage;
+  std::function<std::string(const Json&)> expected;
+};
+
+void PrintTo(const Slip& s, std::ostream* os) { *os << s.name; }
+
+std::string Row(size_t n) { return " 第" + std::to_string(n) + "行："; }
+
+class TableSlipTest : public TableChecksTest, public ::testing::WithParamInterface<Slip> {};
+
+TEST_P(TableSlipTest, IsOneWarningNamingTheFileTheRowAndTheValue) {
+  const Slip& slip = GetParam();
+  Json table = Table(slip.resource);
+  ASSERT_TRUE(table.is_array() && table.size() > 2);
+  slip.damage(table);
+  engine::Resources::SetOverride(slip.resource, table.dump());
+  engine::LogCapture log;
+  const auto warnings = game::TableChecks::Run();
+  ASSERT_EQ(warnings.size(), 1u) << Joined(warnings);
+  EXPECT_EQ(warnings[0], slip.expected(table));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, warnings[0]));
+}
+
+Json CopyWith(const Json& row, const char* key, Json value) {
+  Json copy = row;
+  copy[key] = std::move(value);
+  return copy;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, TableSlipTest,
+    ::testing::Values(
+        Slip{"TalentWithoutHandler", "TalentTree",
+             [](Json& t) { t.push_back(CopyWith(CopyWith(t[0], "TalentName", "无名天赋"), "id", 49999)); },
+             [](const Json& t) {
+               return "TalentTree.json" + Row(t.size()) + "天赋「无名天赋」没有处理函数，在战斗中不起作用";
+             }},
+        Slip{"TalentOfNoRace", "TalentTree", [](Json& t) { t[0]["Race"] = "无人种族"; },
+             [](const Json& t) {
+               return "TalentTree.json" + Row(1) + "天赋「" + t[0]["TalentName"].get<std::string>() +
+                      "」的 Race「无人种族」不是玩家能成为的种族，也没有敌人持有它，这个天赋不会出现";
+             }},
+        Slip{"EnemyTalent", "EnemyAttributeTable", [](Json& t) { t[1]["EnemyTalent"].push_back(40999); },
+             [](const Json& t) {
+               return "EnemyAttributeTable.json" + Row(2) + "敌人「" + t[1]["EnemyName"].get<std::string>() +
+                      "」的 EnemyTalent 中的 40999 不是天赋表中的 ID，这一项被略过";
+             }},
+        Slip{"EnemyInherentPassive", "EnemyAttributeTable",
+             [](Json& t) { t[0]["EnemyInherentPassivity"].push_back(50999); },
+             [](const Json& t) {
+               return "EnemyAttributeTable.json" + Row(1) + "敌人「" + t[0]["EnemyName"].get<std::string>() +
+                      "」的 EnemyInherentPassivity 中的 50999 不是被动表中的 ID，这一项被略过";
+             }},
+        Slip{"EnemyPoolPassive", "EnemyAttributeTable", [](Json& t) { t[2]["EnemyPassive"].push_back(50999); },
+             [](const Json& t) {
+               return "EnemyAttributeTable.json" + Row(3) + "敌人「" + t[2]["EnemyName"].get<std::string>() +
+                      "」的 EnemyPassive 中的 50999 不是被动表中的 ID，这一项被略过";
+             }},
+        Slip{"EnemySkill", "EnemyAttributeTable", [](Json& t) { t[0]["EnemySkill"].push_back(10999); },
+             [](const Json& t) {
+               return "EnemyAttributeTable.json" + Row(1) + "敌人「" + t[0]["EnemyName"].get<std::string>() +
+                      "」的 EnemySkill 中的 10999 不是技能表中的 ID，这一项被略过";
+             }},
+        Slip{"EnemySubArea", "EnemyAttributeTable", [](Json& t) { t[0]["Refreshlocation"] = "溪谷蜜林"; },
+             [](const Json& t) {
+               return "EnemyAttributeTable.json" + Row(1) + "敌人「" + t[0]["EnemyName"].get<std::string>() +
+                      "」的 Refreshlocation「溪谷蜜林」不是世界地图上的子区域，也不是唯一，这个敌人遇不到";
+             }},
+        Slip{"RecipeMethod", "SynthesisTable", [](Json& t) { t[0]["MethodOfProduction"] = "烹调"; },
+             [](const Json& t) {
+               return "SynthesisTable.json" + Row(1) + "成品「" + t[0]["FinishedProduct"].get<std::string>() +
+                      "」的 MethodOfProduction「烹调」不是烹饪或制作，按烹饪处理（需要营火）";
+             }},
+        Slip{"RecipeMaterial", "SynthesisTable", [](Json& t) { t[1]["Recipe"] = "[石快]"; },
+             [](const Json& t) {
+               return "SynthesisTable.json" + Row(2) + "成品「" + t[1]["FinishedProduct"].get<std::string>() +
+                      "」的 Recipe 中的「石快」不是物品表中的物品";
+             }},
+        Slip{"ExplorationItem", "ExplorationTable", [](Json& t) { t[0]["ObtainableItems"] = "[树枝,石快]"; },
+             [](const Json&) {
+               return "ExplorationTable.json" + Row(1) + "ObtainableItems 中的「石快」不是物品表中的物品";
+             }},
+        Slip{"ExplorationPlace", "ExplorationTable", [](Json& t) { t[3]["Environment"] = "溪谷蜜林"; },
+             [](const Json&) {
+               return "ExplorationTable.json" + Row(4) + "Environment「溪谷蜜林」不是世界地图上的子区域，这一行用不上";
+             }},
+        Slip{"EventItem", "EventTable", [](Json& t) { t[0]["Option2Result1"] = "你捡到了[野梅×2]。"; },
+             [](const Json&) { return "EventTable.json" + Row(1) + "Option2Result1 中的「野梅」不是物品表中的物品"; }},
+        Slip{"EventEnemy", "EventTable", [](Json& t) { t[0]["Option1Result2"] = "灌木丛猛地一分，灰背浪扑来！"; },
+             [](const Json&) {
+               return "EventTable.json" + Row(1) + "Option1Result2中的敌人「灰背浪」不是敌人表中的敌人";
+             }},
+        Slip{"EvolutionRace", "EvolutionChain", [](Json& t) { t.push_back(CopyWith(t[0], "Race", "无人种族")); },
+             [](const Json& t) {
+               return "EvolutionChain.json" + Row(t.size()) +
+                      "Race「无人种族」既不是初始种族，也不是别的进化分支，这一行用不上";
+             }},
+        Slip{"WorldNeighbour", "WorldMap", [](Json& t) { t[0]["Neighbours"].push_back("维瑟瑞亚东方"); },
+             [](const Json& t) {
+               return "WorldMap.json" + Row(1) + "区域「" + t[0]["Region"].get<std::string>() +
+                      "」的 Neighbours 中的「维瑟瑞亚东方」不是地图上的区域";
+             }},
+        Slip{"RaceWithoutTalents", "PlayerAttributes",
+             [](Json& t) { t.push_back(CopyWith(CopyWith(t[0], "playerrace", "无天赋种族"), "ID", 99)); },
+             [](const Json& t) {
+               return "PlayerAttributes.json" + Row(t.size()) +
+                      "种族「无天赋种族」在天赋表中没有天赋，新角色得不到种族天赋";
+             }},
+        Slip{"PassiveText", "Passivetable", [](Json& t) { t[1]["Passiveeffect"] = "提升{Nope[lv]*100:F0}%"; },
+             [](const Json& t) {
+               return "Passivetable.json" + Row(2) + "被动「" + t[1]["PassiveName"].get<std::string>() +
+                      "」的 Passiveeffect 在 1 级填不全：" + "提升{Nope[lv]*100:F0}%";
+             }},
+        Slip{"SpecialEffectWithoutRow", "SkillTable",
+             [](Json& t) {
+               for (Json& row : t)
+                 if (row["SkillName"] == "冰盾") row["SkillName"] = "寒冰盾";
+             },
+             [](const Json&) {
+               return std::string("SkillTable.json：特殊技能效果「冰盾」没有对应的技能行，这个效果用不上");
+             }}),
+    [](const ::testing::TestParamInfo<Slip>& info) { return std::string(info.param.name); });
+
+// A recipe whose method the table misspells is not made without a campfire.
+TEST_F(TableChecksTest, AMisspeltMethodNeedsTheCampfire) {
+  for (auto [method, campfire] : {std::pair{"烹饪", true}, {"烹调", true}, {"", true}, {"制作", false}}) {
+    game::CraftingRecipe recipe;
+    recipe.methodOfProduction = method;
+    EXPECT_EQ(game::CraftingManager::NeedsCampfire(recipe), campfire) << method;
+    std::string reason;
+    EXPECT_EQ(game::CraftingManager::Instance()->CanDisplayRecipe(recipe, reason), !campfire) << method;
+    if (campfire) {
+      EXPECT_EQ(reason, "需要先使用营火才能进行烹饪");
+    }
+  }
+}
+
+// How the game itself reads each table, the way a run first reads it.
+struct Loader {
+  const char* resource;
+  std::function<void()> load;
+};
+
+void PrintTo(const Loader& l, std::ostream* os) { *os << l.resource; }
+
+class TableDamageTest : public TableChecksTest, public ::testing::WithParamInterface<Loader> {
+ protected:
+  // The lines at warning or error level that name the file.
+  static std::vector<std::string> LinesNaming(const engine::LogCapture& log, const std::string& file) {
+    std::vector<std::string> lines;
+    for (const auto& entry : log.entries())
+      if (entry.level != engine::LogLevel::Info && entry.message.find(file) != std::string::npos)
+        lines.push_back(entry.message);
+    return lines;
+  }
+  std::vector<std::string> LoadWith(const std::string& text) {
+    engine::Resources::SetOverride(GetParam().resource, text);
+    ForgetTables();
+    engine::LogCapture log;
+    GetParam().load();
+    return LinesNaming(log, std::string(GetParam().resource) + ".json");
+  }
+};
+
+TEST_P(TableDamageTest, EachDamageLeavesOneLineNamingTheFile) {
+  const std::string file = std::string(GetParam().resource) + ".json";
+  Json table = Table(GetParam().resource);
+  ASSERT_TRUE(table.is_array() && table.size() > 2);
+  EXPECT_TRUE(LoadWith(table.dump()).empty()) << Joined(LoadWith(table.dump()));
+
+  Json withNumber = table;
+  withNumber.insert(withNumber.begin() + 1, Json(5));
+  auto lines = LoadWith(withNumber.dump());
+  ASSERT_EQ(lines.size(), 1u) << Joined(lines);
+  EXPECT_NE(lines[0].find(file + " 第2行不是对象"), std::string::npos) << lines[0];
+
+  for (const char* text : {"[{\"broken\": ", "{\"rows\": []}"}) {
+    lines = LoadWith(text);
+    EXPECT_EQ(lines.size(), 1u) << text << "\n" << Joined(lines);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, TableDamageTest,
+    ::testing::Values(Loader{"EnemyAttributeTable", [] { game::EnemyDataManager::LoadAllEnemies(); }},
+                      Loader{"EventTable", [] { game::EventTableLoader::Instance()->LoadEventTable(); }},
+                      Loader{"EvolutionChain", [] { game::EvolutionManager::LoadEvolutionData(); }},
+                      Loader{"ExplorationTable",
+                             [] { game::ExplorationTableLoader::Instance()->LoadExplorationTable(); }},
+                      Loader{"Item", [] { game::ItemStorage::Instance(); }},
+                      Loader{"Passivetable", [] { game::EnemyData::LoadPassiveConfigsToCache(); }},
+                      Loader{"PlayerAttributes", [] { game::playerattributes::LoadRaceTemplates(); }},
+                      Loader{"SkillTable", [] { game::SkillManager::Instance(); }},
+                      Loader{"StatusTable", [] { game::StatusManager::LoadAllStatus(); }},
+                      Loader{"SynthesisTable", [] { game::CraftingManager::Instance(); }},
+                      Loader{"TalentTree", [] { game::TalentDataManager::LoadAllTalents(); }},
+                      Loader{"TitleCollection", [] { game::TitleManager::Instance(); }},
+                      Loader{"WorldMap", [] { game::WorldMap::Load(); }}),
+    [](const ::testing::TestParamInfo<Loader>& info) { return std::string(info.param.resource); });
+
+}  // namespace
