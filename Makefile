@@ -24,12 +24,15 @@ test: deps
 	seed=$$(shuf -i 1-99999 -n 1); echo "unit tests in one process, shuffled with seed $$seed (--gtest_random_seed=$$seed)"; \
 	SURVIVAL_RPG_TEST=1 ./build/debug/unit_tests --gtest_shuffle --gtest_random_seed=$$seed --gtest_brief=1
 
-# The window's start-up against a bare window needs a display: without one it runs under Xvfb.
+# The window's start-up and its idle cost against a bare window need a display: without one
+# they run under Xvfb.
+WINDOW_BENCH = if [ -n "$$DISPLAY" ] || ! command -v xvfb-run >/dev/null; then $(1); \
+	else xvfb-run -a -s "-screen 0 1280x720x24" $(1); fi
 bench: configure
-	cmake --build build/release -j$(JOBS) --target benchmarks window-startup-bench
+	cmake --build build/release -j$(JOBS) --target benchmarks window-startup-bench window-idle-bench
 	./build/release/benchmarks
-	if [ -n "$$DISPLAY" ] || ! command -v xvfb-run >/dev/null; then ./build/release/window-startup-bench; \
-	else xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/window-startup-bench; fi
+	$(call WINDOW_BENCH,./build/release/window-startup-bench)
+	$(call WINDOW_BENCH,./build/release/window-idle-bench)
 
 # The player bot plays 20 seeded runs headless in each of its three ways of living (in the start
 # region; a veteran moving on to the next region; a veteran of the first two regions moving two

@@ -1,7 +1,8 @@
 // The bare window the game's window is measured against: SDL2, an OpenGL 3.2 context and Dear
 // ImGui with the game's Chinese font loaded the way Dear ImGui's own examples load a font, drawing
 // the title screen's words once and then waiting for events, as the game's title screen does.
-// Usage: bare-window FONT_FILE FACE
+// With every-frame it draws them again in every frame, as a window without idle pacing does.
+// Usage: bare-window FONT_FILE FACE [every-frame]
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <imgui.h>
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -36,8 +38,9 @@ void Draw(SDL_Window* window, ImFont* font) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: bare-window FONT_FILE FACE\n";
+  bool everyFrame = argc == 4 && std::string(argv[3]) == "every-frame";
+  if (argc != 3 && !everyFrame) {
+    std::cerr << "usage: bare-window FONT_FILE FACE [every-frame]\n";
     return 2;
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
@@ -80,8 +83,13 @@ int main(int argc, char** argv) {
   ImGui_ImplOpenGL3_Init("#version 150");
   Draw(window, font);
   SDL_Event e;
-  while (SDL_WaitEvent(&e) && e.type != SDL_QUIT)
-    if (e.type == SDL_WINDOWEVENT) Draw(window, font);
+  if (everyFrame) {
+    for (bool quit = false; !quit; Draw(window, font))
+      while (SDL_PollEvent(&e)) quit = quit || e.type == SDL_QUIT;
+  } else {
+    while (SDL_WaitEvent(&e) && e.type != SDL_QUIT)
+      if (e.type == SDL_WINDOWEVENT) Draw(window, font);
+  }
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();

@@ -24,11 +24,16 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "app/FontAtlas.h"
 
 extern char** environ;
 
 namespace {
+
+using bench::CpuTicks;
+using bench::NowNs;
+using bench::Stop;
 
 // After the first frame the game builds its full atlas on a worker; the peak is read again this
 // long after start-up, and the idle CPU over the last second of it.
@@ -41,12 +46,6 @@ struct Sample {
   double idleCpuPercent = 0;
 };
 
-long long NowNs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
 std::optional<long> StatusKib(pid_t pid, const char* field) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   std::string line;
@@ -54,30 +53,6 @@ std::optional<long> StatusKib(pid_t pid, const char* field) {
   while (std::getline(in, line))
     if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':') return std::stol(line.substr(n + 1));
   return std::nullopt;
-}
-
-// User plus system CPU time of the process, in clock ticks.
-long CpuTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), {});
-  size_t close = stat.rfind(')');  // the name may hold spaces
-  if (close == std::string::npos) return 0;
-  std::istringstream fields(stat.substr(close + 2));
-  std::string skip;
-  for (int i = 0; i < 11; ++i) fields >> skip;  // state ... cmajflt
-  long user = 0, system = 0;
-  fields >> user >> system;
-  return user + system;
-}
-
-void Stop(pid_t pid) {
-  kill(pid, SIGTERM);  // SDL turns it into a quit
-  for (int i = 0; i < 100; ++i) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
 }
 
 std::optional<Sample> RunOnce(const std::vector<std::string>& command) {

@@ -44,6 +44,20 @@ float GroupAlpha(const engine::GameObject* object) {
   return a;
 }
 
+// FNV-1a over bytes.
+uint64_t Mix(uint64_t hash, const void* data, size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ULL;
+  return hash;
+}
+
+bool SameBox(const ImVec4& a, const ImVec4& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+ImVec4 CurrentClip(ImDrawList* list) {
+  ImVec2 lo = list->GetClipRectMin(), hi = list->GetClipRectMax();
+  return {lo.x, lo.y, hi.x, hi.y};
+}
+
 }  // namespace
 
 void Renderer::SetWindowSize(int width, int height) {
@@ -82,8 +96,63 @@ void Renderer::Draw(ImDrawList* list, const engine::GameObject* hovered, const e
   ImVec2 b = ToScreen(engine::kCanvasWidth, engine::kCanvasHeight);
   ImVec4 clip{a.x, a.y, b.x, b.y};
   list->PushClipRect(a, b, false);
+  drawing_.clear();
   for (engine::GameObject* root : engine::SceneManager::AllRoots()) DrawObject(list, root, 1, clip);
   list->PopClipRect();
+  CompareWithLastDrawn();
+}
+
+void Renderer::EndPiece(ImDrawList* list, const engine::GameObject* object, int firstVertex, int firstIndex,
+                        ImVec4 clip) {
+  int end = list->VtxBuffer.Size;
+  if (end == firstVertex) return;  // nothing drawn
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  hash = Mix(hash, &object, sizeof object);
+  hash = Mix(hash, &clip, sizeof clip);
+  int indices = list->IdxBuffer.Size - firstIndex;
+  hash = Mix(hash, &indices, sizeof indices);
+  ImVec4 box{clip.z, clip.w, clip.x, clip.y};
+  for (int i = firstVertex; i < end; ++i) {
+    const ImDrawVert& v = list->VtxBuffer[i];
+    hash = Mix(hash, &v.pos, sizeof v.pos);
+    hash = Mix(hash, &v.uv, sizeof v.uv);
+    hash = Mix(hash, &v.col, sizeof v.col);
+    box = {std::min(box.x, v.pos.x), std::min(box.y, v.pos.y), std::max(box.z, v.pos.x), std::max(box.w, v.pos.y)};
+  }
+  // What lies outside the clip is not drawn; a pixel more on each side holds the edges' blending.
+  box = {std::max(box.x, clip.x) - 1, std::max(box.y, clip.y) - 1, std::min(box.z, clip.z) + 1,
+         std::min(box.w, clip.w) + 1};
+  drawing_.push_back({hash, box});
+}
+
+void Renderer::CompareWithLastDrawn() {
+  change_ = {};
+  if (fonts_.generation() != drawnGeneration_) fullNext_ = true;
+  drawnGeneration_ = fonts_.generation();
+  if (fullNext_) {
+    fullNext_ = false;
+    drawn_.swap(drawing_);
+    return;
+  }
+  change_.any = change_.full = false;
+  auto join = [this](const ImVec4& box) {
+    if (box.z <= box.x || box.w <= box.y) return;
+    ImVec4& r = change_.rect;
+    r = change_.any ? ImVec4{std::min(r.x, box.x), std::min(r.y, box.y), std::max(r.z, box.z), std::max(r.w, box.w)}
+                    : box;
+    change_.any = true;
+  };
+  // In drawing order: a widget drawn otherwise, or one more or less before the rest, changes
+  // what lies where it was and where it is.
+  size_t n = std::max(drawing_.size(), drawn_.size());
+  for (size_t i = 0; i < n; ++i) {
+    const Piece* now = i < drawing_.size() ? &drawing_[i] : nullptr;
+    const Piece* before = i < drawn_.size() ? &drawn_[i] : nullptr;
+    if (now && before && now->hash == before->hash && SameBox(now->box, before->box)) continue;
+    if (now) join(now->box);
+    if (before) join(before->box);
+  }
+  drawn_.swap(drawing_);
 }
 
 void Renderer::DrawObject(ImDrawList* list, const engine::GameObject* object, float alpha, ImVec4 clip) {
@@ -99,6 +168,8 @@ void Renderer::DrawObject(ImDrawList* list, const engine::GameObject* object, fl
   bool visible = p1.x > clip.x && reach > clip.y && p0.x < clip.z && p0.y < clip.w;
 
   if (visible) {
+    int firstVertex = list->VtxBuffer.Size, firstIndex = list->IdxBuffer.Size;
+    ImVec4 pieceClip = CurrentClip(list);
     auto* button = object->GetComponent<engine::Button>();
     if (auto* image = object->GetComponent<engine::Image>(); image && image->enabled()) {
       engine::Color color = image->color;
@@ -149,6 +220,7 @@ void Renderer::DrawObject(ImDrawList* list, const engine::GameObject* object, fl
     }
     if (auto* text = object->GetComponent<engine::Text>(); text && text->enabled())
       DrawText(list, text->text(), {text->fontSize, text->color, text->halign, text->valign, text->wrap}, rect, alpha);
+    EndPiece(list, object, firstVertex, firstIndex, pieceClip);
   }
 
   auto* scroll = object->GetComponent<engine::ScrollRect>();
@@ -161,6 +233,8 @@ void Renderer::DrawObject(ImDrawList* list, const engine::GameObject* object, fl
   for (auto& child : object->children()) DrawObject(list, child.get(), alpha, inner);
   if (scroll) {
     float view = rect.h;
+    int firstVertex = list->VtxBuffer.Size, firstIndex = list->IdxBuffer.Size;
+    ImVec4 pieceClip = CurrentClip(list);
     if (scroll->contentHeight > view + 1) {
       float track = p1.y - p0.y;
       float thumb = std::max(track * view / scroll->contentHeight, 24 * scale_);
@@ -168,6 +242,7 @@ void Renderer::DrawObject(ImDrawList* list, const engine::GameObject* object, fl
       list->AddRectFilled({p1.x - 8 * scale_, top}, {p1.x - 2 * scale_, top + thumb},
                           ToColor(engine::Color::Rgb(0x8A93A3, 0.7f), alpha), 3 * scale_);
     }
+    EndPiece(list, object, firstVertex, firstIndex, pieceClip);
     list->PopClipRect();
   }
 }

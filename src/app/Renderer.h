@@ -2,7 +2,9 @@
 
 #include <imgui.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/headless/Layout.h"
 #include "engine/Ref.h"
@@ -39,6 +41,17 @@ class Renderer {
   // Draws into the list; hovered and pressed are the widgets under the pointer.
   void Draw(ImDrawList* list, const engine::GameObject* hovered, const engine::GameObject* pressed);
 
+  // What the last Draw changed on the screen against the one before it, in window points: each
+  // widget's drawing is compared with the same widget's last time, in drawing order, and the
+  // rectangles of those drawn otherwise (where they were and where they are) are joined. Only
+  // there must the picture be drawn again.
+  struct Change {
+    bool any = true;   // something looks different
+    bool full = true;  // all of it (the first picture, a new font); else only rect
+    ImVec4 rect{0, 0, 0, 0};
+  };
+  const Change& change() const { return change_; }
+
  private:
   void DrawObject(ImDrawList* list, const engine::GameObject* object, float alpha, ImVec4 clip);
   struct TextStyle {
@@ -51,6 +64,14 @@ class Renderer {
   void DrawText(ImDrawList* list, const std::string& text, const TextStyle& style, engine::Rect rect, float alpha,
                 bool rich = true);
   ImVec2 ToScreen(float x, float y) const;
+  // One widget's part of the draw list: what it drew (hashed) and the box it lies in.
+  struct Piece {
+    uint64_t hash;
+    ImVec4 box;
+  };
+  // Closes the piece begun at the given vertex and clip rectangle.
+  void EndPiece(ImDrawList* list, const engine::GameObject* object, int firstVertex, int firstIndex, ImVec4 clip);
+  void CompareWithLastDrawn();
 
   FontAtlas& fonts_;
   engine::Rect viewport_{0, 0, 1280, 720};
@@ -58,6 +79,11 @@ class Renderer {
   TextMetrics metrics_;
   const engine::GameObject* hovered_ = nullptr;
   const engine::GameObject* pressed_ = nullptr;
+  std::vector<Piece> drawing_;    // this Draw's pieces, in drawing order
+  std::vector<Piece> drawn_;      // the last Draw's
+  bool fullNext_ = true;          // the first picture
+  unsigned drawnGeneration_ = 0;  // the font atlas it was drawn with: a new one redraws all
+  Change change_;
 };
 
 }  // namespace app

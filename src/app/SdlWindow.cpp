@@ -6,11 +6,43 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 namespace app {
+namespace {
+
+// The framebuffer calls of OpenGL 3, from the driver.
+struct FramebufferCalls {
+  PFNGLGENFRAMEBUFFERSPROC gen = nullptr;
+  PFNGLDELETEFRAMEBUFFERSPROC remove = nullptr;
+  PFNGLBINDFRAMEBUFFERPROC bind = nullptr;
+  PFNGLFRAMEBUFFERTEXTURE2DPROC attach = nullptr;
+  PFNGLCHECKFRAMEBUFFERSTATUSPROC status = nullptr;
+  PFNGLBLITFRAMEBUFFERPROC blit = nullptr;
+  bool ok() const { return gen && remove && bind && attach && status && blit; }
+};
+
+const FramebufferCalls& Framebuffers() {
+  static FramebufferCalls calls = [] {
+    FramebufferCalls c;
+    c.gen = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glGenFramebuffers"));
+    c.remove = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glDeleteFramebuffers"));
+    c.bind = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+    c.attach = reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DPROC>(SDL_GL_GetProcAddress("glFramebufferTexture2D"));
+    c.status = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(SDL_GL_GetProcAddress("glCheckFramebufferStatus"));
+    c.blit = reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBlitFramebuffer"));
+    return c;
+  }();
+  return calls;
+}
+
+}  // namespace
 
 SdlWindow::~SdlWindow() {
+  if (picture_) Framebuffers().remove(1, &picture_);
+  if (pictureTexture_) glDeleteTextures(1, &pictureTexture_);
   if (imguiGl_) ImGui_ImplOpenGL3_Shutdown();
   if (imguiSdl_) ImGui_ImplSDL2_Shutdown();
   if (imgui_) ImGui::DestroyContext();
@@ -62,13 +94,66 @@ bool SdlWindow::Open(ImFontAtlas* atlas) {
 
 void SdlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 
-void SdlWindow::Render() {
+bool SdlWindow::KeepPicture(int width, int height) {
+  if (picture_ && width == pictureWidth_ && height == pictureHeight_) return true;
+  const FramebufferCalls& fb = Framebuffers();
+  if (!fb.ok()) return false;
+  if (!picture_) {
+    fb.gen(1, &picture_);
+    glGenTextures(1, &pictureTexture_);
+  }
+  glBindTexture(GL_TEXTURE_2D, pictureTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  fb.bind(GL_FRAMEBUFFER, picture_);
+  fb.attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictureTexture_, 0);
+  bool complete = fb.status(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  fb.bind(GL_FRAMEBUFFER, 0);
+  if (!complete) {  // drawn straight into the back buffer, all of it each time
+    fb.remove(1, &picture_);
+    glDeleteTextures(1, &pictureTexture_);
+    picture_ = pictureTexture_ = 0;
+    return false;
+  }
+  pictureWidth_ = width;
+  pictureHeight_ = height;
+  return false;
+}
+
+void SdlWindow::Render(const ImVec4* only) {
   int w = 0, h = 0;
   DrawableSize(w, h);
+  if (!KeepPicture(w, h)) only = nullptr;
+  const FramebufferCalls& fb = Framebuffers();
+  if (picture_) fb.bind(GL_FRAMEBUFFER, picture_);
   glViewport(0, 0, w, h);
+  ImDrawData* data = ImGui::GetDrawData();
+  if (only) {
+    // In framebuffer pixels, whole ones around it; every draw command is clipped to it too.
+    ImVec2 scale = data->FramebufferScale;
+    ImVec4 r{std::floor(only->x * scale.x), std::floor(only->y * scale.y), std::ceil(only->z * scale.x),
+             std::ceil(only->w * scale.y)};
+    for (int i = 0; i < data->CmdListsCount; ++i)
+      for (ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer) {
+        ImVec4& c = cmd.ClipRect;
+        c = {std::max(c.x, r.x / scale.x), std::max(c.y, r.y / scale.y), std::min(c.z, r.z / scale.x),
+             std::min(c.w, r.w / scale.y)};
+      }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<int>(r.x), h - static_cast<int>(r.w), static_cast<int>(r.z - r.x),
+              static_cast<int>(r.w - r.y));
+  }
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  glDisable(GL_SCISSOR_TEST);
+  ImGui_ImplOpenGL3_RenderDrawData(data);
+  if (!picture_) return;
+  fb.bind(GL_READ_FRAMEBUFFER, picture_);
+  fb.bind(GL_DRAW_FRAMEBUFFER, 0);
+  fb.blit(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  fb.bind(GL_FRAMEBUFFER, 0);
 }
 
 void SdlWindow::Present() { SDL_GL_SwapWindow(window_); }

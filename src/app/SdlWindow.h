@@ -1,6 +1,7 @@
 #pragma once
 
 struct ImFontAtlas;
+struct ImVec4;
 struct SDL_Window;
 typedef void* SDL_GLContext;
 
@@ -18,14 +19,23 @@ class SdlWindow {
   // Opens a 1280 x 720 resizable window; ImGui borrows atlas (null: its own). Prints why not.
   bool Open(ImFontAtlas* atlas);
   SDL_Window* window() const { return window_; }
-  // Clears to the letterbox colour and draws ImGui's draw data; the caller presents it.
-  void Render();
+  // Draws ImGui's draw data into the window's picture, which is kept between frames: only inside
+  // the rectangle given (window points) when there is one, cleared there to the letterbox
+  // colour first; all of it otherwise. Then copies the picture to the back buffer; the caller
+  // presents it.
+  void Render(const ImVec4* only = nullptr);
   void Present();
   void DrawableSize(int& width, int& height) const;
 
  private:
   SDL_Window* window_ = nullptr;
+  // Makes the kept picture the drawable's size; false when it is new (its pixels are unset).
+  bool KeepPicture(int width, int height);
   SDL_GLContext gl_ = nullptr;
+  unsigned picture_ = 0;  // a framebuffer and its colour texture, when the driver has them
+  unsigned pictureTexture_ = 0;
+  int pictureWidth_ = 0;
+  int pictureHeight_ = 0;
   bool sdl_ = false;
   bool imgui_ = false;
   bool imguiSdl_ = false;

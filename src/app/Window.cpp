@@ -8,6 +8,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/FontAtlas.h"
+#include "app/FramePacer.h"
 #include "app/Renderer.h"
 #include "app/SdlWindow.h"
 #include "app/headless/EventSystem.h"
@@ -36,12 +38,8 @@
 namespace app {
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
-// After half a second without change the game ticks at a calmer pace: timers still run and a
-// clock still turns every second, at a fraction of the wake-ups.
-constexpr double kIdleFrameSeconds = 1.0 / 20.0;
-constexpr int kFramesBeforeIdle = 30;
-constexpr float kMaxStep = 0.1f;  // a stall (a drag of the window) counts as at most this long
+// While a font atlas builds on its worker the loop looks in this often to swap it in.
+constexpr double kAtlasPollSeconds = 0.05;
 
 bool WritePng(const std::string& path, int width, int height) {
   std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
@@ -104,6 +102,30 @@ bool IsResize(const SDL_Event& e) {
          (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED);
 }
 
+// The window's picture was lost or changed size: it is drawn again.
+bool NeedsRedraw(const SDL_Event& e) {
+  if (e.type != SDL_WINDOWEVENT) return false;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Waits for an event at most the given seconds (rounded up to whole milliseconds, so a step is
+// never woken a hair early); 0 only looks.
+bool WaitForEvent(SDL_Event& e, double seconds) {
+  if (seconds <= 0) return SDL_PollEvent(&e) != 0;
+  double ms = std::ceil(std::min(seconds, FramePacer::kMaxSleepSeconds) * 1000.0);
+  return SDL_WaitEventTimeout(&e, static_cast<int>(ms)) != 0;
+}
+
 // Swaps in a font atlas that finished building; true when the picture must be drawn again.
 bool AdoptFinishedAtlas(FontAtlas& fonts) {
   if (!fonts.Poll()) return false;
@@ -132,9 +154,9 @@ int RunScriptInWindow(HeadlessRunner& runner, std::istream& script, SdlWindow& w
       return;
     }
     shown = now;
-    DrawFrame(window, renderer, nullptr, nullptr);
+    bool drawn = DrawFrame(window, renderer, nullptr, nullptr, false);
     engine::Engine::TakeDirty();
-    window.Present();
+    if (drawn) window.Present();
   });
   int code = runner.RunScript(script, std::cout);
   runner.SetAfterFrame({});
@@ -152,15 +174,19 @@ void BootFirstScreen(FontAtlas& fonts) {
   fonts.Load();
 }
 
-void DrawFrame(SdlWindow& window, Renderer& renderer, const engine::GameObject* hovered,
-               const engine::GameObject* pressed) {
+bool DrawFrame(SdlWindow& window, Renderer& renderer, const engine::GameObject* hovered,
+               const engine::GameObject* pressed, bool always) {
   renderer.Prepare();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   renderer.Draw(ImGui::GetBackgroundDrawList(), hovered, pressed);
   ImGui::Render();
-  window.Render();
+  const Renderer::Change& change = renderer.change();
+  if (!change.any && !always) return false;
+  ImVec4 none{0, 0, 0, 0};  // the kept picture as it is
+  window.Render(change.full ? nullptr : change.any ? &change.rect : &none);
+  return true;
 }
 
 int RunWindow(const CommandLine& line) {
@@ -193,7 +219,7 @@ int RunWindow(const CommandLine& line) {
   FitToWindow(window, renderer);
   // The first picture goes out before the full font atlas starts on its worker.
   if (line.screenshot.empty()) {
-    DrawFrame(window, renderer, nullptr, nullptr);
+    DrawFrame(window, renderer, nullptr, nullptr, true);
     engine::Engine::TakeDirty();
     window.Present();
   }
@@ -213,13 +239,14 @@ int RunWindow(const CommandLine& line) {
     }
     start = now();
   }
-  double lastFrame = start;
-  double nextFrame = start;
-  bool redraw = true;
+  // The game is stepped when input comes or when it said a step is due, and drawn when it
+  // changed or the window asks for it; in between the loop sleeps on the event queue.
+  FramePacer pacer(start);
+  bool redraw = true;   // the pointer's look changed: the picture is drawn again where it differs
+  bool present = true;  // the window lost its picture or changed size: it is shown again
   bool running = true;
   bool textInput = false;
   bool shotTaken = false;
-  int quietFrames = 0;
   engine::Ref<engine::GameObject> hovered;
   bool mouseDown = false;
   engine::Ref<engine::GameObject> pressedLook;
@@ -241,7 +268,7 @@ int RunWindow(const CommandLine& line) {
         break;
       case SDL_WINDOWEVENT:
         if (IsResize(e)) FitToWindow(window, renderer);
-        redraw = true;
+        if (NeedsRedraw(e)) present = true;
         break;
       case SDL_MOUSEMOTION:
         hoverAt(e.motion.x, e.motion.y);
@@ -253,6 +280,7 @@ int RunWindow(const CommandLine& line) {
           mouseDown = true;
           pressedLook = hovered;
           redraw = true;
+          pacer.Input();
         }
         break;
       case SDL_MOUSEBUTTONUP:
@@ -262,6 +290,7 @@ int RunWindow(const CommandLine& line) {
           mouseDown = false;
           pressedLook.reset();
           redraw = true;
+          pacer.Input();
         }
         break;
       case SDL_MOUSEWHEEL: {
@@ -270,17 +299,17 @@ int RunWindow(const CommandLine& line) {
         engine::Vec2 c = renderer.ToCanvas(static_cast<float>(x), static_cast<float>(y));
         float notches = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
         EventSystem::Post([&pointer, c, notches] { pointer.Wheel(c.x, c.y, notches); });
-        redraw = true;
+        pacer.Input();
         break;
       }
       case SDL_TEXTINPUT: {
         std::string typed = e.text.text;
         EventSystem::Post([&pointer, typed] { pointer.Type(typed); });
-        redraw = true;
+        pacer.Input();
         break;
       }
       case SDL_KEYDOWN: {
-        redraw = true;
+        pacer.Input();  // what the key changes is drawn as a change of the page
         bool editing = pointer.focused() != nullptr;
         SDL_Keycode key = e.key.keysym.sym;
         if (editing && key == SDLK_BACKSPACE) {
@@ -297,65 +326,58 @@ int RunWindow(const CommandLine& line) {
     }
   };
 
+  // The focused field takes the input method's text.
+  auto followFocus = [&] {
+    bool wantText = pointer.focused() != nullptr;
+    if (wantText == textInput) return;
+    textInput = wantText;
+    if (!wantText) {
+      SDL_StopTextInput();
+      return;
+    }
+    engine::Rect r = engine::WorldRectOf(pointer.focused()->gameObject());
+    engine::Rect v = renderer.viewport();
+    float s = v.w / engine::kCanvasWidth;
+    SDL_Rect area{static_cast<int>(v.x + r.x * s), static_cast<int>(v.y + r.y * s), static_cast<int>(r.w * s),
+                  static_cast<int>(r.h * s)};
+    SDL_SetTextInputRect(&area);
+    SDL_StartTextInput();
+  };
+
   while (running) {
     double t = now();
-    int waitMs = static_cast<int>(std::max(0.0, (nextFrame - t) * 1000.0));
+    double wait = redraw || present ? 0 : pacer.Wait(t);
+    if (!fonts.Complete()) wait = std::min(wait, kAtlasPollSeconds);
+    if (!line.screenshot.empty()) wait = std::min(wait, start + line.after - t);
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, waitMs)) {
+    if (WaitForEvent(e, wait)) {
       handle(e);
       while (SDL_PollEvent(&e)) handle(e);
     }
+    if (!running) break;
     t = now();
-    if (redraw || EventSystem::HasQueued() || textInput) {
-      // Input is answered at once, whatever the pace.
-      if (quietFrames >= kFramesBeforeIdle) nextFrame = std::min(nextFrame, t);
-      quietFrames = 0;
-    }
-    if (t < nextFrame || !running) continue;
-    nextFrame = std::max(nextFrame + (quietFrames >= kFramesBeforeIdle ? kIdleFrameSeconds : kFrameSeconds), t);
-    float dt = static_cast<float>(std::min<double>(t - lastFrame, kMaxStep));
-    lastFrame = t;
-
-    engine::Engine::Frame(dt);
-    if (engine::Application::QuitRequested()) break;
-
-    // The focused field takes the input method's text.
-    bool wantText = pointer.focused() != nullptr;
-    if (wantText != textInput) {
-      textInput = wantText;
-      if (wantText) {
-        engine::Rect r = engine::WorldRectOf(pointer.focused()->gameObject());
-        engine::Rect v = renderer.viewport();
-        float s = v.w / engine::kCanvasWidth;
-        SDL_Rect area{static_cast<int>(v.x + r.x * s), static_cast<int>(v.y + r.y * s), static_cast<int>(r.w * s),
-                      static_cast<int>(r.h * s)};
-        SDL_SetTextInputRect(&area);
-        SDL_StartTextInput();
-      } else {
-        SDL_StopTextInput();
-      }
-    }
-
     bool shotDue = !line.screenshot.empty() && !shotTaken && t - start >= line.after;
+    if (pacer.Due(t) || shotDue) {
+      engine::Engine::Frame(pacer.Step(t));
+      if (engine::Application::QuitRequested()) break;
+      pacer.Plan(engine::Engine::SecondsUntilDue());
+      followFocus();
+    }
+
     if (shotDue) fonts.Finish();  // the picture shows the full atlas
     if (AdoptFinishedAtlas(fonts)) redraw = true;
-    if (!(engine::Engine::TakeDirty() || redraw || shotDue)) {
-      ++quietFrames;
-      continue;
-    }
-    redraw = false;
-    quietFrames = 0;
-
-    DrawFrame(window, renderer, hovered.get(), mouseDown ? pressedLook.get() : nullptr);
-    int fw = 0, fh = 0;
-    window.DrawableSize(fw, fh);
+    if (!(engine::Engine::TakeDirty() || redraw || present || shotDue)) continue;
+    bool drawn =
+        DrawFrame(window, renderer, hovered.get(), mouseDown ? pressedLook.get() : nullptr, present || shotDue);
+    redraw = present = false;
     // Laying out marks the scene changed; that change is drawn already.
     engine::Engine::TakeDirty();
-    // A character met for the first time shows once the atlas holding it is in.
-    if (!fonts.Complete()) {
-      redraw = true;
-      if (shotDue) continue;
-    }
+    if (!drawn) continue;  // nothing looks different
+    int fw = 0, fh = 0;
+    window.DrawableSize(fw, fh);
+    // A character met for the first time shows once the atlas holding it is in (the loop looks
+    // in on the build and draws again when it is adopted).
+    if (shotDue && !fonts.Complete()) continue;
     if (shotDue) {
       shotTaken = true;
       bool ok = WritePng(line.screenshot, fw, fh);

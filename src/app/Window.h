@@ -18,8 +18,10 @@ int RunWindow(const CommandLine& line);
 
 // Registers the scenes, loads the first one and builds the font for what it shows.
 void BootFirstScreen(FontAtlas& fonts);
-// Lays out and draws the loaded scenes into the window's back buffer.
-void DrawFrame(SdlWindow& window, Renderer& renderer, const engine::GameObject* hovered,
-               const engine::GameObject* pressed);
+// Lays out and draws the loaded scenes into the window's back buffer, drawing again only where
+// the picture differs from the last one. False (and nothing to present) when nothing looks
+// different, unless always.
+bool DrawFrame(SdlWindow& window, Renderer& renderer, const engine::GameObject* hovered,
+               const engine::GameObject* pressed, bool always);
 
 }  // namespace app

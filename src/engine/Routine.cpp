@@ -1,5 +1,7 @@
 #include "engine/Routine.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -28,6 +30,10 @@ std::map<uint64_t, State>& Table() {
 uint64_t& LastId() {
   static uint64_t id = 0;
   return id;
+}
+uint64_t& Resumes() {
+  static uint64_t count = 0;
+  return count;
 }
 
 bool OwnerAlive(ObjectId owner) {
@@ -64,6 +70,7 @@ void Resume(uint64_t id) {
   State& state = it->second;
   state.executing = true;
   state.lastResumeFrame = Time::frameCount();
+  ++Resumes();
   state.handle.promise().wait = {};
   Routine::Handle h = state.handle;
   h.resume();
@@ -203,6 +210,30 @@ void Routines::Tick() {
     }
     if (Ready(it->second)) Resume(id);
   }
+}
+
+uint64_t Routines::ResumeCount() { return Resumes(); }
+
+double Routines::SecondsUntilDue() {
+  double due = std::numeric_limits<double>::infinity();
+  for (auto& [id, state] : Table()) {
+    if (state.executing || state.stopRequested) continue;
+    const RoutineWait& wait = state.handle.promise().wait;
+    switch (wait.kind) {
+      case RoutineWait::Kind::None:
+      case RoutineWait::Kind::NextFrame:
+        return 0;
+      case RoutineWait::Kind::ScaledTime:
+        if (Time::timeScale() > 0) due = std::min(due, (wait.until - Time::time()) / Time::timeScale());
+        break;
+      case RoutineWait::Kind::RealTime:
+        due = std::min(due, wait.until - Time::unscaledTime());
+        break;
+      default:  // a condition, another routine: no time of their own
+        break;
+    }
+  }
+  return std::max(due, 0.0);
 }
 
 size_t Routines::Count() { return Table().size(); }

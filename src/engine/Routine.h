@@ -117,6 +117,12 @@ class Routines {
   static bool IsRunning(RoutineHandle handle);
   // Resumes every routine whose wait is over. Called once per frame after Update.
   static void Tick();
+  // How many times a routine was resumed so far: a frame that resumed one did something.
+  static uint64_t ResumeCount();
+  // Seconds of real time until the earliest timed wait is over (scaled waits at the current time
+  // scale), 0 when a routine waits for the next frame. A condition is checked whenever a frame
+  // runs and can only change when something ran: it sets no time of its own (infinity).
+  static double SecondsUntilDue();
   static size_t Count();
   static void Clear();
 };

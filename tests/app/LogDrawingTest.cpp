@@ -7,16 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/FontAtlas.h"
-#include "app/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Information.h"
-#include "support/RunnerFixture.h"
+#include "support/DrawnPage.h"
 
 namespace {
 
@@ -25,30 +22,14 @@ struct Glyph {
   float y0, y1;
 };
 
-class LogDrawing : public testsupport::RunnerTest<> {
+class LogDrawing : public testsupport::DrawnPageTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(app::FontAtlas::FindFont()) << "no Chinese font: install fonts-noto-cjk";
-    RunnerTest::SetUp();
-    fonts = std::make_unique<app::FontAtlas>();
-    ASSERT_TRUE(fonts->Load());
-    fonts->Finish();
-    fonts->Poll();
-    ImGui::CreateContext(fonts->atlas());
-    ImGui::GetIO().IniFilename = nullptr;
-    ImGui::GetIO().DisplaySize = {1280, 720};
-    renderer = std::make_unique<app::Renderer>(*fonts);
-    renderer->SetWindowSize(1280, 720);
+    DrawnPageTest::SetUp();
+    if (HasFatalFailure()) return;
     // Every frame is laid out with the window's font, as the window's script runs do.
     runner->SetAfterFrame([this] { renderer->Prepare(); });
     ASSERT_NO_FATAL_FAILURE(Run("scene SampleScene"));
-  }
-  void TearDown() override {
-    if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
-    if (runner) runner->SetAfterFrame({});
-    renderer.reset();
-    RunnerTest::TearDown();
-    fonts.reset();
   }
 
   // Draws a frame; returns the glyphs drawn inside the clip rectangle of the log's view.
@@ -95,8 +76,6 @@ class LogDrawing : public testsupport::RunnerTest<> {
     return line;
   }
 
-  std::unique_ptr<app::FontAtlas> fonts;
-  std::unique_ptr<app::Renderer> renderer;
   ImVec4 clip;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -181,6 +182,7 @@ void CraftingManager::EnableCooking() {
 void CraftingManager::Update() {
   if (!isCookingEnabled || cookingRemainingSeconds <= 0) return;
   cookingRemainingSeconds -= engine::Time::deltaTime();
+  engine::Engine::WakeAfter(cookingRemainingSeconds);
   if (cookingRemainingSeconds > 0) return;
   isCookingEnabled = false;
   cookingRemainingSeconds = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -124,6 +125,7 @@ void running::Update() {
 void running::CountDownTimedEffects() {
   if (!player || (player->hungerLockRemainingMinutes <= 0 && player->gatherCostReduceDurationMinutes <= 0)) return;
   effectTimer += engine::Time::deltaTime();
+  engine::Engine::WakeAfter(kSecondsPerCount - kCountTolerance - effectTimer);
   if (effectTimer < kSecondsPerCount - kCountTolerance) return;
   effectTimer = 0;
   TickTimedEffects();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -57,6 +58,7 @@ void sceneont::Update() {
     timeAcc = 0;
     TimeChange();
   }
+  engine::Engine::WakeAfter(TimeSpeed - timeAcc);  // the frame of the next minute
   UpdateUI();
 }
 
