@@ -420,6 +420,7 @@ TEST_F(SaveHoleTest, UnknownIdsAndAHugeLogLoadQuietlyAndTheNextSaveIsSmall) {
     for (int i = 0; i < 2000; ++i) j["inventoryItems"].push_back({{"itemId", 7000000 + i}, {"quantity", 1}});
     for (int i = 0; i < 2000; ++i) j["playerData"]["talentIDs"].push_back(8000000 + i);
     for (int i = 0; i < 2000; ++i) j["skillData"]["unEquippedSkillIDs"].push_back(9000000 + i);
+    for (int i = 0; i < 2000; ++i) j["skillData"]["skillLevels"]["技能" + std::to_string(i)] = 1;
     j["informationMessages"] = "前\n" + std::string(2u << 20, 'x') + "\n后";
   });
   engine::LogCapture log;
@@ -433,6 +434,7 @@ TEST_F(SaveHoleTest, UnknownIdsAndAHugeLogLoadQuietlyAndTheNextSaveIsSmall) {
   EXPECT_EQ(catalogueReads, 1u);  // read again once for all the unknown ids
   EXPECT_LT(log.Count(LogLevel::Warning), 3u * (game::SkippedIds::kListed + 1) + 5);
   EXPECT_LT(longest, 1000u);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "存档技能等级中有 2000 个键不是技能ID，已跳过"));
   for (const char* what : {"物品ID", "天赋ID", "技能ID"})
     EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("另有 1990 个") + what)) << what;
   EXPECT_TRUE(Has(Messages(), "存档中有 6000 项内容已不存在，已跳过。")) << Messages().substr(0, 200);

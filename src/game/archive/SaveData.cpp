@@ -118,7 +118,7 @@ const Json* Member(const Json& root, const char* key) {
   return member && !member->is_null() ? member : nullptr;
 }
 
-bool ReadSkills(const Json& json, SkillSaveData& out, ParseContext& context) {
+bool ReadSkills(const Json& json, SkillSaveData& out, ParseContext& context, std::vector<std::string>& warnings) {
   if (!ReadWholeRecord(json, "skillData", out, context)) return false;
   const Json* levels = engine::json::Field(json, "skillLevels");
   if (!levels || levels->is_null()) {
@@ -127,20 +127,22 @@ bool ReadSkills(const Json& json, SkillSaveData& out, ParseContext& context) {
     return true;
   }
   if (!levels->is_object()) return context.Refuse("skillData.skillLevels", "格式不对", " 不是对象");
+  size_t badKeys = 0;
   for (auto it = levels->begin(); it != levels->end(); ++it) {
+    const std::string& key = it.key();
     int level = 0;
     if (!engine::json::Read(&it.value(), level))
-      return context.Refuse("skillData.skillLevels." + it.key(), "类型不对", " 的类型不对");
-    const std::string& key = it.key();
+      return context.Refuse("skillData.skillLevels." + key.substr(0, 40), "类型不对", " 的类型不对");
     char* end = nullptr;
     errno = 0;
     long id = std::strtol(key.c_str(), &end, 10);
     if (key.empty() || *end != '\0' || errno != 0 || id < INT_MIN || id > INT_MAX) {
-      engine::Log::Warning("存档技能等级的键 " + key + " 不是技能ID，跳过");
+      ++badKeys;
       continue;
     }
     out.skillLevels[static_cast<int>(id)] = level;
   }
+  if (badKeys > 0) warnings.push_back("存档技能等级中有 " + std::to_string(badKeys) + " 个键不是技能ID，已跳过");
   return true;
 }
 
@@ -298,7 +300,7 @@ std::optional<SaveData> SaveData::Parse(std::string_view text, std::string& erro
   };
   if (!ReadArray(*Member(*root, "inventoryItems"), "inventoryItems", data.inventoryItems, context, mendItem))
     return std::nullopt;
-  if (!ReadSkills(*Member(*root, "skillData"), data.skillData, context)) return std::nullopt;
+  if (!ReadSkills(*Member(*root, "skillData"), data.skillData, context, data.warnings)) return std::nullopt;
   if (const Json* passives = Member(*root, "passivesData")) {
     data.passivesData.emplace();
     // A missing name, effect or requirement is taken from the passive table at the restore.
