@@ -30,13 +30,14 @@ TEST_F(HealthTest, ShieldsTakeOneStackPerHitIceBeforeWater) {
 }
 
 TEST_F(HealthTest, DamageComesOffHealthAboveTheMaximumFirst) {
+  using Tick = game::BattleManager::TickKind;
   player.playerhp = 120;
-  bm->DealDamageToPlayer(30);
+  EXPECT_EQ(bm->TickPlayer(30, Tick::Status), 30);
   EXPECT_EQ(player.playerhp, 90);
-  bm->DealDamageToPlayer(0);
-  bm->DealDamageToPlayer(-5);
+  bm->TickPlayer(0, Tick::Status);
+  bm->TickPlayer(-5, Tick::Status);
   EXPECT_EQ(player.playerhp, 90);
-  bm->DealDamageToPlayer(500);
+  bm->TickPlayer(500, Tick::Status);
   EXPECT_EQ(player.playerhp, 0);
 }
 

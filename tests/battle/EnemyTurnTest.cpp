@@ -30,7 +30,7 @@ TEST_F(EnemyTurnTest, APlainHitLandsWithItsEventsAndLine) {
   EXPECT_EQ(player.playerhp, 80);
   EXPECT_TRUE(Logged("【野狼的回合】"));
   EXPECT_TRUE(Logged("野狼 造成了 20 点伤害！"));
-  EXPECT_EQ(dealt, (std::vector<int>{20, 20}));
+  EXPECT_EQ(dealt, (std::vector<int>{20}));  // once per hit
   EXPECT_EQ(taken, (std::vector<int>{20}));
   EXPECT_FLOAT_EQ(bm->battleTotalDmgTaken, 20);
   EXPECT_FALSE(bm->isBattleEnd);
@@ -76,7 +76,8 @@ TEST_F(EnemyTurnTest, BlockToughnessAndStoneArmourInTheirOrder) {
   EXPECT_EQ(tough->Stacks, 1);
 }
 
-TEST_F(EnemyTurnTest, BarrenShellAbsorbsAFifthOnlyWhenThatIsAPoint) {
+// "受到敌人普通攻击时吸收20%的伤害，受到伤害时回复12点体力和12点精神力".
+TEST_F(EnemyTurnTest, BarrenShellAbsorbsAFifthOnlyWhenThatIsAPointAndRestoresOnEveryHit) {
   GivePlayer("荒芜甲壳");
   player.playervit = 50;
   enemy->EnemyAtk = 14;  // 4 after defence: round(3.2) = 3, one point absorbed
@@ -86,11 +87,12 @@ TEST_F(EnemyTurnTest, BarrenShellAbsorbsAFifthOnlyWhenThatIsAPoint) {
   EXPECT_EQ(player.playerhp, 97);
   EXPECT_TRUE(Logged("荒芜甲壳：吸收1点伤害，回复12体力、12精神力！"));
 
-  enemy->EnemyAtk = 11;  // 1 after defence: round(0.8) = 1, nothing gained
+  enemy->EnemyAtk = 11;  // 1 after defence: round(0.8) = 1, nothing absorbed; the hit still restores
   engine::Random::Script({0.99, 0.99});
   Turn();
-  EXPECT_EQ(player.playervit, 62);
+  EXPECT_EQ(player.playervit, 74);
   EXPECT_EQ(player.playerhp, 96);
+  EXPECT_TRUE(Logged("荒芜甲壳：回复12体力、12精神力！"));
 }
 
 TEST_F(EnemyTurnTest, UndyingTakesTheWholeHitAndAWoundThenBleedsNothing) {

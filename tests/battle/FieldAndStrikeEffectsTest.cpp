@@ -12,8 +12,9 @@ using game::StatusType;
 class FieldAndStrikeTest : public BattleStepTest {
  protected:
   // Makes every ordinary strike on that side likely to miss (the dodge chance reaches its cap).
+  // A lasting evasion (飘影 would end at the first hit).
   void Evasive(BattleManager::StatusList& list) {
-    list.push_back(std::make_shared<game::Status>(game::Status::Bonus("飘影", StatusType::Buff, -1, 0, 0, 0, 1)));
+    list.push_back(std::make_shared<game::Status>(game::Status::Bonus("闪身", StatusType::Buff, -1, 0, 0, 0, 1)));
   }
 };
 

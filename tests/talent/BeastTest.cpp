@@ -132,6 +132,7 @@ TEST_F(BeastTalentsTest, UndyingObsessionIsUsedUpEvenWithoutMentalPower) {
   EXPECT_EQ(player.playerhp, 5);
 }
 
+// The breath is a hit of the enemy on the player: the base attack, through the player's defence.
 TEST_F(BeastTalentsTest, FireBreathsUseTheBaseAttack) {
   GiveEnemy("熔岩喷吐");
   bm->enemyStatuses.push_back(
@@ -139,7 +140,8 @@ TEST_F(BeastTalentsTest, FireBreathsUseTheBaseAttack) {
   player.playerhp = player.playermaxhp = 1000;
   engine::Random::Script({0.1});
   TurnStart(Foe(), "熔岩喷吐");
-  EXPECT_TRUE(Logged("熔岩喷吐：造成39伤害并附加灼烧！"));
+  EXPECT_TRUE(Logged("熔岩喷吐：造成29伤害并附加灼烧！"));  // round(1.3 × 30) − 10
+  EXPECT_EQ(player.playerhp, 971);
 }
 
 // --- Shadow, flower and scale ---

@@ -126,12 +126,21 @@ TEST_F(CoreTalentTest, LowHpWithZeroMaximumDoesNothing) {
 
 // ---------- Damage-dealt chain ----------
 
-TEST_F(CoreTalentTest, GrowthBuffHitsTwiceEvenAfterAKill) {
+TEST_F(CoreTalentTest, GrowthBuffHitsTwice) {
+  bm->GetPlayerStatuses().push_back(Make("滋生增益", game::StatusType::Buff));
+  TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 5);
+  EXPECT_EQ(LoggedCount("滋生额外攻击造成35点伤害！"), 2u);  // 0.8 × 50 − 5
+  EXPECT_EQ(PlayerStatus("滋生增益"), nullptr);
+}
+
+// A death is final: the second strike finds nobody to hit.
+TEST_F(CoreTalentTest, GrowthBuffStopsAtAKill) {
   enemy->EnemyHp = 10;
   bm->GetPlayerStatuses().push_back(Make("滋生增益", game::StatusType::Buff));
   TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 5);
   EXPECT_EQ(enemy->EnemyHp, 0);
-  EXPECT_EQ(LoggedCount("滋生额外攻击造成35点伤害！"), 2u);  // 0.8 × 50 − 5
+  EXPECT_TRUE(bm->IsDeclaredDead(Foe()));
+  EXPECT_EQ(LoggedCount("滋生额外攻击造成35点伤害！"), 1u);
   EXPECT_EQ(PlayerStatus("滋生增益"), nullptr);
 }
 

@@ -26,7 +26,9 @@ engine::Routine BattleManager::HandleBattleEnd() {
   EnemyData* enemy = currentEnemy.get();
   if (!player) co_return;
   bool playerDown = player->playerhp <= 0;
-  bool enemyDown = enemy && enemy->EnemyHp <= 0;
+  // A death the log has declared stands, whatever reached the enemy's health since.
+  bool enemyDown = enemy && (enemy->EnemyHp <= 0 || IsDeclaredDead(Combatant(enemy)));
+  if (enemyDown) enemy->EnemyHp = 0;
 
   if (!playerDown && !enemyDown) {
     if (IsLeavingBattle()) {
@@ -64,6 +66,7 @@ engine::Routine BattleManager::HandleBattleEnd() {
     }
     leavingBattle_ = true;
     UndoMimicryBonusSilently();
+    DeclareDead(Combatant(player));
     AddBattleInfo("你被击败了...游戏结束");
     if (passives) passives->OnBattleEnd(player, enemy, false, false);
     co_await engine::WaitForSeconds{2.0};
@@ -151,14 +154,11 @@ engine::Routine BattleManager::TryEscape() {
   }
 
   AddBattleInfo("逃离失败！受到敌人攻击！");
-  const Combatant attacker(enemy);
-  bool consumed = false;
-  int damage = HitOnPlayerBeforeDamage(
-      std::max(1, enemy->EnemyAtk - GetDefenseAfterStatus(player->playerdef, playerStatuses)), attacker);
-  damage = ApplyShieldDamage(damage, playerStatuses, consumed);
-  LandEnemyHitOnPlayer(damage, attacker);
-  UpdatePlayerUI();
-  AddBattleInfo("受到了 " + std::to_string(damage) + " 点伤害！");
+  // The blow of a failed flight is a hit like any other: every guard of the player meets it.
+  const int blow =
+      std::max(1, engine::SatSub(enemy->EnemyAtk, GetDefenseAfterStatus(player->playerdef, playerStatuses)));
+  StrikePlayer(Combatant(enemy), blow, HitKind::Special,
+               [this](int damage) { AddBattleInfo("受到了 " + std::to_string(damage) + " 点伤害！"); });
   // The attempt used the player's turn: it closes and the round goes on.
   if (player->playerhp <= 0) isBattleEnd = true;
 }

@@ -101,8 +101,8 @@ void BattleManager::ProcessCurrentField() {
     const int baseAtk = casterIsPlayer ? player->playeratk : caster.enemy->EnemyAtk;
     const int attack = engine::RoundToInt(static_cast<float>(baseAtk) * (1.0f + GetAttackBonus(StatusesOf(caster))));
     int damage = std::max(1, engine::RoundToInt(static_cast<float>(attack) * value));
-    damage = TalentSystem::TriggerBeforeTakeDamage(defender, caster, this, damage, /*tick=*/true);
     if (defender.IsEnemy()) {
+      damage = TalentSystem::TriggerBeforeTakeDamage(defender, caster, this, damage, /*tick=*/true);
       EnemyData& enemy = *defender.enemy;
       enemy.EnemyHp = std::max(0, enemy.EnemyHp - damage);
       TalentSystem::CheckSeveredRegeneration(&enemy, this);
@@ -112,8 +112,7 @@ void BattleManager::ProcessCurrentField() {
       UpdateEnemyUI();
       if (enemy.EnemyHp <= 0) isBattleEnd = true;
     } else {
-      DealDamageToPlayer(damage);
-      TalentSystem::TriggerOnLowHp(defender, this, player->playerhp, player->playermaxhp);
+      damage = TickPlayer(damage, TickKind::Field, caster);
       AddBattleInfo("敌人的领域 [" + name + "] 造成 " + std::to_string(damage) + " 点伤害！");
       UpdatePlayerUI();
       if (player->playerhp <= 0) isBattleEnd = true;

@@ -60,55 +60,26 @@ bool BattleManager::TryCounterOnPlayerBeforeDamage(int& damage, Combatant attack
     counter = engine::RoundToInt((player->playerdmg + GetCriticalDmgBonus(playerStatuses)) * static_cast<float>(plain));
     AddBattleInfo("反击造成暴击！");
   }
-  enemy.EnemyHp = std::max(0, enemy.EnemyHp - counter);
-  AddBattleInfo("格挡反击对" + enemy.EnemyName + "造成了" + std::to_string(counter) + "点伤害！");
-  HandleEnemyDeath();
-  UpdateEnemyUI();
+  // The counter is sent back like a reflection: it starts no extra hit of its own.
+  StrikeEnemy(Combatant(player), counter, HitKind::Reflect, [&](int dealt) {
+    AddBattleInfo("格挡反击对" + enemy.EnemyName + "造成了" + std::to_string(dealt) + "点伤害！");
+  });
 
   std::erase(playerStatuses, stance);
   UpdateStatusUI(playerStatuses, playerBuffText.get());
   return true;
 }
 
-void BattleManager::DealDamageToPlayer(int damage, Combatant attacker) {
-  if (damage <= 0 || !player) return;
-  // Health above the maximum is lost first.
-  if (player->playerhp > player->playermaxhp) {
-    const int excess = std::min(player->playerhp - player->playermaxhp, damage);
-    player->playerhp -= excess;
-    damage -= excess;
-  }
-  player->ModifyHp(-damage);
-  // The leaf whisper withers an enemy that strikes the player (only when a source names it).
-  if (attacker.IsEnemy() && TalentSystem::HasTalent(Combatant(player), "叶低语") && engine::Random::Value() < 0.8f) {
-    if (auto withering = StatusManager::GetStatusCopy("凋零")) {
-      AddStatusToTarget(attacker, withering);
-      AddBattleInfo("叶低语：敌人攻击时获得[凋零]！");
-    }
-  }
-  CheckAncientBlessingOnTakeDamage(damage, Combatant(currentEnemy.get()));
-  BattleTalentHooks::TryTriggerShadowWithin(player, this);
-  UpdatePlayerUI();
-}
-
-int BattleManager::HitOnPlayerBeforeDamage(int damage, Combatant attacker) {
-  if (!player) return damage;
-  return TalentSystem::TriggerBeforeTakeDamage(Combatant(player), attacker, this, damage);
-}
-
-void BattleManager::LandEnemyHitOnPlayer(int damage, Combatant attacker) {
-  if (!player) return;
-  const Combatant me(player);
-  DealDamageToPlayer(damage);
-  TalentSystem::TriggerOnTakeDamage(me, attacker, this, damage);
-  EndShadowsOnHit();
-  TalentSystem::TriggerOnLowHp(me, this, player->playerhp, player->playermaxhp);
-}
-
 void BattleManager::EndShadowsOnHit() {
   if (RemoveAllStatuses(playerStatuses, "飘影") == 0) return;
   UpdateStatusUI(playerStatuses, playerBuffText.get());
   AddBattleInfo("飘影状态因受到攻击而消失。");
+}
+
+void BattleManager::EndEnemyShadowsOnHit() {
+  if (RemoveAllStatuses(enemyStatuses, "飘影") == 0) return;
+  UpdateStatusUI(enemyStatuses, enemyBuffText.get());
+  AddBattleInfo("敌人的飘影状态因受到攻击而消失。");
 }
 
 void BattleManager::CheckAncientBlessingOnTakeDamage(int, Combatant attacker) {
@@ -135,7 +106,7 @@ void BattleManager::CheckAncientBlessingOnTakeDamage(int, Combatant attacker) {
 }
 
 void BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer) {
-  if (!target) return;
+  if (!target || IsDeclaredDead(target)) return;
   // Talents that turn an enemy's heal into damage.
   if (target.IsEnemy() && !isCorruptionTransfer && player) {
     EnemyData& enemy = *target.enemy;
@@ -220,13 +191,11 @@ void BattleManager::ApplyThorns(Combatant defender, Combatant attacker, int dama
   const int r = engine::RoundToInt(static_cast<float>(damageTaken) * 0.2f);
   if (r <= 0) return;
   if (attacker.IsEnemy()) {
-    attacker.enemy->EnemyHp = std::max(0, attacker.enemy->EnemyHp - r);
-    AddBattleInfo("荆棘反伤：敌人受到" + std::to_string(r) + "点伤害！");
-    UpdateEnemyUI();
-    HandleEnemyDeath();
+    StrikeEnemy(defender, r, HitKind::Reflect,
+                [&](int dealt) { AddBattleInfo("荆棘反伤：敌人受到" + std::to_string(dealt) + "点伤害！"); });
   } else {
-    DealDamageToPlayer(r);
-    AddBattleInfo("荆棘反伤：你受到" + std::to_string(r) + "点伤害！");
+    StrikePlayer(defender, r, HitKind::Reflect,
+                 [&](int dealt) { AddBattleInfo("荆棘反伤：你受到" + std::to_string(dealt) + "点伤害！"); });
   }
 }
 
@@ -262,8 +231,15 @@ void BattleManager::ApplyOnHitEffects(Combatant attacker, Combatant defender, in
 }
 
 void BattleManager::HandleEnemyDeath() {
-  if (!currentEnemy || currentEnemy->EnemyHp > 0) return;
+  if (!currentEnemy) return;
   EnemyData* enemy = currentEnemy.get();
+  // A death the log has declared (a "直接死亡") is final: no revival is asked.
+  if (IsDeclaredDead(Combatant(enemy))) {
+    enemy->EnemyHp = 0;
+    isBattleEnd = true;
+    return;
+  }
+  if (enemy->EnemyHp > 0) return;
   if (!enemy->isDevoured) {
     const Combatant self(enemy);
     if (TalentSystem::HasTalent(self, "灵魂之火") && !_soulFireUsed) {
@@ -281,6 +257,7 @@ void BattleManager::HandleEnemyDeath() {
     }
     TalentSystem::ClearSturdyBodyCount(self);
   }
+  DeclareDead(Combatant(enemy));
   isBattleEnd = true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -272,20 +273,48 @@ class BattleManager : public engine::Component {
   bool CalculateDodge(int attackerSpd, int defenderSpd, float evasionBonus, float attackerHitReduction,
                       float attackerHitBonus) const;
 
+  // ===== The hit path (BattleHitPath.cpp) =====
+  // Every hit either side takes in battle goes one way, whatever raised it, and meets every guard
+  // of its defender there. The player's health is lowered only inside that file: by a hit on this
+  // path, or by a tick (TickPlayer).
+  enum class HitKind {
+    Attack,   // the enemy's normal attack (the only hit 人偶剧场, 荒芜甲壳's absorption and 弱点 know)
+    Skill,    // the hit of a skill: raises the attacker's damage-dealt event
+    Special,  // 神力冲撞, 战争冲锋, 舍身蜂针, a failed escape, each blow of 三连击 or 快速打击
+    Extra,    // a talent's or an assist's extra hit: raises no damage-dealt event, and no further
+              // hit may start while it lands
+    Reflect,  // damage sent back (荆棘, 石甲, 格挡反击): passes while an extra hit lands, sends
+              // nothing back itself and starts no further hit
+  };
+  struct HitResult {
+    int damage = 0;       // the health it took
+    bool landed = false;  // false when it was refused or stopped whole (人偶剧场)
+  };
+  // A hit on the player from the enemy's side. `damage` is the blow after the defence; the path
+  // asks the player's before-damage talents, the passives, the guards and shields, lowers the
+  // health, runs onLanded (the caller's damage line) and then the reactions: damage taken, 荆棘,
+  // the end of 飘影, the low-health talents, 伤口 and 诅咒, and the attacker's damage dealt.
+  HitResult StrikePlayer(Combatant attacker, int damage, HitKind kind, const std::function<void(int)>& onLanded = {});
+  // A hit on the enemy from the player's side: its before-damage talents and shields, the health,
+  // onLanded, its reactions, its death check, then the attacker's damage-dealt event.
+  HitResult StrikeEnemy(Combatant attacker, int damage, HitKind kind, const std::function<void(int)>& onLanded = {});
+  // Damage to the player that is no hit: a status's round, a damage field's round, or a cost the
+  // player pays in health. 不灭 and 无形 stop it; a field's round asks the before-damage talents as
+  // a tick and then the low-health talents. Returns the health it took.
+  enum class TickKind { Status, Field, Cost };
+  int TickPlayer(int damage, TickKind kind, Combatant source = {});
+  // A side the log has declared dead stays dead: no talent of its acts again, no heal reaches it,
+  // and no hit is dealt to it.
+  void DeclareDead(Combatant side);
+  bool IsDeclaredDead(Combatant side) const;
+
   // ===== Damage to the player, healing and death (BattleHealth.cpp) =====
   int ApplyShieldDamage(int incomingDamage, StatusList& statuses, bool& shieldConsumed);
   bool TryCounterOnPlayerBeforeDamage(int& damage, Combatant attacker);
-  // The only way damage reaches the player's health.
-  void DealDamageToPlayer(int damage, Combatant attacker = {});
-  // Every hit an enemy deals to the player asks the player's before-damage talents first
-  // (HitOnPlayerBeforeDamage) and lands here: the damage through DealDamageToPlayer, the
-  // damage-taken talents, the end of the player's 飘影 and the low-health check. Its skills, its
-  // special attacks, 三连击, 快速打击 and the hit of a failed escape take this path; the normal attack
-  // makes the same steps in its own fixed order.
-  int HitOnPlayerBeforeDamage(int damage, Combatant attacker);
-  void LandEnemyHitOnPlayer(int damage, Combatant attacker);
   // A hit ends every 飘影 the player holds; the line is logged when there was one.
   void EndShadowsOnHit();
+  // The same for the enemy.
+  void EndEnemyShadowsOnHit();
   void CheckAncientBlessingOnTakeDamage(int damage, Combatant attacker);
   void HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer);
   void ApplyThorns(Combatant defender, Combatant attacker, int damageTaken);
@@ -305,6 +334,8 @@ class BattleManager : public engine::Component {
   // The enemy's turn as the round runs it: a 飘影 the player held through the whole turn has done
   // its guarding and ends with the turn.
   engine::Routine EnemyTurnOfRound();
+  // The player's turn as the round runs it: the enemy's 飘影 that stood through it ends with it.
+  engine::Routine PlayerTurnOfRound();
 
   // ===== Player passives in battle and the turn-start step (BattlePlayerPassives.cpp) =====
   void ApplyBattleStartPassives();
@@ -395,6 +426,12 @@ class BattleManager : public engine::Component {
   std::vector<EnemyPassiveRuntime> ownEnemyPassives_;
   bool battleRefused = false;
   bool leavingBattle_ = false;
+  // Set while an extra hit or a reflection lands: a further extra hit is refused then.
+  bool inExtraHit_ = false;
+  // The enemy struck in its turn (a normal attack or a skill's strike): its 飘影 ends then.
+  bool enemyAttackedThisTurn_ = false;
+  bool playerDeclaredDead_ = false;
+  bool enemyDeclaredDead_ = false;
   engine::RoutineHandle actionRoutine_;
   engine::RoutineHandle escapeRoutine_;
 };

@@ -292,9 +292,7 @@ void BattleManager::ApplyTurnStartPassives() {
   if (TalentSystem::HasTalent(Combatant(player), "落叶之遗"))
     BattleTalentHooks::OnTurnStartFallenLeaves(Combatant(player), this);
 
-  // 7. The turn-start talents of both sides.
-  TalentSystem::TriggerTurnStartTalents(Combatant(player), this);
-  if (enemy) TalentSystem::TriggerTurnStartTalents(Combatant(enemy), this);
+  // 7. The turn-start talents run in their holder's own turn (PlayerTurn, EnemyTurn), once each.
 
   // 8. Moulting.
   TalentSystem::TriggerTalent(Combatant(player), Combatant(), this, "蜕皮清创");

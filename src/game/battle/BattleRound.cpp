@@ -119,7 +119,7 @@ engine::Routine BattleManager::BattleRound() {
     bool playerFirst = !(a < b);
 
     if (playerFirst)
-      co_await PlayerTurn();
+      co_await PlayerTurnOfRound();
     else
       co_await EnemyTurnOfRound();
     if (IsLeavingBattle()) co_return;
@@ -130,7 +130,7 @@ engine::Routine BattleManager::BattleRound() {
     if (playerFirst)
       co_await EnemyTurnOfRound();
     else
-      co_await PlayerTurn();
+      co_await PlayerTurnOfRound();
     if (IsLeavingBattle()) co_return;
     if (isBattleEnd) {
       co_await HandleBattleEnd();
@@ -174,10 +174,29 @@ bool BattleManager::MarkEndIfPlayerFell() {
 
 engine::Routine BattleManager::EnemyTurnOfRound() {
   const std::vector<ShadowSnapshot> shadowsBefore = ShadowsOf(playerStatuses);
+  const std::vector<ShadowSnapshot> ownShadowsBefore = ShadowsOf(enemyStatuses);
+  enemyAttackedThisTurn_ = false;
   co_await EnemyTurn();
   if (std::erase_if(playerStatuses, [&](const auto& s) { return StoodThrough(s, shadowsBefore); }) > 0) {
     UpdateStatusUI(playerStatuses, playerBuffText.get());
     UpdatePlayerUI();
+  }
+  // An enemy that struck gives up the 飘影 it stood in, as the player does.
+  if (enemyAttackedThisTurn_ &&
+      std::erase_if(enemyStatuses, [&](const auto& s) { return StoodThrough(s, ownShadowsBefore); }) > 0) {
+    UpdateStatusUI(enemyStatuses, enemyBuffText.get());
+    AddBattleInfo("敌人攻击后，飘影状态消失。");
+  }
+  enemyAttackedThisTurn_ = false;
+}
+
+engine::Routine BattleManager::PlayerTurnOfRound() {
+  const std::vector<ShadowSnapshot> enemyShadowsBefore = ShadowsOf(enemyStatuses);
+  co_await PlayerTurn();
+  if (std::erase_if(enemyStatuses, [&](const auto& s) { return StoodThrough(s, enemyShadowsBefore); }) > 0) {
+    UpdateStatusUI(enemyStatuses, enemyBuffText.get());
+    UpdateEnemyUI();
+    AddBattleInfo("敌人的飘影状态随你的回合结束而消失。");
   }
 }
 

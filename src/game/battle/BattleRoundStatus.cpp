@@ -85,7 +85,7 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
           amount = engine::RoundToInt((1.0f - GetPassiveDamageReduction(50002)) * static_cast<float>(amount));
         else if (s->StatusName == "灼烧")
           amount = engine::RoundToInt((1.0f - GetPassiveDamageReduction(50003)) * static_cast<float>(amount));
-        DealDamageToPlayer(amount);
+        amount = TickPlayer(amount, TickKind::Status);
         AddBattleInfo("【" + s->StatusName + "】造成了 " + std::to_string(amount) + " 伤害！");
         UpdatePlayerUI();
         const float share = engine::SafeRatio(static_cast<float>(amount), static_cast<float>(player->playermaxhp));

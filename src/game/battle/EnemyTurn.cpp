@@ -52,11 +52,11 @@ engine::Routine BattleManager::EnemyTurn() {
   // player's talents are asked before and after it lands. A player they kill ends the battle;
   // the battle end settles mercy, the split or the defeat.
   auto specialHit = [&](float ratio, const std::string& line) {
-    int d = std::max(1, engine::RoundToInt(static_cast<float>(enemy.EnemyAtk) * ratio) -
-                            GetDefenseAfterStatus(player->playerdef, playerStatuses));
-    d = HitOnPlayerBeforeDamage(d, self);
-    AddBattleInfo(line + "：造成 " + std::to_string(d) + " 点伤害！");
-    LandEnemyHitOnPlayer(d, self);
+    enemyAttackedThisTurn_ = true;
+    const int d = std::max(1, engine::SatSub(engine::RoundToInt(static_cast<float>(enemy.EnemyAtk) * ratio),
+                                             GetDefenseAfterStatus(player->playerdef, playerStatuses)));
+    StrikePlayer(self, d, HitKind::Special,
+                 [&](int dealt) { AddBattleInfo(line + "：造成 " + std::to_string(dealt) + " 点伤害！"); });
   };
   if (TalentSystem::HasTalent(self, "神力冲撞") && !_divineRamUsedThisTurn && engine::Random::Value() < 0.3f) {
     _divineRamUsedThisTurn = true;
@@ -120,6 +120,7 @@ engine::Routine BattleManager::EnemyTurn() {
         enemy.EnemyVit -= vitCost;
         enemy.EnemyMny -= mnyCost;
         AddBattleInfo(enemy.EnemyName + " 使用了【" + skill->SkillName + "】！");
+        if (SkillEffectFactory::IsStrike(*skill)) enemyAttackedThisTurn_ = true;
         co_await SkillEffectFactory::Instance().ExecuteEffect(*skill, self, me, this);
       } else {
         AddBattleInfo("敌人资源不足，无法使用技能【" + skill->SkillName + "】，转而普通攻击！");
@@ -147,6 +148,7 @@ engine::Routine BattleManager::EnemyTurn() {
   }
 
   // ----- The normal attack and the player's defensive pipeline -----
+  enemyAttackedThisTurn_ = true;
   const auto [hitReduction, hitBonus] = GetHitModifiers(enemyStatuses);
   const bool dodged = CalculateDodge(enemy.EnemySpd, GetSpeedAfterStatus(player->playerspd, playerStatuses),
                                      GetEvasionBonus(playerStatuses), hitReduction, hitBonus);
@@ -166,160 +168,19 @@ engine::Routine BattleManager::EnemyTurn() {
                                 static_cast<float>(enemy.EnemyAtk));
     AddBattleInfo("敌人造成暴击！");
   }
-  int D = std::max(1, engine::SatSub(attack, GetDefenseAfterStatus(player->playerdef, playerStatuses)));
-  D = HitOnPlayerBeforeDamage(D, self);
-  D = engine::RoundToInt(static_cast<float>(D) * (1.0f + GetDamageTakenIncrease(playerStatuses)));
-  D = ApplyDefensivePassives(D);
-
-  if (TalentSystem::HasTalent(me, "荒芜甲壳")) {
-    const int b = engine::RoundToInt(static_cast<float>(D) * 0.8f);
-    if (D - b >= 1) {
-      player->ModifyVit(12);
-      player->ModifyMny(12);
-      AddBattleInfo("荒芜甲壳：吸收" + std::to_string(D - b) + "点伤害，回复12体力、12精神力！");
-    }
-    D = b;
-  }
-
-  // A hit already blocked to nothing (绝对防御) wears no protective status and is not raised to 1.
-  auto firstWhere = [this, &D](std::string_view name, auto pred) -> std::shared_ptr<Status> {
-    if (D <= 0) return nullptr;
-    for (const auto& s : playerStatuses)
-      if (s && s->StatusName == name && pred(*s)) return s;
-    return nullptr;
-  };
-  auto reduced = [](float reduction, int damage) {
-    return std::max(1, engine::RoundToInt((1.0f - reduction) * static_cast<float>(damage)));
-  };
-  auto refreshPlayerStatuses = [this] { UpdateStatusUI(playerStatuses, playerBuffText.get()); };
-
-  if (auto block = firstWhere("格挡", [](const Status& s) { return s.DamageReduction > 0; })) {
-    const int n = reduced(block->DamageReduction, D);
-    AddBattleInfo("格挡生效，伤害从 " + std::to_string(D) + " 减免为 " + std::to_string(n) + "！");
-    std::erase(playerStatuses, block);
-    refreshPlayerStatuses();
-    D = n;
-  }
-  if (auto toughness = firstWhere("坚韧", [](const Status& s) { return s.Stacks >= 1; })) {
-    AddBattleInfo("坚韧生效，将 " + std::to_string(D) + " 点伤害降为 1 点！");
-    D = 1;
-    if (toughness->ReduceStack()) std::erase(playerStatuses, toughness);
-  }
-  if (auto scale = firstWhere("鳞甲", [](const Status&) { return true; })) {
-    D = reduced(scale->DamageReduction, D);
-    std::erase(playerStatuses, scale);
-    BattleTalentHooks::OnScaleArmorConsumed(player);
-    AddBattleInfo("鳞甲生效，抵消了部分伤害！");
-  }
-  if (auto ice = firstWhere("冰甲", [](const Status& s) { return s.DamageReduction > 0; })) {
-    const int n = reduced(ice->DamageReduction, D);
-    if (ice->ReduceStack()) std::erase(playerStatuses, ice);
-    AddBattleInfo("冰甲减免 " + std::to_string(D - n) + " 点伤害，剩余 " + std::to_string(std::max(0, ice->Stacks)) +
-                  " 层");
-    D = n;
-  }
-  if (auto stone = firstWhere("石甲", [](const Status& s) { return s.DamageReduction > 0; })) {
-    const int n = reduced(stone->DamageReduction, D);
-    const int reflect = engine::RoundToInt(stone->DamageReflectRatio * static_cast<float>(D));
-    if (stone->ReduceStack()) std::erase(playerStatuses, stone);
-    AddBattleInfo("【石甲】抵挡了 " + std::to_string(D - n) + " 点伤害，反伤 " + std::to_string(reflect) + " 点！");
-    D = n;
-    if (reflect >= 1) {
-      enemy.EnemyHp = std::max(0, enemy.EnemyHp - reflect);
-      AddBattleInfo("石甲反伤造成 " + std::to_string(reflect) + " 点伤害！");
-      UpdateEnemyUI();
-      if (enemy.EnemyHp < 1) isBattleEnd = true;
-    }
-  }
-  if (auto flower = firstWhere("花盾", [](const Status& s) { return s.Stacks >= 1; })) {
-    const int h = engine::RoundToInt(flower->DamageReduction * static_cast<float>(D));
-    D = std::max(1, D - h);
-    HealTarget(me, h, false);
-    if (flower->ReduceStack()) std::erase(playerStatuses, flower);
-    AddBattleInfo("花盾抵挡了 " + std::to_string(h) + " 点伤害，并回复了 " + std::to_string(h) + " 点生命！");
-  }
-  bool shieldConsumed = false;
-  D = ApplyShieldDamage(D, playerStatuses, shieldConsumed);
-  if (HasStatus(playerStatuses, "不灭")) {
-    D = 0;
-    AddBattleInfo("不灭状态：免疫所有伤害！");
-  }
-  if (HasStatus(playerStatuses, "无形")) {
-    AddBattleInfo("无形状态：免疫所有伤害！");
-    D = 0;
-  }
-  if (TalentSystem::HasTalent(me, "水灵护体")) {
-    const int stored = GetWaterSpiritStoredDamage(player);
-    if (engine::Random::Value() < 0.7f) {
-      SetWaterSpiritStoredDamage(player, stored + D);
-      AddBattleInfo("水灵护体：完全抵挡 " + std::to_string(D) + " 点伤害，储存反击伤害 " + std::to_string(stored + D));
-      D = 0;
-    }
-  }
-  if (ReducePuppetTheaterDurability()) {
-    AddBattleInfo("人偶剧场消耗1点耐久，完全抵挡了此次攻击。");
-    co_return;
-  }
-  ApplyPuppetTrickDamageReduction(player);
-  D = ReduceDamageByPuppet(D);
-  CheckPuppetSuitBreak(player);
-  if (TalentSystem::HasTalent(me, "朽木替身")) {
-    int d2 = D;
-    bool modified = false;
-    BattleTalentHooks::TryRottenWoodSubstitute(player, &enemy, this, d2, modified);
-    if (modified) {
-      D = d2;
-      if (D < 1) AddBattleInfo("朽木替身：免疫了本次伤害！");
-    }
-  }
-  TryCounterOnPlayerBeforeDamage(D, self);
-
-  // The hit lands.
-  DealDamageToPlayer(D);
-  TalentSystem::TriggerOnDamageDealt(self, me, this, D);
-  if (isSpiderNestActive) AddSpiderNestSilk(&enemy);
-  TalentSystem::TriggerOnTakeDamage(me, self, this, D);
-  if (TalentSystem::HasTalent(me, "唤骨仆从"))
-    TalentSystem::TriggerTalent(me, self, this, "唤骨仆从", TalentEvent::Boxed(D));
-  ApplyThorns(me, self, D);
-  UpdatePlayerUI();
-  EndShadowsOnHit();
-  TalentSystem::TriggerOnDamageDealt(self, me, this, D);
-  TalentSystem::TriggerOnLowHp(me, this, player->playerhp, player->playermaxhp);
-  if (auto weakPoint = FindStatus(playerStatuses, "弱点")) {
-    std::erase(playerStatuses, weakPoint);
-    AddBattleInfo("你的弱点效果触发，状态消失！");
-  }
-  if (HasStatus(playerStatuses, "伤口") && D >= 1) {
-    if (auto bleed = StatusManager::GetStatusCopy("流血")) {
-      AddStatusToTarget(me, bleed);
-      AddBattleInfo("伤口效果触发，你获得了流血！");
-    }
-  }
-  battleTotalDmgTaken += static_cast<float>(D);
-  UpdatePlayerUI();
-  if (enduranceTriggered && D == 0)
-    AddBattleInfo(enemy.EnemyName + " 造成了 " + std::to_string(lastEnduranceOriginalDamage) +
-                  " 点伤害！被体力/精神力抵挡了！");
-  else
-    AddBattleInfo(enemy.EnemyName + " 造成了 " + std::to_string(D) + " 点伤害！");
+  // The blow meets every guard of the player on the one hit path.
+  const int blow = std::max(1, engine::SatSub(attack, GetDefenseAfterStatus(player->playerdef, playerStatuses)));
+  const HitResult hit = StrikePlayer(self, blow, HitKind::Attack, [&](int D) {
+    if (enduranceTriggered && D == 0)
+      AddBattleInfo(enemy.EnemyName + " 造成了 " + std::to_string(lastEnduranceOriginalDamage) +
+                    " 点伤害！被体力/精神力抵挡了！");
+    else
+      AddBattleInfo(enemy.EnemyName + " 造成了 " + std::to_string(D) + " 点伤害！");
+  });
   enduranceTriggered = false;
   lastEnduranceOriginalDamage = 0;
-
-  if (auto curse = FindStatus(playerStatuses, "诅咒")) {
-    std::erase(playerStatuses, curse);
-    AddBattleInfo("受到伤害，诅咒转移给敌人！");
-    if (auto held = FindStatus(enemyStatuses, "诅咒")) {
-      held->RemainingTurns = -1;
-      AddBattleInfo("敌人已拥有诅咒，效果刷新！");
-    } else if (auto copy = StatusManager::GetStatusCopy("诅咒")) {
-      AddStatusToTarget(self, copy);
-    }
-    refreshPlayerStatuses();
-    UpdateStatusUI(enemyStatuses, enemyBuffText.get());
-    UpdatePlayerUI();
-    UpdateEnemyUI();
-  }
+  // The puppet theater stops the whole attack: no damage line, no talent events, no pause.
+  if (!hit.landed) co_return;
 
   if (player->playerhp > 0) {
     co_await engine::WaitForSeconds{0.5};

@@ -127,47 +127,29 @@ engine::Routine DefaultSkillEffect::Execute(SkillData skill, Combatant caster, C
       bm.AddBattleInfo("暴击！");
     }
 
-    // The defender's chain.
-    bool shieldConsumed = false;
-    if (target.IsPlayer()) {
-      if (caster.IsEnemy()) bm.TryCounterOnPlayerBeforeDamage(damage, caster);
-      damage = bm.HitOnPlayerBeforeDamage(damage, caster);
-      damage = bm.ApplyDefensivePassives(damage);
-      damage = bm.ApplyShieldDamage(damage, bm.playerStatuses, shieldConsumed);
-    } else {
-      damage = TalentSystem::TriggerBeforeTakeDamage(target, caster, battleManager, damage);
-      damage = bm.ApplyShieldDamage(damage, bm.enemyStatuses, shieldConsumed);
+    // The attacker's own bonus comes before the defender's guards, so that no cap is passed.
+    if (target.IsPlayer() && caster.IsEnemy() && TalentSystem::HasTalent(caster, "能量过载") &&
+        caster.enemy->EnemyMny >= 5 && engine::Random::Value() < 0.75f) {
+      caster.enemy->EnemyMny -= 5;
+      damage = engine::RoundToInt(static_cast<float>(damage) * 1.25f);
+      bm.AddBattleInfo("能量过载：消耗5精神力，伤害提升25%！");
+      bm.UpdateEnemyUI();
     }
     dropInsightMark();
 
-    // The damage.
-    if (target.IsEnemy()) {
-      EnemyData& enemy = *target.enemy;
-      enemy.EnemyHp = std::max(0, enemy.EnemyHp - damage);
-      if (crit) {
+    // The hit, on the one hit path of its defender.
+    auto line = [&](int dealt) {
+      bm.AddBattleInfo("造成了 " + std::to_string(dealt) + " 点伤害！" + (crit ? "暴击！" : ""));
+      if (crit && target.IsEnemy()) {
         if (auto sleep = BattleManager::FindStatus(bm.enemyStatuses, "睡眠")) {
           std::erase(bm.enemyStatuses, sleep);
           bm.AddBattleInfo("暴击！敌人从睡眠中惊醒！");
         }
       }
-      TalentSystem::CheckSeveredRegeneration(&enemy, battleManager);
-      if (caster.IsPlayer() && bm.isSpiderNestActive) bm.AddSpiderNestSilk(&enemy);
-      bm.HandleEnemyDeath();
-      TalentSystem::TriggerOnTakeDamage(target, caster, battleManager, damage);
-      TalentSystem::TriggerOnLowHp(target, battleManager, enemy.EnemyHp, enemy.EnemyMaxHp);
-    } else {
-      if (caster.IsEnemy() && TalentSystem::HasTalent(caster, "能量过载") && caster.enemy->EnemyMny >= 5 &&
-          engine::Random::Value() < 0.75f) {
-        caster.enemy->EnemyMny -= 5;
-        damage = engine::RoundToInt(static_cast<float>(damage) * 1.25f);
-        bm.AddBattleInfo("能量过载：消耗5精神力，伤害提升25%！");
-        bm.UpdateEnemyUI();
-      }
-      bm.LandEnemyHitOnPlayer(damage, caster);
-      if (caster.IsEnemy() && bm.isSpiderNestActive) bm.AddSpiderNestSilk(caster.enemy);
-    }
-    bm.AddBattleInfo("造成了 " + std::to_string(damage) + " 点伤害！" + (crit ? "暴击！" : ""));
-    bm.ApplyThorns(target, caster, damage);
+    };
+    damage = (target.IsPlayer() ? bm.StrikePlayer(caster, damage, BattleManager::HitKind::Skill, line)
+                                : bm.StrikeEnemy(caster, damage, BattleManager::HitKind::Skill, line))
+                 .damage;
 
     if (insight && damage >= 1) {
       if (auto weakPoint = StatusManager::GetStatusCopy("弱点")) {
@@ -176,8 +158,7 @@ engine::Routine DefaultSkillEffect::Execute(SkillData skill, Combatant caster, C
       }
     }
 
-    TalentSystem::TriggerOnDamageDealt(caster, target, battleManager, damage);
-    bm.OnDealDamage(damage);
+    if (caster.IsPlayer()) bm.OnDealDamage(damage);
     bm.UpdatePlayerUI();
     bm.UpdateEnemyUI();
 

@@ -6,7 +6,6 @@
 #include "engine/Random.h"
 #include "game/battle/BattleManager.h"
 #include "game/skill/SkillEffectSupport.h"
-#include "game/talent/TalentSystem.h"
 
 namespace game {
 
@@ -69,21 +68,13 @@ engine::Routine QuickStrikeEffect::Execute(SkillData skill, Combatant caster, Co
   if (crit) Report("Crit");
   damage = std::max(1, damage);
 
-  bool shieldConsumed = false;
-  if (target.IsPlayer()) {
-    damage = bm.HitOnPlayerBeforeDamage(damage, caster);
-    if (caster.IsEnemy()) bm.TryCounterOnPlayerBeforeDamage(damage, caster);
-    damage = bm.ApplyDefensivePassives(damage);
-    damage = bm.ApplyShieldDamage(damage, bm.playerStatuses, shieldConsumed);
-    bm.LandEnemyHitOnPlayer(damage, caster);
-  } else {
-    damage = bm.ApplyShieldDamage(damage, bm.enemyStatuses, shieldConsumed);
-    target.enemy->EnemyHp = std::max(0, target.enemy->EnemyHp - damage);
-    TalentSystem::CheckSeveredRegeneration(target.enemy, battleManager);
-    bm.HandleEnemyDeath();
-    TalentSystem::TriggerOnTakeDamage(target, caster, battleManager, damage);
-  }
-  bm.AddBattleInfo("造成了 " + std::to_string(damage) + " 点伤害！" + (crit ? "暴击" : "") + "（必中）");
+  auto line = [&](int dealt) {
+    bm.AddBattleInfo("造成了 " + std::to_string(dealt) + " 点伤害！" + (crit ? "暴击" : "") + "（必中）");
+  };
+  if (target.IsPlayer())
+    bm.StrikePlayer(caster, damage, BattleManager::HitKind::Special, line);
+  else
+    bm.StrikeEnemy(caster, damage, BattleManager::HitKind::Special, line);
   bm.UpdatePlayerUI();
   bm.UpdateEnemyUI();
   co_await engine::NextFrame{};

@@ -21,7 +21,9 @@ std::string ShadowStepEffect::GetDescription(const SkillData& skill) {
 engine::Routine ShadowStepEffect::Execute(SkillData skill, Combatant caster, Combatant, BattleManager* battleManager) {
   if (!battleManager || !caster) co_return;
   const float e = SkillData::GetArrayValue(skill.SkillEvasionBonus, skill.LevelIndex(), 0.0f);
-  // Lasts until the holder attacks or is hit (the player's action and the enemy's attack end it).
+  // Lasts until the holder attacks or is hit, or the other side's turn it guarded has passed. A new
+  // one takes the place of one still held: it never stacks.
+  BattleManager::RemoveAllStatuses(battleManager->StatusesOf(caster), "飘影");
   battleManager->AddStatusToTarget(caster,
                                    std::make_shared<Status>(Status::Bonus("飘影", StatusType::Buff, -1, 0, 0, 0, e)));
   battleManager->AddBattleInfo("身形模糊，闪避率提升" + Percent(e) + "%！");

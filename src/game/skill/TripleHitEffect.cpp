@@ -4,7 +4,6 @@
 
 #include "game/battle/BattleManager.h"
 #include "game/skill/SkillEffectSupport.h"
-#include "game/talent/TalentSystem.h"
 
 namespace game {
 
@@ -43,21 +42,15 @@ engine::Routine TripleHitEffect::Execute(SkillData skill, Combatant caster, Comb
     if (crit) Report("Crit");
     anyLanded = true;
 
-    bool shieldConsumed = false;
-    if (target.IsPlayer()) {
-      damage = bm.HitOnPlayerBeforeDamage(damage, caster);
-      damage = bm.ApplyDefensivePassives(damage);
-      damage = bm.ApplyShieldDamage(damage, bm.playerStatuses, shieldConsumed);
-      if (caster.IsEnemy()) bm.TryCounterOnPlayerBeforeDamage(damage, caster);
-      bm.LandEnemyHitOnPlayer(damage, caster);
-    } else {
-      damage = bm.ApplyShieldDamage(damage, bm.enemyStatuses, shieldConsumed);
-      target.enemy->EnemyHp = std::max(0, target.enemy->EnemyHp - damage);
-      bm.HandleEnemyDeath();
-      TalentSystem::TriggerOnTakeDamage(target, caster, battleManager, damage);
-    }
-    bm.AddBattleInfo("第" + std::to_string(k) + "击造成了 " + std::to_string(damage) + " 点伤害！" +
-                     (crit ? "暴击" : ""));
+    // Each blow is a hit of its own on the defender's one hit path.
+    auto line = [&](int dealt) {
+      bm.AddBattleInfo("第" + std::to_string(k) + "击造成了 " + std::to_string(dealt) + " 点伤害！" +
+                       (crit ? "暴击" : ""));
+    };
+    if (target.IsPlayer())
+      bm.StrikePlayer(caster, damage, BattleManager::HitKind::Special, line);
+    else
+      bm.StrikeEnemy(caster, damage, BattleManager::HitKind::Special, line);
 
     const int hp = target.IsPlayer() ? target.player->playerhp : target.enemy->EnemyHp;
     if (hp <= 0) break;

@@ -18,7 +18,7 @@ namespace game {
 // - "睡眠" and "不灭狼魂": the low-health chain after damage, once per battle each.
 // - "蛇发之舞", "厚实鳞片", "幽脉" and "绝对防御": before damage, after the five list-order talents,
 //   in that order (TalentSystem::TriggerBeforeTakeDamage); "坚韧体魄" counts its hits there too.
-//   Every enemy hit on the player asks them (BattleManager::HitOnPlayerBeforeDamage); a damage
+//   Every enemy hit on the player asks them (BattleManager::StrikePlayer); a damage
 //   field's round asks them as a tick, which "坚韧体魄", "蛇发之舞" and "绝对防御" sit out.
 // - "月光狂暴": the owner's turn start; "感知": battle start.
 class TalentFamilies {

@@ -93,6 +93,8 @@ bool TalentSystem::HasTalent(Combatant owner, std::string_view talentName) {
 void TalentSystem::TriggerTalent(Combatant owner, Combatant target, BattleManager* battleManager,
                                  std::string_view talentName, const TalentEvent& extraData) {
   if (owner.IsEmpty()) return;
+  // A side the battle log has declared dead acts no more.
+  if (declaredDead.Contains(owner)) return;
   auto it = talentHandlers.find(talentName);
   if (it == talentHandlers.end()) return;
   if (!HasTalent(owner, talentName)) return;
@@ -219,6 +221,7 @@ bool TalentSystem::HasDevouringVictory(const playerattributes* player) { return 
 void TalentSystem::ResetPlayerForNewBattle(playerattributes* player, StatusList* playerStatuses) {
   if (!player) return;
   shadowWithinCooldown.Remove(player);
+  declaredDead.Remove(player);
   revivalUsed.Remove(player);
   perceptionEvasionAdded.Remove(player);
   wolfSoulUsed.Remove(player);

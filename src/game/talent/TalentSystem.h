@@ -255,6 +255,8 @@ class TalentSystem {
   static inline TalentSet<BattleManager> leafStormProcessed;
 
   // Keyed by either side (the player record or an enemy record holding the talent).
+  // The battle log has declared this side dead: none of its talents acts again.
+  static inline TalentSet<Combatant> declaredDead;
   static inline TalentSet<Combatant> regenerationUsed;
   static inline TalentMap<Combatant, int> venomBonusStacks;
   static inline TalentMap<Combatant, int> lifeStealAccumulated;

@@ -36,10 +36,7 @@ void OnFeatherStorm(Combatant owner, Combatant target, BattleManager* bm, const 
     bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的翎羽风暴：速度+20%");
   } else if (e.IsDamageDealt() && target.IsPlayer()) {
     int extra = Round(0.3f * static_cast<float>(Amount(e)));
-    if (extra > 0) {
-      bm->DealDamageToPlayer(extra);
-      bm->AddBattleInfo("翎羽风暴追加" + std::to_string(extra) + "点伤害！");
-    }
+    if (extra > 0) ExtraHit(bm, owner, target, extra, "翎羽风暴追加", "点伤害！");
   }
 }
 
@@ -54,11 +51,7 @@ void OnSoaring(Combatant owner, Combatant target, BattleManager* bm, const Talen
     bm->AddBattleInfo("扶摇直上额外攻击被闪避！");
     return;
   }
-  if (target.IsPlayer())
-    bm->DealDamageToPlayer(d);
-  else
-    OffEnemy(target.enemy, d);
-  bm->AddBattleInfo("扶摇直上额外攻击造成" + std::to_string(d) + "伤害！");
+  ExtraHit(bm, owner, target, d, "扶摇直上额外攻击造成", "伤害！");
 }
 
 // --- Desperation and regrowth ---
@@ -209,12 +202,12 @@ void OnGroundTrap(Combatant owner, Combatant target, BattleManager* bm, const Ta
 
 int BaseAttack(Combatant owner) { return owner.IsPlayer() ? owner.player->playeratk : owner.enemy->EnemyAtk; }
 
-// Deals X to the opponent (through damage to the player, or off the enemy).
-void HitOpponent(BattleManager* bm, Combatant opponent, int x) {
-  if (opponent.IsPlayer())
-    bm->DealDamageToPlayer(x);
-  else
-    OffEnemy(opponent.enemy, x);
+// A breath of X at the opponent, through its defence, on the opponent's one hit path; true when it
+// landed (the line names the damage done).
+bool HitOpponent(BattleManager* bm, Combatant owner, Combatant opponent, int x, const std::string& prefix,
+                 const std::string& suffix) {
+  const int d = std::max(1, x - DefenceOf(bm, opponent));
+  return ExtraHit(bm, owner, opponent, d, prefix, suffix).landed;
 }
 
 void OnLavaSpit(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -223,9 +216,8 @@ void OnLavaSpit(Combatant owner, Combatant, BattleManager* bm, const TalentEvent
   if (opponent.IsEmpty()) return;
   if (!Chance(0.45f)) return;
   int x = Round(1.3f * static_cast<float>(BaseAttack(owner)));
-  HitOpponent(bm, opponent, x);
+  if (!HitOpponent(bm, owner, opponent, x, "熔岩喷吐：造成", "伤害并附加灼烧！")) return;
   ApplyCopy(bm, opponent, "灼烧");
-  bm->AddBattleInfo("熔岩喷吐：造成" + std::to_string(x) + "伤害并附加灼烧！");
   bm->UpdateEnemyUI();
 }
 
@@ -235,11 +227,10 @@ void OnDragonBreath(Combatant owner, Combatant, BattleManager* bm, const TalentE
   if (opponent.IsEmpty()) return;
   if (!Chance(0.75f)) return;
   int x = Round(1.5f * static_cast<float>(BaseAttack(owner)));
-  HitOpponent(bm, opponent, x);
+  if (!HitOpponent(bm, owner, opponent, x, "龙息：造成", "伤害，附加3层灼烧、冰冻、中毒！")) return;
   ApplyCopy(bm, opponent, "灼烧", 3);
   ApplyCopy(bm, opponent, "冰冻", 3);
   ApplyCopy(bm, opponent, "中毒", 3);
-  bm->AddBattleInfo("龙息：造成" + std::to_string(x) + "伤害，附加3层灼烧、冰冻、中毒！");
   bm->UpdateEnemyUI();
 }
 
@@ -273,11 +264,7 @@ void OnThornVine(Combatant owner, Combatant target, BattleManager* bm, const Tal
     bm->AddBattleInfo("荆棘藤曼：攻击+30%");
   } else if (e.IsDamageTaken() && target.IsEnemy()) {
     int r = Round(0.3f * static_cast<float>(Amount(e)));
-    if (r > 0) {
-      OffEnemy(target.enemy, r);
-      bm->AddBattleInfo("荆棘藤曼反伤" + std::to_string(r) + "点伤害！");
-      bm->UpdateEnemyUI();
-    }
+    if (r > 0) ExtraHit(bm, owner, target, r, "荆棘藤曼反伤", "点伤害！");
   }
 }
 
@@ -348,10 +335,7 @@ void OnCommand(Combatant owner, Combatant target, BattleManager* bm, const Talen
     if (!(p > engine::Random::Value())) return;
     int next = std::max(1, Round(0.7f * static_cast<float>(d)));
     int hit = ThroughDefence(static_cast<float>(next), enemy);
-    OffEnemy(enemy, hit);
-    bm->AddBattleInfo("小哥布林攻击，造成 " + std::to_string(hit) + " 点伤害！");
-    bm->HandleEnemyDeath();
-    bm->UpdateEnemyUI();
+    if (!ExtraHit(bm, owner, target, hit, "小哥布林攻击，造成 ", " 点伤害！").landed) return;
     RecursivelyCall(p * 0.5f, next);
   };
   RecursivelyCall(0.8f, Amount(e));
@@ -411,9 +395,7 @@ void OnUndyingObsession(Combatant owner, Combatant, BattleManager* bm, const Tal
 void OnSummonBoneServant(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsDamageTaken() || !owner.IsPlayer() || !target.IsEnemy() || !bm || Amount(e) <= 0) return;
   int hit = ThroughDefence(static_cast<float>(owner.player->playeratk), target.enemy);
-  OffEnemy(target.enemy, hit);
-  bm->AddBattleInfo("唤骨仆从：小骨蛇造成" + std::to_string(hit) + "点伤害");
-  bm->HandleEnemyDeath();
+  if (!ExtraHit(bm, owner, target, hit, "唤骨仆从：小骨蛇造成", "点伤害").landed) return;
   if (Chance(0.4f)) ApplyCopy(bm, target, "束缚");
   if (Chance(0.3f)) ApplyCopy(bm, target, "死气");
 }
@@ -457,13 +439,12 @@ void OnDemonSwordForging(Combatant owner, Combatant target, BattleManager* bm, c
         if (name == s.name) sword = &s;
       if (!sword) continue;
       int hit = ThroughDefence(sword->multiplier * static_cast<float>(owner.player->playeratk), target.enemy);
-      OffEnemy(target.enemy, hit);
-      bm->AddBattleInfo(name + "造成" + std::to_string(hit) + "点额外伤害");
+      const BattleManager::HitResult cut = ExtraHit(bm, owner, target, hit, name + "造成", "点额外伤害");
+      if (!cut.landed) continue;
       if (sword->status) ApplyCopy(bm, target, sword->status, sword->stacks);
       if (name == "爆裂剑") {
-        int blast = Round(0.5f * static_cast<float>(hit));
-        OffEnemy(target.enemy, blast);
-        bm->AddBattleInfo("爆裂剑爆炸造成" + std::to_string(blast) + "点伤害");
+        const int blast = Round(0.5f * static_cast<float>(cut.damage));
+        if (blast > 0) ExtraHit(bm, owner, target, blast, "爆裂剑爆炸造成", "点伤害");
       }
     }
     if (auto* again = TS::demonSwords.Find(owner)) again->clear();
@@ -481,11 +462,8 @@ void OnTrickery(Combatant owner, Combatant target, BattleManager* bm, const Tale
     if (n <= 0) return;
     float bonus = 1.0f + 0.05f * static_cast<float>(n);
     int extra = Round((bonus - 1.0f) * static_cast<float>(Amount(e)));
-    if (extra > 0) {
-      OffEnemy(target.enemy, extra);
-      bm->AddBattleInfo("诡术：额外造成" + std::to_string(extra) + "点伤害（总加成" + engine::FormatF0(bonus * 100.0f) +
-                        "%）");
-    }
+    if (extra > 0)
+      ExtraHit(bm, owner, target, extra, "诡术：额外造成", "点伤害（总加成" + engine::FormatF0(bonus * 100.0f) + "%）");
     TS::trickeryStacks.Set(owner, 0);
   }
 }

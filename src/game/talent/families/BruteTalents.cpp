@@ -53,9 +53,7 @@ void OnEvilEye(Combatant owner, Combatant target, BattleManager* bm, const Talen
     }
     dmg = std::max(1, Round(0.25 * enemy->EnemyMaxHp));
   }
-  OffEnemy(enemy, dmg);
-  bm->AddBattleInfo(Fmt("邪眼·{0}：额外造成 {1} 点伤害！", {eye.name, S(dmg)}));
-  AfterEnemyDamage(bm);
+  ExtraHit(bm, owner, target, dmg, std::string("邪眼·") + eye.name + "：额外造成 ", " 点伤害！");
 }
 
 void OnSpiderNest(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -66,9 +64,7 @@ void OnPoisonousSilk(Combatant owner, Combatant target, BattleManager* bm, const
   if (!bm || !owner.IsPlayer() || !HitOnEnemy(e, target) || TalentSystem::_inPoisonousSilk) return;
   FlagGuard guard(TalentSystem::_inPoisonousSilk);
   const int dmg = std::max(1, owner.player->playeratk);
-  OffEnemy(target.enemy, dmg);
-  bm->AddBattleInfo(Fmt("毒惑诡丝：诡丝造成 {0} 点无法闪避无视防御的伤害！", {S(dmg)}));
-  AfterEnemyDamage(bm);
+  if (!ExtraHit(bm, owner, target, dmg, "毒惑诡丝：诡丝造成 ", " 点无法闪避无视防御的伤害！").landed) return;
   if (Chance(0.8f)) {
     ApplyCopy(bm, target, "混乱");
     ApplyCopy(bm, target, "中毒", 3);
@@ -101,6 +97,7 @@ void OnMindControl(Combatant owner, Combatant, BattleManager* bm, const TalentEv
   if (count < 8) return;
   enemy->EnemyHp = 0;
   bm->AddBattleInfo("心灵支配：暗示达到8层，敌人精神崩溃，直接死亡！");
+  bm->DeclareDead(enemy);
   AfterEnemyDamage(bm);
   TalentSystem::hintStacks.Remove(enemy);
 }
@@ -274,9 +271,7 @@ void OnSnakeHairDance(Combatant owner, Combatant, BattleManager* bm, const Talen
   EnemyData* enemy = CurrentEnemy(bm);
   if (!enemy) return;
   const int dmg = ThroughDefence(1.2 * owner.player->playeratk, enemy);
-  OffEnemy(enemy, dmg);
-  bm->AddBattleInfo(Fmt("蛇发之舞爆发：造成 {0} 点伤害！", {S(dmg)}));
-  AfterEnemyDamage(bm);
+  if (!ExtraHit(bm, owner, enemy, dmg, "蛇发之舞爆发：造成 ", " 点伤害！").landed) return;
   ApplyCopy(bm, enemy, "惊吓");
   ApplyCopy(bm, enemy, "混乱");
   ApplyCopy(bm, enemy, "恐惧");

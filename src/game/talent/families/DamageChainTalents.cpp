@@ -23,9 +23,8 @@ void PlayerAssist(BattleManager& bm, playerattributes& player, EnemyData& enemy,
   if (!assist || assist->HasAssistedAttack) return;
   assist->HasAssistedAttack = true;
   const int damage = ThroughDefence(0.7f * player.playeratk, &enemy);
-  OffEnemy(&enemy, damage);
-  bm.AddBattleInfo(line + S(damage) + "点伤害！");
-  if (bindRoll && Chance(0.3f)) {
+  const bool landed = ExtraHit(&bm, &player, &enemy, damage, line, "点伤害！").landed;
+  if (landed && bindRoll && Chance(0.3f)) {
     ApplyCopy(&bm, &enemy, "束缚");
     bm.AddBattleInfo("影爪使敌人[束缚]！");
   }
@@ -49,15 +48,11 @@ void Burst(BattleManager& bm, Combatant attacker, Combatant target, std::string_
   else if (target.enemy)
     defence = target.enemy->EnemyDef;
   const int damage = std::max(1, Round(multiplier * attack) - defence);
-  if (target.player)
-    bm.DealDamageToPlayer(damage, {});
-  else if (target.enemy)
-    OffEnemy(target.enemy, damage);
-  bm.AddBattleInfo(linePrefix + S(damage) + " 点" + (burn ? "额外伤害！" : "伤害！"));
-  if (burn) ApplyCopy(&bm, target, "灼烧", 3);
+  const bool landed =
+      ExtraHit(&bm, attacker, target, damage, linePrefix, std::string(" 点") + (burn ? "额外伤害！" : "伤害！")).landed;
+  if (landed && burn) ApplyCopy(&bm, target, "灼烧", 3);
   bm.UpdateEnemyUI();
   bm.UpdatePlayerUI();
-  bm.HandleEnemyDeath();
 }
 
 void DamageDealtChain(Combatant attacker, Combatant target, BattleManager* bm, int finalDamage) {
@@ -70,9 +65,7 @@ void DamageDealtChain(Combatant attacker, Combatant target, BattleManager* bm, i
       if (auto growth = BattleManager::FindStatus(list, "滋生增益")) {
         for (int i = 0; i < 2; ++i) {
           const int damage = ThroughDefence(0.8f * player->playeratk, enemy);
-          OffEnemy(enemy, damage);
-          bm->AddBattleInfo("滋生额外攻击造成" + S(damage) + "点伤害！");
-          bm->HandleEnemyDeath();
+          ExtraHit(bm, attacker, target, damage, "滋生额外攻击造成", "点伤害！");
         }
         RemoveRecord(list, growth);
       }
@@ -86,8 +79,7 @@ void DamageDealtChain(Combatant attacker, Combatant target, BattleManager* bm, i
     if (vine && !vine->HasAssistedAttack) {
       vine->HasAssistedAttack = true;
       const int damage = std::max(1, Round(0.7f * foe->EnemyAtk) - PlayerDefence(bm, *target.player));
-      bm->DealDamageToPlayer(damage, {});
-      bm->AddBattleInfo("敌人的藤鞭协助攻击，造成" + S(damage) + "点伤害！");
+      ExtraHit(bm, attacker, target, damage, "敌人的藤鞭协助攻击，造成", "点伤害！");
       RemoveRecord(list, vine);
       bm->UpdatePlayerUI();
     }
@@ -119,12 +111,7 @@ void DamageDealtChain(Combatant attacker, Combatant target, BattleManager* bm, i
   if (player && enemy && TalentSystem::HasTalent(attacker, "亡者之姿") &&
       BattleManager::HasStatus(bm->GetEnemyStatuses(), "惊吓")) {
     const int extra = Round(0.3f * finalDamage);
-    if (extra >= 1) {
-      OffEnemy(enemy, extra);
-      bm->AddBattleInfo("亡者之姿：[惊吓]状态使伤害提升30%，额外造成 " + S(extra) + " 点伤害！");
-      bm->HandleEnemyDeath();
-      bm->UpdateEnemyUI();
-    }
+    if (extra >= 1) ExtraHit(bm, attacker, target, extra, "亡者之姿：[惊吓]状态使伤害提升30%，额外造成 ", " 点伤害！");
   }
 }
 
@@ -199,10 +186,7 @@ void TalentSystem::OnPyroMadnessExtraHit(Combatant owner, Combatant target, Batt
   if (!BattleManager::HasStatus(battleManager->GetPlayerStatuses(), "灼烧")) return;
   EnemyData& enemy = *target.enemy;
   const int extra = ThroughDefence(0.5f * damage, &enemy);
-  OffEnemy(&enemy, extra);
-  battleManager->AddBattleInfo("惧火狂乱：额外造成" + S(extra) + "点伤害！");
-  battleManager->HandleEnemyDeath();
-  battleManager->UpdateEnemyUI();
+  ExtraHit(battleManager, owner, target, extra, "惧火狂乱：额外造成", "点伤害！");
 }
 
 void RegisterDamageChainFamily() {

@@ -213,12 +213,7 @@ void OnRoaringCombo(Combatant owner, Combatant target, BattleManager* bm, const 
   EnemyData* enemy = target.enemy;
   if (TS::roaringComboDepth.Get(p, 0) >= TS::maxComboDepth) return;
   int d = Amount(e);
-  if (Chance(0.8f)) {
-    OffEnemy(enemy, d);
-    bm->AddBattleInfo("咆哮连击：伤害提升100%，额外造成" + std::to_string(d) + "点伤害！");
-    bm->HandleEnemyDeath();
-    bm->UpdateEnemyUI();
-  }
+  if (Chance(0.8f)) ExtraHit(bm, owner, target, d, "咆哮连击：伤害提升100%，额外造成", "点伤害！");
   if (!Chance(0.5f) || enemy->EnemyHp <= 0) return;
   ++TS::roaringComboDepth.GetOrAdd(p, 0);
   SkillData plain;
@@ -228,11 +223,9 @@ void OnRoaringCombo(Combatant owner, Combatant target, BattleManager* bm, const 
     bm->AddBattleInfo("咆哮连击追加攻击被闪避！");
   } else {
     int hit = std::max(1, strike - enemy->EnemyDef);
-    OffEnemy(enemy, hit);
-    bm->AddBattleInfo("咆哮连击：追加攻击造成" + std::to_string(hit) + "点伤害！");
-    bm->HandleEnemyDeath();
-    bm->UpdateEnemyUI();
-    OnRoaringCombo(owner, target, bm, TalentEvent::Tagged(hit, TalentEvent::kDamageDealt));
+    const BattleManager::HitResult added = ExtraHit(bm, owner, target, hit, "咆哮连击：追加攻击造成", "点伤害！");
+    // The combo's own chain (at most maxComboDepth deep) goes on from the added attack.
+    if (added.landed) OnRoaringCombo(owner, target, bm, TalentEvent::Tagged(added.damage, TalentEvent::kDamageDealt));
   }
   --TS::roaringComboDepth.GetOrAdd(p, 0);
 }
@@ -257,8 +250,7 @@ void OnStormWings(Combatant owner, Combatant target, BattleManager* bm, const Ta
       continue;
     }
     int damage = std::max(1, strike - bm->GetDefenseAfterStatus(target.player->playerdef, bm->playerStatuses));
-    bm->DealDamageToPlayer(damage);
-    bm->AddBattleInfo("风暴之翼风刃造成 " + std::to_string(damage) + " 点伤害！");
+    ExtraHit(bm, owner, target, damage, "风暴之翼风刃造成 ", " 点伤害！");
   }
   TS::_stormWingsProcessing.Remove(owner);
 }

@@ -106,9 +106,7 @@ void OnRottenLeafBlade(Combatant owner, Combatant target, BattleManager* bm, con
   for (int i = 0; i < 2 && enemy->EnemyHp > 0; ++i) {
     const int dmg = std::max(
         1, Round(1.5 * owner.player->playeratk) - bm->GetDefenseAfterStatus(enemy->EnemyDef, bm->StatusesOf(target)));
-    OffEnemy(enemy, dmg);
-    bm->AddBattleInfo(Fmt("腐叶快刀：腐叶攻击造成 {0} 点伤害！", {S(dmg)}));
-    AfterEnemyDamage(bm);
+    if (!ExtraHit(bm, owner, target, dmg, "腐叶快刀：腐叶攻击造成 ", " 点伤害！").landed) break;
     ApplyCopy(bm, target, "流血", 3);
     if (Chance(0.7f)) {
       ApplyCopy(bm, target, "伤口");
@@ -236,9 +234,8 @@ void OnHeatBreath(Combatant owner, Combatant other, BattleManager* bm, const Tal
   if (!dealt && !e.IsDamageTaken()) return;
   FlagGuard guard(TalentSystem::_inHeatBreath);
   const int dmg = ThroughDefence(1.2 * owner.player->playeratk, other.enemy);
-  OffEnemy(other.enemy, dmg);
-  bm->AddBattleInfo(Fmt(dealt ? "热息喷吐：额外造成 {0} 点伤害！" : "热息喷吐：反击造成 {0} 点伤害！", {S(dmg)}));
-  AfterEnemyDamage(bm);
+  if (!ExtraHit(bm, owner, other, dmg, dealt ? "热息喷吐：额外造成 " : "热息喷吐：反击造成 ", " 点伤害！").landed)
+    return;
   ApplyCopy(bm, other, "灼烧", 2);
   bm->AddBattleInfo("热息喷吐：敌人获得2层[灼烧]");
 }
@@ -254,14 +251,8 @@ void OnWildStrike(Combatant owner, Combatant target, BattleManager* bm, const Ta
     bm->AddBattleInfo("狂野连击的额外攻击被闪避！");
     return;
   }
-  if (target.IsPlayer()) {
-    bm->DealDamageToPlayer(d);
-  } else {
-    OffEnemy(target.enemy, d);
-  }
-  bm->AddBattleInfo(Fmt("狂野连击：额外造成 {0} 点伤害！", {S(d)}));
-  if (target.IsEnemy()) bm->HandleEnemyDeath();
-  TalentSystem::TriggerOnDamageDealt(owner, target, bm, d);
+  // An extra hit raises no further extra hits: the attack it adds lands on the defender's path only.
+  ExtraHit(bm, owner, target, d, "狂野连击：额外造成 ", " 点伤害！");
 }
 
 void OnBearStrength(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {

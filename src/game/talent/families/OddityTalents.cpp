@@ -116,9 +116,7 @@ void OnShadowControl(Combatant owner, Combatant target, BattleManager* bm, const
   if (Holds(bm, owner, "控影")) {
     RemoveAll(bm, owner, "控影");
     const int dmg = std::max(1, Round(0.5 * enemy->EnemyAtk));
-    OffEnemy(enemy, dmg);
-    bm->AddBattleInfo(Fmt("控影：影子攻击造成 {0} 点无视防御的伤害！", {S(dmg)}));
-    AfterEnemyDamage(bm);
+    ExtraHit(bm, owner, target, dmg, "控影：影子攻击造成 ", " 点无视防御的伤害！");
   }
   if (enemy->EnemyHp > 0 && Chance(0.7f)) {
     Apply(bm, owner, Buff("控影", kWholeBattle));
@@ -174,9 +172,7 @@ void OnBarbedShell(Combatant owner, Combatant target, BattleManager* bm, const T
   const int r = Round(0.4 * e.Amount());
   if (r > 0) {
     const int back = std::max(1, r - target.enemy->EnemyDef);
-    OffEnemy(target.enemy, back);
-    bm->AddBattleInfo(Fmt("倒刺外壳：反伤 {0} 点伤害！", {S(back)}));
-    AfterEnemyDamage(bm);
+    ExtraHit(bm, owner, target, back, "倒刺外壳：反伤 ", " 点伤害！");
   }
   if (Chance(0.6f)) {
     ApplyCopy(bm, target, "流血");
@@ -311,8 +307,7 @@ void OnVineWhip(Combatant owner, Combatant target, BattleManager* bm, const Tale
   playerattributes* player = target.player;
   const int d = std::max(
       1, Round(0.8 * owner.enemy->EnemyAtk) - bm->GetDefenseAfterStatus(player->playerdef, bm->StatusesOf(target)));
-  bm->DealDamageToPlayer(d);
-  bm->AddBattleInfo(Fmt("藤蔓鞭挞：藤蔓造成 {0} 点额外伤害！", {S(d)}));
+  if (!ExtraHit(bm, owner, target, d, "藤蔓鞭挞：藤蔓造成 ", " 点额外伤害！").landed) return;
   if (player->playerhp < 1) {
     if (bm->CheckAndApplyMercy()) {
       bm->AddBattleInfo("慈悲被动生效，保留1点生命脱离战斗");

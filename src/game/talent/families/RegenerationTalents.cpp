@@ -27,6 +27,7 @@ void OnSeveredRegeneration(Combatant owner, Combatant, BattleManager* bm, const 
     remaining = 0;
     enemy->EnemyHp = 0;
     bm->AddBattleInfo("截肢再生：" + enemy->EnemyName + " 已无再生能力，直接死亡！");
+    bm->DeclareDead(owner);
     bm->HandleEnemyDeath();
     return;
   }
@@ -90,8 +91,7 @@ void OnWitheringTouch(Combatant owner, Combatant target, BattleManager* bm, cons
   EnemyData* enemy = PlayerHitEnemy(owner, target, event);
   if (!enemy || !bm) return;
   const int damage = ThroughDefence(0.4f * owner.player->playeratk, enemy);
-  OffEnemy(enemy, damage);
-  bm->AddBattleInfo("凋零之触额外造成" + S(damage) + "点伤害！");
+  if (!ExtraHit(bm, owner, target, damage, "凋零之触额外造成", "点伤害！").landed) return;
   if (Chance(0.5f)) {
     ApplyCopy(bm, enemy, "凋零");
     bm->AddBattleInfo("凋零之触使敌人获得[凋零]！");
@@ -115,8 +115,7 @@ void OnVenomGlandRefining(Combatant owner, Combatant target, BattleManager* bm, 
     if (ApplyCopy(bm, enemy, "中毒", n)) bm->AddBattleInfo("毒腺淬炼：附加" + S(n) + "层中毒！");
   } else {
     const int damage = Round(0.03f * enemy->EnemyMaxHp * (t - 5));
-    OffEnemy(enemy, damage);
-    bm->AddBattleInfo("毒腺淬炼：结算" + S(t - 5) + "层中毒，造成" + S(damage) + "伤害！");
+    if (!ExtraHit(bm, owner, target, damage, "毒腺淬炼：结算" + S(t - 5) + "层中毒，造成", "伤害！").landed) return;
     if (poison)
       poison->Stacks = 5;
     else
@@ -130,8 +129,7 @@ void OnScaleBlade(Combatant owner, Combatant target, BattleManager* bm, const Ta
   EnemyData* enemy = PlayerHitEnemy(owner, target, event);
   if (!enemy || !bm) return;
   const int damage = ThroughDefence(1.5f * owner.player->playeratk, enemy);
-  OffEnemy(enemy, damage);
-  bm->AddBattleInfo("鳞刃飞射额外造成" + S(damage) + "点伤害！");
+  if (!ExtraHit(bm, owner, target, damage, "鳞刃飞射额外造成", "点伤害！").landed) return;
   ApplyCopy(bm, enemy, "伤口");
   ApplyCopy(bm, enemy, "流血");
   bm->AddBattleInfo("鳞刃飞射使敌人获得[伤口]和1层[流血]！");
@@ -155,7 +153,7 @@ void OnLifeSteal(Combatant owner, Combatant target, BattleManager* bm, const Tal
     OffEnemy(enemy, h);
     bm->HealTarget(owner, h, false);
     bm->AddBattleInfo("窃取生机：从敌人吸取" + S(h) + "生命！");
-    bm->UpdateEnemyUI();
+    AfterEnemyDamage(bm);
   }
 }
 
@@ -166,9 +164,7 @@ void OnLethalVenom(Combatant owner, Combatant target, BattleManager* bm, const T
   const int k = poison ? poison->Stacks : 0;
   if (k <= 0) return;
   const int damage = Round(0.03f * enemy->EnemyMaxHp * k);
-  OffEnemy(enemy, damage);
-  bm->HandleEnemyDeath();
-  bm->AddBattleInfo("致死毒液：结算" + S(k) + "层中毒，造成" + S(damage) + "伤害！");
+  if (!ExtraHit(bm, owner, target, damage, "致死毒液：结算" + S(k) + "层中毒，造成", "伤害！").landed) return;
   const int heal = Round(0.03f * enemy->EnemyMaxHp * k);
   bm->HealTarget(owner, heal, false);
   bm->AddBattleInfo("回复" + S(heal) + "生命。");
@@ -274,8 +270,7 @@ void OnCentaurUnity(Combatant owner, Combatant target, BattleManager* bm, const 
   const float x = 0.8f * event.Amount();
   if (!Chance(0.45f)) return;
   const int damage = std::max(1, Round(x));
-  bm->DealDamageToPlayer(damage, {});
-  bm->AddBattleInfo("人马一体反击造成" + S(damage) + "点伤害！");
+  ExtraHit(bm, owner, target, damage, "人马一体反击造成", "点伤害！");
 }
 
 // Acts on every event that names the player as target; no once-guard of its own. The sting is a
@@ -284,9 +279,9 @@ void OnSacrificeSting(Combatant owner, Combatant target, BattleManager* bm, cons
   EnemyData* enemy = owner.enemy;
   if (!enemy || !target.player || !bm) return;
   if (enemy->EnemyHp > 0.1f * enemy->EnemyMaxHp) return;
-  const int damage = bm->HitOnPlayerBeforeDamage(std::max(1, 2 * enemy->EnemyAtk - target.player->playerdef), owner);
-  bm->LandEnemyHitOnPlayer(damage, owner);
-  bm->AddBattleInfo("舍身蜂针：造成" + S(damage) + "点伤害！");
+  const int sting = std::max(1, engine::SatSub(engine::SatMul(2, enemy->EnemyAtk), target.player->playerdef));
+  bm->StrikePlayer(owner, sting, BattleManager::HitKind::Special,
+                   [bm](int damage) { bm->AddBattleInfo("舍身蜂针：造成" + S(damage) + "点伤害！"); });
   enemy->EnemyAtk = Round(0.5f * enemy->EnemyAtk);
   enemy->EnemyDef = Round(0.5f * enemy->EnemyDef);
   bm->UpdateEnemyUI();
@@ -370,7 +365,7 @@ void OnRottenWhisper(Combatant owner, Combatant, BattleManager* bm, const Talent
   OffEnemy(enemy, loss);
   enemy->EnemyMny = std::max(0, enemy->EnemyMny - 5);
   bm->AddBattleInfo("朽败低语：敌人损失" + S(loss) + "生命和5精神力！");
-  bm->UpdateEnemyUI();
+  AfterEnemyDamage(bm);
 }
 
 void OnSnakeEyeDeterrence(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {

@@ -25,9 +25,8 @@ std::vector<Soldier> CreateArmySoldiers() {
                   [](EnemyData* enemy, BattleManager* bm) {
                     for (int i = 0; i < 2; ++i) {
                       if (i == 1 && enemy->EnemyHp <= 0) break;
-                      const int d = HitEnemy(*enemy, 1.3f * static_cast<float>(bm->GetPlayerAttack()));
-                      bm->AddBattleInfo("剑士影兵追加攻击造成" + std::to_string(d) + "伤害");
-                      bm->HandleEnemyDeath();
+                      const int d = ThroughDefence(1.3f * static_cast<float>(bm->GetPlayerAttack()), enemy);
+                      ExtraHit(bm, bm->player, enemy, d, "剑士影兵追加攻击造成", "伤害");
                     }
                   },
                   false});
@@ -145,10 +144,8 @@ void OnArmyOfShadow(Combatant owner, Combatant target, BattleManager* bm, const 
   TalentSystem::_remainingSoldiers.Set(player, count - 1);
   const int damage = Round(soldier.DamageMultiplier * static_cast<float>(bm->GetPlayerAttack()));
   const int hit = soldier.IgnoreDefense ? damage : std::max(1, damage - enemy->EnemyDef);
-  OffEnemy(enemy, hit);
-  bm->AddBattleInfo(soldier.Name + " 造成 " + std::to_string(hit) + " 点伤害！");
+  if (!ExtraHit(bm, player, enemy, hit, soldier.Name + " 造成 ", " 点伤害！").landed) return;
   if (soldier.OnHitEffect) soldier.OnHitEffect(enemy, bm);
-  bm->HandleEnemyDeath();
   bm->UpdateEnemyUI();
   TalentSystem::_armyProcessing = false;
 }
@@ -213,9 +210,8 @@ void OnShadowArmament(Combatant owner, Combatant target, BattleManager* bm, cons
   const int n = engine::Random::Range(1, 3);
   for (int i = 0; i < n; ++i) {
     if (enemy->EnemyHp <= 0) break;
-    const int d = HitEnemy(*enemy, 1.3f * static_cast<float>(player->playeratk));
-    bm->AddBattleInfo("影触攻击造成 " + std::to_string(d) + " 点伤害！");
-    bm->HandleEnemyDeath();
+    const int d = ThroughDefence(1.3f * static_cast<float>(player->playeratk), enemy);
+    if (!ExtraHit(bm, player, enemy, d, "影触攻击造成 ", " 点伤害！").landed) break;
   }
 }
 

@@ -175,10 +175,7 @@ void OnFlowerRiot(Combatant owner, Combatant target, BattleManager* bm, const Ta
   std::function<void(float, int)> PetalAttack = [&](float multiplier, int d) {
     if (d <= 0) return;
     int hit = ThroughDefence(static_cast<float>(d), enemy);
-    OffEnemy(enemy, hit);
-    bm->AddBattleInfo("百花缭乱：花瓣造成 " + std::to_string(hit) + " 点伤害！");
-    bm->HandleEnemyDeath();
-    bm->UpdateEnemyUI();
+    if (!ExtraHit(bm, owner, target, hit, "百花缭乱：花瓣造成 ", " 点伤害！").landed) return;
     if (enemy->EnemyHp > 0 && Chance(0.8f)) PetalAttack(multiplier, Round(multiplier * static_cast<float>(d)));
   };
   PetalAttack(0.75f, Round(0.75f * static_cast<float>(Amount(e))));
@@ -211,6 +208,7 @@ void OnWitheringDeclaration(Combatant owner, Combatant, BattleManager* bm, const
   int loss = Round(0.1f * static_cast<float>(enemy->EnemyMaxHp));
   OffEnemy(enemy, loss);
   bm->AddBattleInfo("凋零宣言：敌人持续凋零5回合，扣除 " + std::to_string(loss) + " 生命！");
+  AfterEnemyDamage(bm);
   Apply(bm, Combatant(enemy), Debuff("凋零宣言-破防", 0, 0, 0.25f, 0, 0, 2));
   bm->AddBattleInfo("敌人防御降低25%，持续2回合！");
   TS::_witheringCounter.Set(enemy, 0);
@@ -221,34 +219,27 @@ void OnBarrenCarapace(Combatant owner, Combatant, BattleManager* bm, const Talen
   if (e.IsBattleStart()) {
     Apply(bm, owner, Buff("荒芜甲壳", -1, 0.2f));
     bm->AddBattleInfo("荒芜甲壳：攻击力提升20%！");
-  } else if (e.IsDamageTaken() && Amount(e) > 0) {
-    int d = Amount(e);
-    owner.player->ModifyVit(12);
-    owner.player->ModifyMny(12);
-    bm->AddBattleInfo("荒芜甲壳：吸收" + std::to_string(d - Round(0.8f * static_cast<float>(d))) +
-                      "点伤害，回复12体力、12精神力！");
   }
+  // The absorption of a normal attack and the restoration on every hit taken are steps of the hit
+  // path (BattleManager::StrikePlayer).
 }
 
 void OnExhaustion(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!owner.IsPlayer() || !bm) return;
   playerattributes* p = owner.player;
   if (e.IsTurnStart()) {
-    int loss = std::max(1, Round(0.01f * static_cast<float>(p->playermaxhp)));
-    p->ModifyHp(-loss);
-    bm->AddBattleInfo("枯竭：自身损失" + std::to_string(loss) + "点生命！");
-    if (p->playerhp <= 0) p->SetHp(1);
+    // The cost never takes the last point of health.
+    const int loss = std::min(std::max(1, Round(0.01f * static_cast<float>(p->playermaxhp))), p->playerhp - 1);
+    if (loss <= 0) return;
+    const int lost = bm->TickPlayer(loss, BattleManager::TickKind::Cost);
+    if (lost > 0) bm->AddBattleInfo("枯竭：自身损失" + std::to_string(lost) + "点生命！");
     bm->UpdatePlayerUI();
   } else if (e.IsDamageDealt() && target.IsEnemy() && Amount(e) > 0) {
     float lost = 1.0f - HealthRatio(owner);
     if (lost <= 0) return;
     int extra = Round(lost * static_cast<float>(Amount(e)));
     if (extra <= 0) return;
-    OffEnemy(target.enemy, extra);
-    bm->AddBattleInfo("枯竭：附加" + std::to_string(extra) + "点额外伤害（损失生命" + engine::FormatF0(lost * 100.0f) +
-                      "%）");
-    bm->HandleEnemyDeath();
-    bm->UpdateEnemyUI();
+    ExtraHit(bm, owner, target, extra, "枯竭：附加", "点额外伤害（损失生命" + engine::FormatF0(lost * 100.0f) + "%）");
   }
 }
 
@@ -306,11 +297,8 @@ void OnWaterSpiritProtection(Combatant owner, Combatant target, BattleManager* b
     int store = bm->GetWaterSpiritStoredDamage(p);
     if (store < 1) return;
     int release = std::min(store, Amount(e));
-    OffEnemy(target.enemy, release);
-    bm->AddBattleInfo("水灵护体：释放储存的 " + std::to_string(release) + " 点伤害！");
     bm->SetWaterSpiritStoredDamage(p, 0);
-    bm->HandleEnemyDeath();
-    bm->UpdateEnemyUI();
+    ExtraHit(bm, owner, target, release, "水灵护体：释放储存的 ", " 点伤害！");
   }
 }
 

@@ -4,6 +4,7 @@
 // statuses, buffs and debuffs, damage off the enemy, one-off strikes, re-entry guards.
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -167,6 +168,31 @@ inline int HitEnemy(EnemyData& enemy, float x, bool ignoreDefense = false) {
   const int damage = ignoreDefense ? std::max(1, Round(x)) : ThroughDefence(x, &enemy);
   OffEnemy(&enemy, damage);
   return damage;
+}
+
+// The defence the target opposes to an extra hit: the player's after statuses, the enemy's raw.
+inline int DefenceOf(BattleManager* bm, Combatant target) {
+  if (target.IsPlayer()) return PlayerDefence(bm, *target.player);
+  if (target.IsEnemy()) return target.enemy->EnemyDef;
+  return 0;
+}
+
+// An extra hit of a talent or an assist on the target, on the target's one hit path: the player's
+// guards, or the enemy's before-damage talents and death check, meet it. `line` is logged with the
+// damage done once it lands. Not landed when refused (an extra hit raises no further extra hits),
+// stopped, or when there is nobody to hit.
+inline BattleManager::HitResult ExtraHit(BattleManager* bm, Combatant owner, Combatant target, int damage,
+                                         const std::function<void(int)>& line = {}) {
+  if (!bm || target.IsEmpty()) return {};
+  if (target.IsPlayer()) return bm->StrikePlayer(owner, damage, BattleManager::HitKind::Extra, line);
+  return bm->StrikeEnemy(owner, damage, BattleManager::HitKind::Extra, line);
+}
+
+// The same with a line of the form prefix + damage + suffix.
+inline BattleManager::HitResult ExtraHit(BattleManager* bm, Combatant owner, Combatant target, int damage,
+                                         const std::string& prefix, const std::string& suffix) {
+  return ExtraHit(bm, owner, target, damage,
+                  [bm, prefix, suffix](int dealt) { bm->AddBattleInfo(prefix + std::to_string(dealt) + suffix); });
 }
 
 inline void AfterEnemyDamage(BattleManager* bm) {

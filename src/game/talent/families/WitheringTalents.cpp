@@ -13,13 +13,12 @@ namespace {
 
 using namespace talentkit;
 
-// The standard strike on an enemy with death check and display refresh after the log line.
+// The player's talent strike on the enemy: an extra hit on the enemy's hit path (its
+// before-damage talents and its death check), logged with the damage done.
 void StrikeEnemy(BattleManager* bm, EnemyData& enemy, float x, bool ignoreDefense, const std::string& before,
                  const std::string& after) {
-  const int d = HitEnemy(enemy, x, ignoreDefense);
-  bm->AddBattleInfo(before + std::to_string(d) + after);
-  bm->HandleEnemyDeath();
-  bm->UpdateEnemyUI();
+  const int d = ignoreDefense ? std::max(1, Round(x)) : ThroughDefence(x, &enemy);
+  ExtraHit(bm, bm->player, &enemy, d, before, after);
 }
 
 float Atk(const playerattributes& p) { return static_cast<float>(p.playeratk); }
@@ -113,12 +112,7 @@ void OnHunting(Combatant owner, Combatant target, BattleManager* bm, const Talen
     bm->AddBattleInfo("狩猎额外攻击被闪避！");
     return;
   }
-  if (target.IsPlayer())
-    bm->DealDamageToPlayer(d);
-  else
-    OffEnemy(target.enemy, d);
-  bm->AddBattleInfo("狩猎额外攻击造成 " + std::to_string(d) + " 点伤害！");
-  if (target.IsEnemy()) bm->HandleEnemyDeath();
+  ExtraHit(bm, owner, target, d, "狩猎额外攻击造成 ", " 点伤害！");
 }
 
 void OnInfectionClaw(Combatant, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -146,10 +140,8 @@ void CallElementalWolf(playerattributes* player, EnemyData* enemy, BattleManager
   if (!player || !bm) return;
   while (enemy && enemy->EnemyHp > 0 && nextProb > 0 && !(engine::Random::Value() > nextProb)) {
     const Wolf& wolf = wolves[static_cast<size_t>(std::clamp(engine::Random::Range(0, 4), 0, 4))];
-    const int d = HitEnemy(*enemy, wolf.multiplier * Atk(*player));
-    bm->AddBattleInfo(std::string("元素狼影：") + wolf.name + " 造成 " + std::to_string(d) + " 点伤害！");
-    bm->HandleEnemyDeath();
-    bm->UpdateEnemyUI();
+    const int d = ThroughDefence(wolf.multiplier * Atk(*player), enemy);
+    if (!ExtraHit(bm, player, enemy, d, std::string("元素狼影：") + wolf.name + " 造成 ", " 点伤害！").landed) return;
     if (enemy->EnemyHp <= 0) return;
     ApplyCopy(bm, enemy, wolf.status, wolf.stacks);
     std::string line = std::string("元素狼影：附加 ") + wolf.status;
@@ -236,20 +228,13 @@ void OnSicklePoison(Combatant owner, Combatant target, BattleManager* bm, const 
   bm->AddBattleInfo("镰刃淬毒：敌人获得3层[中毒]和[伤口]！");
 }
 
-void OnPowerStrike(Combatant, Combatant target, BattleManager* bm, const TalentEvent& e) {
+void OnPowerStrike(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !target || !e.IsDamageDealt() || TalentSystem::_inPowerStrike) return;
   if (e.Amount() <= 0 || !Chance(0.5f)) return;
   const int extra = Round(0.5f * static_cast<float>(e.Amount()));
   if (extra <= 0) return;
   FlagGuard guard(TalentSystem::_inPowerStrike);
-  if (target.IsEnemy()) {
-    OffEnemy(target.enemy, extra);
-    bm->HandleEnemyDeath();
-    bm->UpdateEnemyUI();
-  } else {
-    bm->DealDamageToPlayer(extra);
-  }
-  bm->AddBattleInfo("蓄力扑击：额外造成 " + std::to_string(extra) + " 点伤害！");
+  ExtraHit(bm, owner, target, extra, "蓄力扑击：额外造成 ", " 点伤害！");
 }
 
 // ---------------- Scales and molting ----------------
@@ -377,10 +362,7 @@ void OnDemonShadow(Combatant owner, Combatant target, BattleManager* bm, const T
   }
   EnemyData* enemy = target.enemy;
   const int d = std::max(1, strike - enemy->EnemyDef);
-  OffEnemy(enemy, d);
-  bm->AddBattleInfo("魔影：额外造成 " + std::to_string(d) + " 点伤害！");
-  bm->HandleEnemyDeath();
-  bm->UpdateEnemyUI();
+  ExtraHit(bm, owner, target, d, "魔影：额外造成 ", " 点伤害！");
 }
 
 void OnDeathGrip(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -396,10 +378,8 @@ void OnCursedBite(Combatant owner, Combatant target, BattleManager* bm, const Ta
   EnemyData* enemy = target.enemy;
   enemy->EnemyVit = std::max(0, enemy->EnemyVit - 7);
   enemy->EnemyMny = std::max(0, enemy->EnemyMny - 7);
-  const int d = HitEnemy(*enemy, 0.03f * static_cast<float>(enemy->EnemyMaxHp), true);
-  bm->HandleEnemyDeath();
-  bm->UpdateEnemyUI();
-  bm->AddBattleInfo("诅咒之咬：敌人损失7体力、7精神力，并受到" + std::to_string(d) + "点伤害！");
+  const int d = std::max(1, Round(0.03f * static_cast<float>(enemy->EnemyMaxHp)));
+  ExtraHit(bm, owner, target, d, "诅咒之咬：敌人损失7体力、7精神力，并受到", "点伤害！");
 }
 
 void OnDemonizedBody(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -430,10 +410,7 @@ void OnWoodCurse(Combatant owner, Combatant target, BattleManager* bm, const Tal
   TalentSystem::_woodCurseAccumulated.Remove(enemy);
   BattleManager::RemoveAllStatuses(bm->enemyStatuses, "木化");
   if (banked > 0) {
-    OffEnemy(enemy, banked);
-    bm->AddBattleInfo("木质诅咒：4层[木化]触发，造成 " + std::to_string(banked) + " 点伤害！");
-    bm->HandleEnemyDeath();
-    bm->UpdateEnemyUI();
+    ExtraHit(bm, bm->player, enemy, banked, "木质诅咒：4层[木化]触发，造成 ", " 点伤害！");
   }
 }
 

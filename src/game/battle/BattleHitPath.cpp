@@ -1,0 +1,305 @@
+#include <algorithm>
+
+#include "engine/Math.h"
+#include "engine/Random.h"
+#include "game/battle/BattleManager.h"
+#include "game/battle/BattleTalentHooks.h"
+#include "game/skill/StatusManager.h"
+#include "game/talent/TalentSystem.h"
+
+// The one way a hit reaches either side in battle. Every hit on the player, whatever raised it
+// (the normal attack, a skill, a special attack, a talent's extra hit, a reflection), passes the
+// same guards in the same order; every hit on the enemy reaches its before-damage talents and its
+// death check. The player's health is lowered only here: the writer below is local to this file,
+// so nothing else in the game can call it.
+
+namespace game {
+
+namespace {
+
+// Lowers the player's health by a hit or a tick that has passed its guards. Health above the
+// maximum is lost first.
+void LowerPlayerHealth(BattleManager& bm, int damage, Combatant attacker) {
+  playerattributes* player = bm.player;
+  if (damage <= 0 || !player) return;
+  if (player->playerhp > player->playermaxhp) {
+    const int excess = std::min(player->playerhp - player->playermaxhp, damage);
+    player->playerhp -= excess;
+    damage -= excess;
+  }
+  player->ModifyHp(-damage);
+  // The leaf whisper withers an enemy that strikes the player.
+  if (attacker.IsEnemy() && TalentSystem::HasTalent(Combatant(player), "叶低语") && engine::Random::Value() < 0.8f) {
+    if (auto withering = StatusManager::GetStatusCopy("凋零")) {
+      bm.AddStatusToTarget(attacker, withering);
+      bm.AddBattleInfo("叶低语：敌人攻击时获得[凋零]！");
+    }
+  }
+  bm.CheckAncientBlessingOnTakeDamage(damage, Combatant(bm.currentEnemy.get()));
+  BattleTalentHooks::TryTriggerShadowWithin(player, &bm);
+  bm.UpdatePlayerUI();
+}
+
+// Marks an extra hit (or a reflection) as landing for its lifetime.
+class ExtraHitScope {
+ public:
+  ExtraHitScope(bool& flag, bool extra) : flag_(flag), previous_(flag) {
+    if (extra) flag_ = true;
+  }
+  ~ExtraHitScope() { flag_ = previous_; }
+  ExtraHitScope(const ExtraHitScope&) = delete;
+  ExtraHitScope& operator=(const ExtraHitScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool previous_;
+};
+
+bool IsExtra(BattleManager::HitKind kind) {
+  return kind == BattleManager::HitKind::Extra || kind == BattleManager::HitKind::Reflect;
+}
+
+bool RaisesDamageDealt(BattleManager::HitKind kind) {
+  return kind == BattleManager::HitKind::Attack || kind == BattleManager::HitKind::Skill;
+}
+
+int Reduced(float reduction, int damage) {
+  return std::max(1, engine::RoundToInt((1.0f - reduction) * static_cast<float>(damage)));
+}
+
+}  // namespace
+
+void BattleManager::DeclareDead(Combatant side) {
+  if (side.IsPlayer()) playerDeclaredDead_ = true;
+  if (side.IsEnemy()) enemyDeclaredDead_ = true;
+  if (side) TalentSystem::declaredDead.Add(side);
+}
+
+bool BattleManager::IsDeclaredDead(Combatant side) const {
+  if (side.IsPlayer()) return playerDeclaredDead_;
+  if (side.IsEnemy()) return enemyDeclaredDead_ && side.enemy == currentEnemy.get();
+  return false;
+}
+
+BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int damage, HitKind kind,
+                                                     const std::function<void(int)>& onLanded) {
+  if (!player || IsDeclaredDead(Combatant(player))) return {};
+  // An extra hit raises no further hits: only what the guards send back passes while one lands.
+  if (inExtraHit_ && kind != HitKind::Reflect) return {};
+  const ExtraHitScope scope(inExtraHit_, IsExtra(kind));
+  const Combatant me(player);
+  int D = std::max(0, damage);
+
+  // 1. The player's talents, the damage-taken statuses and the passives (忍耐 among them).
+  D = TalentSystem::TriggerBeforeTakeDamage(me, attacker, this, D);
+  D = engine::RoundToInt(static_cast<float>(D) * (1.0f + GetDamageTakenIncrease(playerStatuses)));
+  D = ApplyDefensivePassives(D);
+
+  // 2. 荒芜甲壳 absorbs a fifth of a normal attack; its restoration comes with every hit taken.
+  const bool barrenShell = TalentSystem::HasTalent(me, "荒芜甲壳");
+  int shellAbsorbed = 0;
+  if (kind == HitKind::Attack && barrenShell && D > 0) {
+    const int b = engine::RoundToInt(static_cast<float>(D) * 0.8f);
+    shellAbsorbed = D - b;
+    D = b;
+  }
+
+  // 3. The guarding statuses. A hit already brought to nothing (绝对防御) wears none of them.
+  auto firstWhere = [this, &D](std::string_view name, auto pred) -> std::shared_ptr<Status> {
+    if (D <= 0) return nullptr;
+    for (const auto& s : playerStatuses)
+      if (s && s->StatusName == name && pred(*s)) return s;
+    return nullptr;
+  };
+  auto refreshPlayerStatuses = [this] { UpdateStatusUI(playerStatuses, playerBuffText.get()); };
+
+  if (auto block = firstWhere("格挡", [](const Status& s) { return s.DamageReduction > 0; })) {
+    const int n = Reduced(block->DamageReduction, D);
+    AddBattleInfo("格挡生效，伤害从 " + std::to_string(D) + " 减免为 " + std::to_string(n) + "！");
+    std::erase(playerStatuses, block);
+    refreshPlayerStatuses();
+    D = n;
+  }
+  if (auto toughness = firstWhere("坚韧", [](const Status& s) { return s.Stacks >= 1; })) {
+    AddBattleInfo("坚韧生效，将 " + std::to_string(D) + " 点伤害降为 1 点！");
+    D = 1;
+    if (toughness->ReduceStack()) std::erase(playerStatuses, toughness);
+  }
+  if (auto scale = firstWhere("鳞甲", [](const Status&) { return true; })) {
+    D = Reduced(scale->DamageReduction, D);
+    std::erase(playerStatuses, scale);
+    BattleTalentHooks::OnScaleArmorConsumed(player);
+    AddBattleInfo("鳞甲生效，抵消了部分伤害！");
+  }
+  if (auto ice = firstWhere("冰甲", [](const Status& s) { return s.DamageReduction > 0; })) {
+    const int n = Reduced(ice->DamageReduction, D);
+    if (ice->ReduceStack()) std::erase(playerStatuses, ice);
+    AddBattleInfo("冰甲减免 " + std::to_string(D - n) + " 点伤害，剩余 " + std::to_string(std::max(0, ice->Stacks)) +
+                  " 层");
+    D = n;
+  }
+  int stoneReflect = 0;
+  if (auto stone = firstWhere("石甲", [](const Status& s) { return s.DamageReduction > 0; })) {
+    const int n = Reduced(stone->DamageReduction, D);
+    const int reflect = engine::RoundToInt(stone->DamageReflectRatio * static_cast<float>(D));
+    if (stone->ReduceStack()) std::erase(playerStatuses, stone);
+    AddBattleInfo("【石甲】抵挡了 " + std::to_string(D - n) + " 点伤害，反伤 " + std::to_string(reflect) + " 点！");
+    D = n;
+    if (kind != HitKind::Reflect) stoneReflect = reflect;
+  }
+  if (auto flower = firstWhere("花盾", [](const Status& s) { return s.Stacks >= 1; })) {
+    const int h = engine::RoundToInt(flower->DamageReduction * static_cast<float>(D));
+    D = std::max(1, D - h);
+    HealTarget(me, h, false);
+    if (flower->ReduceStack()) std::erase(playerStatuses, flower);
+    AddBattleInfo("花盾抵挡了 " + std::to_string(h) + " 点伤害，并回复了 " + std::to_string(h) + " 点生命！");
+  }
+  bool shieldConsumed = false;
+  D = ApplyShieldDamage(D, playerStatuses, shieldConsumed);
+  if (HasStatus(playerStatuses, "不灭")) {
+    D = 0;
+    AddBattleInfo("不灭状态：免疫所有伤害！");
+  } else if (HasStatus(playerStatuses, "无形")) {
+    AddBattleInfo("无形状态：免疫所有伤害！");
+    D = 0;
+  }
+
+  // 4. The guarding talents.
+  if (D > 0 && TalentSystem::HasTalent(me, "水灵护体") && engine::Random::Value() < 0.7f) {
+    const int stored = GetWaterSpiritStoredDamage(player) + D;
+    SetWaterSpiritStoredDamage(player, stored);
+    AddBattleInfo("水灵护体：完全抵挡 " + std::to_string(D) + " 点伤害，储存反击伤害 " + std::to_string(stored));
+    D = 0;
+  }
+  if (kind == HitKind::Attack && ReducePuppetTheaterDurability()) {
+    AddBattleInfo("人偶剧场消耗1点耐久，完全抵挡了此次攻击。");
+    return {};
+  }
+  if (D > 0) {
+    ApplyPuppetTrickDamageReduction(player);
+    D = ReduceDamageByPuppet(D);
+  }
+  CheckPuppetSuitBreak(player);
+  if (D > 0 && attacker.IsEnemy() && TalentSystem::HasTalent(me, "朽木替身")) {
+    int d2 = D;
+    bool modified = false;
+    BattleTalentHooks::TryRottenWoodSubstitute(player, attacker.enemy, this, d2, modified);
+    if (modified) {
+      D = std::max(0, d2);
+      if (D < 1) AddBattleInfo("朽木替身：免疫了本次伤害！");
+    }
+  }
+  if (attacker.IsEnemy()) TryCounterOnPlayerBeforeDamage(D, attacker);
+
+  // 5. The hit lands.
+  LowerPlayerHealth(*this, D, attacker);
+  battleTotalDmgTaken += static_cast<float>(D);
+  if (onLanded) onLanded(D);
+  if (stoneReflect >= 1 && attacker.IsEnemy()) {
+    AddBattleInfo("石甲反伤造成 " + std::to_string(stoneReflect) + " 点伤害！");
+    StrikeEnemy(me, stoneReflect, HitKind::Reflect);
+  }
+
+  // 6. The reactions.
+  if (barrenShell && (D >= 1 || shellAbsorbed >= 1)) {
+    player->ModifyVit(12);
+    player->ModifyMny(12);
+    AddBattleInfo(shellAbsorbed >= 1
+                      ? "荒芜甲壳：吸收" + std::to_string(shellAbsorbed) + "点伤害，回复12体力、12精神力！"
+                      : std::string("荒芜甲壳：回复12体力、12精神力！"));
+  }
+  if (isSpiderNestActive && attacker.IsEnemy() && RaisesDamageDealt(kind)) AddSpiderNestSilk(attacker.enemy);
+  TalentSystem::TriggerOnTakeDamage(me, attacker, this, D);
+  if (kind != HitKind::Reflect) ApplyThorns(me, attacker, D);
+  EndShadowsOnHit();
+  TalentSystem::TriggerOnLowHp(me, this, player->playerhp, player->playermaxhp);
+  if (kind == HitKind::Attack) {
+    if (auto weakPoint = FindStatus(playerStatuses, "弱点")) {
+      std::erase(playerStatuses, weakPoint);
+      AddBattleInfo("你的弱点效果触发，状态消失！");
+    }
+  }
+  if (D >= 1 && HasStatus(playerStatuses, "伤口")) {
+    if (auto bleed = StatusManager::GetStatusCopy("流血")) {
+      AddStatusToTarget(me, bleed);
+      AddBattleInfo("伤口效果触发，你获得了流血！");
+    }
+  }
+  if (D >= 1 && attacker.IsEnemy()) {
+    if (auto curse = FindStatus(playerStatuses, "诅咒")) {
+      std::erase(playerStatuses, curse);
+      AddBattleInfo("受到伤害，诅咒转移给敌人！");
+      if (auto held = FindStatus(enemyStatuses, "诅咒")) {
+        held->RemainingTurns = -1;
+        AddBattleInfo("敌人已拥有诅咒，效果刷新！");
+      } else if (auto copy = StatusManager::GetStatusCopy("诅咒")) {
+        AddStatusToTarget(attacker, copy);
+      }
+      UpdateStatusUI(enemyStatuses, enemyBuffText.get());
+      UpdateEnemyUI();
+    }
+  }
+  refreshPlayerStatuses();
+  UpdatePlayerUI();
+
+  // 7. The attacker's damage-dealt event, once per hit, for the hits that raise it.
+  if (RaisesDamageDealt(kind) && attacker) TalentSystem::TriggerOnDamageDealt(attacker, me, this, D);
+  if (player->playerhp <= 0) isBattleEnd = true;
+  return {D, true};
+}
+
+BattleManager::HitResult BattleManager::StrikeEnemy(Combatant attacker, int damage, HitKind kind,
+                                                    const std::function<void(int)>& onLanded) {
+  EnemyData* enemy = currentEnemy.get();
+  if (!enemy || IsDeclaredDead(Combatant(enemy))) return {};
+  if (inExtraHit_ && kind != HitKind::Reflect) return {};
+  const ExtraHitScope scope(inExtraHit_, IsExtra(kind));
+  // Hold the enemy for the length of the hit, whatever happens to the controller's slot.
+  const std::shared_ptr<EnemyData> hold = currentEnemy;
+  const Combatant self(enemy);
+
+  int D = std::max(0, damage);
+  D = TalentSystem::TriggerBeforeTakeDamage(self, attacker, this, D);
+  bool shieldConsumed = false;
+  D = ApplyShieldDamage(D, enemyStatuses, shieldConsumed);
+
+  enemy->EnemyHp = std::max(0, enemy->EnemyHp - D);
+  if (onLanded) onLanded(D);
+  UpdateEnemyUI();
+
+  // Its reactions first: a revival its talents promise acts before the death is declared.
+  EndEnemyShadowsOnHit();
+  TalentSystem::CheckSeveredRegeneration(enemy, this);
+  if (attacker.IsPlayer() && isSpiderNestActive && RaisesDamageDealt(kind)) AddSpiderNestSilk(enemy);
+  TalentSystem::TriggerOnTakeDamage(self, attacker, this, D);
+  if (kind != HitKind::Reflect) ApplyThorns(self, attacker, D);
+  TalentSystem::TriggerOnLowHp(self, this, enemy->EnemyHp, enemy->EnemyMaxHp);
+  HandleEnemyDeath();
+  UpdateEnemyUI();
+
+  if (RaisesDamageDealt(kind) && attacker) TalentSystem::TriggerOnDamageDealt(attacker, self, this, D);
+  if (enemy->EnemyHp <= 0) isBattleEnd = true;
+  return {D, true};
+}
+
+int BattleManager::TickPlayer(int damage, TickKind kind, Combatant source) {
+  if (!player || damage <= 0 || IsDeclaredDead(Combatant(player))) return 0;
+  const Combatant me(player);
+  // "免疫所有伤害": a tick too.
+  if (HasStatus(playerStatuses, "不灭")) {
+    AddBattleInfo("不灭状态：免疫所有伤害！");
+    return 0;
+  }
+  if (HasStatus(playerStatuses, "无形")) {
+    AddBattleInfo("无形状态：免疫所有伤害！");
+    return 0;
+  }
+  int D = damage;
+  if (kind == TickKind::Field) D = TalentSystem::TriggerBeforeTakeDamage(me, source, this, D, /*tick=*/true);
+  LowerPlayerHealth(*this, D, {});
+  if (kind == TickKind::Field) TalentSystem::TriggerOnLowHp(me, this, player->playerhp, player->playermaxhp);
+  if (player->playerhp <= 0) isBattleEnd = true;
+  return std::max(0, D);
+}
+
+}  // namespace game
