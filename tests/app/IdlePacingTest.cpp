@@ -41,8 +41,9 @@ class IdlePacing : public testsupport::RunnerTest<> {
       now = wake + 0.001;
       engine::Engine::Frame(pacer.Step(now));
       double due = engine::Engine::SecondsUntilDue();
-      if (game::sceneont* clock = game::sceneont::Existing())
+      if (game::sceneont* clock = game::sceneont::Existing()) {
         EXPECT_LE(due, clock->TimeSpeed - clock->timeAcc + 1e-6) << "at " << now;
+      }
       pacer.Plan(due);
       ++steps;
     }
