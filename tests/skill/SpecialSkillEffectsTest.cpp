@@ -58,7 +58,9 @@ TEST_F(SpecialEffectTest, EveryTableSkillDescribesItsFirstLevel) {
     const std::string text = Row(name).GetFormattedEffect();
     EXPECT_FALSE(text.empty()) << name << " has no description";
     EXPECT_NE(text, "效果解析失败") << name;
-    if (auto it = expected.find(name); it != expected.end()) EXPECT_EQ(text, it->second) << name;
+    if (auto it = expected.find(name); it != expected.end()) {
+      EXPECT_EQ(text, it->second) << name;
+    }
   }
   for (const auto& [name, text] : expected) EXPECT_TRUE(factory.IsSpecialSkill(name)) << name << " lost its effect";
 }
