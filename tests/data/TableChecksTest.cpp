@@ -197,6 +197,21 @@ INSTANTIATE_TEST_SUITE_P(
              }}),
     [](const ::testing::TestParamInfo<Slip>& info) { return std::string(info.param.name); });
 
+// A table the checks compare with that does not read, or holds no usable row, is told by its
+// loader alone: none of the references into it is reported as broken.
+TEST_F(TableChecksTest, ATableThatDoesNotReadBringsNoWaveOfWarnings) {
+  for (const char* resource : {"TalentTree", "EnemyAttributeTable", "PlayerAttributes", "EvolutionChain",
+                               "Passivetable", "SkillTable", "Item", "WorldMap"}) {
+    for (const char* text : {"[5]", "{}"}) {
+      SCOPED_TRACE(std::string(resource) + " " + text);
+      engine::Resources::SetOverride(resource, text);
+      const auto warnings = game::TableChecks::Run();
+      EXPECT_TRUE(warnings.empty()) << Joined(warnings);
+      engine::Resources::ClearOverrides();
+    }
+  }
+}
+
 // A recipe whose method the table misspells is not made without a campfire.
 TEST_F(TableChecksTest, AMisspeltMethodNeedsTheCampfire) {
   for (auto [method, campfire] : {std::pair{"烹饪", true}, {"烹调", true}, {"", true}, {"制作", false}}) {

@@ -137,7 +137,9 @@ class Checker {
     }
     EachRow<playerattributes::PlayerRaceTemplate>(
         races_, [](const Json& j, playerattributes::PlayerRaceTemplate& r) { ReadGeneral(j, r); },
-        [&](size_t, const playerattributes::PlayerRaceTemplate& r) { playerRaces_.insert(r.playerrace); });
+        [&](size_t, const playerattributes::PlayerRaceTemplate& r) {
+          if (!r.playerrace.empty()) playerRaces_.insert(r.playerrace);
+        });
     // The races a player can become: the starting races, every evolution branch, and the slime
     // god of the slime fusion.
     becomable_ = playerRaces_;
@@ -145,6 +147,7 @@ class Checker {
     EachRow<EvolutionChainData>(
         evolutions_, [](const Json& j, EvolutionChainData& e) { ReadGeneral(j, e); },
         [&](size_t, const EvolutionChainData& e) {
+          ++evolutionRows_;
           becomable_.insert(e.EvolutionBranch1);
           becomable_.insert(e.EvolutionBranch2);
         });
@@ -157,7 +160,9 @@ class Checker {
         [&](size_t row, const TalentData& t) {
           if (!TalentSystem::HasHandler(t.TalentName))
             Warn("TalentTree.json", row, "天赋" + Quote(t.TalentName) + "没有处理函数，在战斗中不起作用");
-          if (!enemies_ || !races_) return;
+          // Who can hold a talent is known only when the races, the evolutions and the enemies
+          // all read.
+          if (playerRaces_.empty() || evolutionRows_ == 0 || enemyNames_.empty()) return;
           if (!becomable_.contains(t.Race) && !enemyTalents_.contains(t.id))
             Warn("TalentTree.json", row,
                  "天赋" + Quote(t.TalentName) + "的 Race" + Quote(t.Race) +
@@ -213,7 +218,7 @@ class Checker {
     EachRow<EvolutionChainData>(
         evolutions_, [](const Json& j, EvolutionChainData& e) { ReadGeneral(j, e); },
         [&](size_t row, const EvolutionChainData& e) {
-          if (races_ && !becomable_.contains(e.Race))
+          if (!playerRaces_.empty() && !becomable_.contains(e.Race))
             Warn("EvolutionChain.json", row,
                  "Race" + Quote(e.Race) + "既不是初始种族，也不是别的进化分支，这一行用不上");
           for (auto [column, branch] : {std::pair{"EvolutionBranch1", &e.EvolutionBranch1},
@@ -340,6 +345,7 @@ class Checker {
   std::vector<std::string> warnings_;
   std::optional<Json> talents_, enemies_, races_, evolutions_, passives_;
   std::set<int> talentIds_, passiveIds_, skillIds_, enemyTalents_;
+  size_t evolutionRows_ = 0;
   std::set<std::string> talentRaces_, enemyNames_, enemyRaces_, skillNames_, itemNames_, regions_, subAreas_,
       playerRaces_, becomable_;
 };
