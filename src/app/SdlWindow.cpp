@@ -96,6 +96,8 @@ void SdlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawable
 
 bool SdlWindow::KeepPicture(int width, int height) {
   if (picture_ && width == pictureWidth_ && height == pictureHeight_) return true;
+  // The first picture goes straight to the back buffer: the kept one costs nothing at start-up.
+  if (!rendered_) return false;
   const FramebufferCalls& fb = Framebuffers();
   if (!fb.ok()) return false;
   if (!picture_) {
@@ -149,6 +151,7 @@ void SdlWindow::Render(const ImVec4* only) {
   glClear(GL_COLOR_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
   ImGui_ImplOpenGL3_RenderDrawData(data);
+  rendered_ = true;
   if (!picture_) return;
   fb.bind(GL_READ_FRAMEBUFFER, picture_);
   fb.bind(GL_DRAW_FRAMEBUFFER, 0);

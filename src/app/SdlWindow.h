@@ -36,6 +36,7 @@ class SdlWindow {
   unsigned pictureTexture_ = 0;
   int pictureWidth_ = 0;
   int pictureHeight_ = 0;
+  bool rendered_ = false;
   bool sdl_ = false;
   bool imgui_ = false;
   bool imguiSdl_ = false;

@@ -242,8 +242,8 @@ int RunWindow(const CommandLine& line) {
   // The game is stepped when input comes or when it said a step is due, and drawn when it
   // changed or the window asks for it; in between the loop sleeps on the event queue.
   FramePacer pacer(start);
-  bool redraw = true;   // the pointer's look changed: the picture is drawn again where it differs
-  bool present = true;  // the window lost its picture or changed size: it is shown again
+  bool redraw = true;    // the pointer's look changed: the picture is drawn again where it differs
+  bool present = false;  // the window lost its picture or changed size: it is shown again
   bool running = true;
   bool textInput = false;
   bool shotTaken = false;
