@@ -444,4 +444,15 @@ TEST_F(HitPathTest, ASnowFoxsShadowNeverStacks) {
   EXPECT_FALSE(Contains((bm->enemyBuffText ? bm->enemyBuffText->text() : std::string()), "飘影 x"));
 }
 
+// "每次造成伤害时": a blow that 绝对防御 blocked did no damage, so no vine lashes after it.
+TEST_F(HitPathTest, ABlockedBlowRaisesNoExtraHit) {
+  player->playerTalents = {game::TalentDataManager::GetTalentById(40022)};  // 绝对防御
+  BattleManager* bm = Begin({"藤蔓鞭挞", Kind::Hit, 40224, 0, EnemyTurn});
+  ASSERT_NE(bm, nullptr) << Log();
+  EnemyTurn(*bm);
+  EXPECT_TRUE(Contains(Log(), "绝对防御：完全抵挡了本次伤害！")) << Log();
+  EXPECT_FALSE(Contains(Log(), "藤蔓鞭挞")) << Log();
+  EXPECT_EQ(player->playerhp, 1000);
+}
+
 }  // namespace

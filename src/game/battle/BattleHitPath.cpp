@@ -242,8 +242,9 @@ BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int dam
   refreshPlayerStatuses();
   UpdatePlayerUI();
 
-  // 7. The attacker's damage-dealt event, once per hit, for the hits that raise it.
-  if (RaisesDamageDealt(kind) && attacker) TalentSystem::TriggerOnDamageDealt(attacker, me, this, D);
+  // 7. The attacker's damage-dealt event, once per hit, for the hits that raise it and only when
+  // the hit did damage ("每次造成伤害"): a blocked blow brings no extra hit after it.
+  if (RaisesDamageDealt(kind) && attacker && D >= 1) TalentSystem::TriggerOnDamageDealt(attacker, me, this, D);
   if (player->playerhp <= 0) isBattleEnd = true;
   return {D, true};
 }
@@ -277,7 +278,7 @@ BattleManager::HitResult BattleManager::StrikeEnemy(Combatant attacker, int dama
   HandleEnemyDeath();
   UpdateEnemyUI();
 
-  if (RaisesDamageDealt(kind) && attacker) TalentSystem::TriggerOnDamageDealt(attacker, self, this, D);
+  if (RaisesDamageDealt(kind) && attacker && D >= 1) TalentSystem::TriggerOnDamageDealt(attacker, self, this, D);
   if (enemy->EnemyHp <= 0) isBattleEnd = true;
   return {D, true};
 }

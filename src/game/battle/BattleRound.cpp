@@ -150,10 +150,9 @@ engine::Routine BattleManager::BattleRound() {
       if (!leafWhisperAttackedThisTurn.contains(enemy)) {
         int d = std::max(
             1, engine::RoundToInt(player->playeratk * 0.8f) - GetDefenseAfterStatus(enemy->EnemyDef, enemyStatuses));
-        enemy->EnemyHp = std::max(0, enemy->EnemyHp - d);
-        TalentSystem::CheckSeveredRegeneration(enemy, this);
-        AddBattleInfo("叶低语：敌人本回合未攻击，受到" + std::to_string(d) + "点伤害");
-        HandleEnemyDeath();
+        StrikeEnemy(Combatant(player), d, HitKind::Extra, [this](int dealt) {
+          AddBattleInfo("叶低语：敌人本回合未攻击，受到" + std::to_string(dealt) + "点伤害");
+        });
       }
       leafWhisperAttackedThisTurn.erase(enemy);
     }

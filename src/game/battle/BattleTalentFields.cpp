@@ -148,7 +148,8 @@ void BattleManager::ProcessWebField() {
   } else if (player) {
     AddStatusToTarget(Combatant(player), NewStatus(Status::Bonus("灵网增益", StatusType::Buff, -1, b, b, b)));
   }
-  AddBattleInfo("灵网增益：攻防速+" + engine::FormatF0(b * 100.0f) + "% (当前" + std::to_string(webFieldStacks) + "层)");
+  AddBattleInfo("灵网增益：攻防速+" + engine::FormatF0(b * 100.0f) + "% (当前" + std::to_string(webFieldStacks) +
+                "层)");
   if (!currentEnemy) return;
   currentEnemy->EnemyVit = std::max(0, currentEnemy->EnemyVit - 5);
   currentEnemy->EnemyMny = std::max(0, currentEnemy->EnemyMny - 5);
@@ -225,7 +226,8 @@ void BattleManager::ActivateSpiderNest(playerattributes*) {
   spiderNestSilkStacks.clear();
   if (currentEnemy) spiderNestSilkStacks[currentEnemy.get()] = 0;
   PutTalentFieldInSlot(*this, SPIDER_NEST_FIELD_NAME);
-  AddBattleInfo("蛛巢领域展开！每次敌人攻击或受击都会获得1层[丝]。10回合后，每层[丝]造成5%最大生命伤害并附加[束缚][定身]。");
+  AddBattleInfo(
+      "蛛巢领域展开！每次敌人攻击或受击都会获得1层[丝]。10回合后，每层[丝]造成5%最大生命伤害并附加[束缚][定身]。");
 }
 
 void BattleManager::AddSpiderNestSilk(EnemyData* enemy) {
@@ -279,8 +281,7 @@ void BattleManager::AddTrollTotemBuff(playerattributes* who) {
   auto it = std::find_if(playerStatuses.begin(), playerStatuses.end(),
                          [](const auto& s) { return s && s->StatusName == "巨魔图腾增益"; });
   if (it != playerStatuses.end()) playerStatuses.erase(it);
-  AddStatusToTarget(Combatant(who),
-                    NewStatus(Status::Bonus("巨魔图腾增益", StatusType::Buff, -1, 0.6f, 0.6f, 0.6f)));
+  AddStatusToTarget(Combatant(who), NewStatus(Status::Bonus("巨魔图腾增益", StatusType::Buff, -1, 0.6f, 0.6f, 0.6f)));
 }
 
 void BattleManager::ProcessTrollTotem() {
@@ -318,8 +319,7 @@ void BattleManager::ResetPuppetSpiderData() {
 void BattleManager::ActivatePuppetSuit(playerattributes* who) {
   if (isPuppetSuitActive || !who) return;
   isPuppetSuitActive = true;
-  AddStatusToTarget(Combatant(who),
-                    NewStatus(Status::Bonus("人偶皮套增益", StatusType::Buff, -1, 0.3f, 0.2f, 0.15f)));
+  AddStatusToTarget(Combatant(who), NewStatus(Status::Bonus("人偶皮套增益", StatusType::Buff, -1, 0.3f, 0.2f, 0.15f)));
   AddBattleInfo("人偶皮套：藏入人偶，攻击+30%，防御+20%，速度+15%。");
 }
 
@@ -406,19 +406,22 @@ void BattleManager::CancelPuppetTheater() {
 
 void BattleManager::TriggerPuppetTheaterAttack(playerattributes* who, EnemyData* enemy, int) {
   if (!isPuppetTheaterActive || !who || !enemy) return;
-  auto hit = [&](float factor) {
-    int damage = std::max(1, engine::RoundToInt(factor * static_cast<float>(who->playeratk)) - enemy->EnemyDef);
-    enemy->EnemyHp = std::max(0, enemy->EnemyHp - damage);
-    return damage;
+  // Each puppet's blow is an extra hit on the enemy's hit path.
+  auto hit = [&](float factor, const std::string& prefix, const std::string& suffix) {
+    const int damage =
+        std::max(1, engine::SatSub(engine::RoundToInt(factor * static_cast<float>(who->playeratk)), enemy->EnemyDef));
+    return StrikeEnemy(Combatant(who), damage, HitKind::Extra,
+                       [&](int dealt) { AddBattleInfo(prefix + std::to_string(dealt) + suffix); })
+        .landed;
   };
   switch (engine::Random::Range(0, 3)) {
     case 0: {
-      AddBattleInfo("人偶剧场·双子人偶：造成 " + std::to_string(hit(1.5f)) + " 点额外伤害！");
-      AddBattleInfo("人偶剧场·双子人偶二次攻击：造成 " + std::to_string(hit(1.5f)) + " 点伤害！");
+      if (hit(1.5f, "人偶剧场·双子人偶：造成 ", " 点额外伤害！"))
+        hit(1.5f, "人偶剧场·双子人偶二次攻击：造成 ", " 点伤害！");
       break;
     }
     case 1: {
-      AddBattleInfo("人偶剧场·魔导人偶：造成 " + std::to_string(hit(1.25f)) + " 点伤害！");
+      if (!hit(1.25f, "人偶剧场·魔导人偶：造成 ", " 点伤害！")) break;
       static const char* kinds[] = {"中毒", "冰冻", "灼烧"};
       std::string name = kinds[engine::Random::Range(0, 2)];
       if (auto s = CatalogueCopy(name, 3)) AddStatusToTarget(Combatant(enemy), s);
@@ -426,7 +429,7 @@ void BattleManager::TriggerPuppetTheaterAttack(playerattributes* who, EnemyData*
       break;
     }
     case 2: {
-      AddBattleInfo("人偶剧场·毁灭人偶：造成 " + std::to_string(hit(1.5f)) + " 点伤害！");
+      if (!hit(1.5f, "人偶剧场·毁灭人偶：造成 ", " 点伤害！")) break;
       if (auto s = CatalogueCopy("碎甲", 3)) AddStatusToTarget(Combatant(enemy), s);
       if (auto s = CatalogueCopy("流血", 3)) AddStatusToTarget(Combatant(enemy), s);
       --puppetTheaterDurability;
@@ -435,7 +438,7 @@ void BattleManager::TriggerPuppetTheaterAttack(playerattributes* who, EnemyData*
       break;
     }
     default: {
-      AddBattleInfo("人偶剧场·幻巧人偶：造成 " + std::to_string(hit(1.2f)) + " 点伤害！");
+      if (!hit(1.2f, "人偶剧场·幻巧人偶：造成 ", " 点伤害！")) break;
       if (auto s = CatalogueCopy("迷幻")) AddStatusToTarget(Combatant(enemy), s);
       if (auto s = CatalogueCopy("弱点")) AddStatusToTarget(Combatant(enemy), s);
       AddBattleInfo("幻巧人偶：敌人获得[迷幻]和[弱点]。");
