@@ -31,12 +31,12 @@ TEST(EventResultGrammarTest, ItemGainsTable) {
     std::vector<Gain> gains;
   };
   const Case cases[] = {
-      {"你获得了[野莓×2]", {{"野莓", 2}, {"野莓×2", 1}}},  // the plain pass also reads the whole inside
+      {"你获得了[野莓×2]", {{"野莓", 2}}},  // the plain pass leaves the quantity form alone
       {"你获得了[野莓]", {{"野莓", 1}}},
       {"你获得了[野莓]×2", {}},                 // a quantity after the bracket grants nothing
       {"[野莓]x2 与 [蘑菇]X2", {{"蘑菇", 1}}},  // only a lower-case x after the bracket blocks
-      {"[野莓X3]", {{"野莓", 3}, {"野莓X3", 1}}},
-      {"[野莓×2]，又见[野莓]", {{"野莓", 2}, {"野莓×2", 1}}},  // same name granted once
+      {"[野莓X3]", {{"野莓", 3}}},
+      {"[野莓×2]，又见[野莓]", {{"野莓", 2}}},  // same name granted once
       {"[无]、[null]、[ 无 ]、[]", {}},
       {"[  蘑菇  ]", {{"蘑菇", 1}}},
       {"[\xE3\x80\x80蘑菇\xE3\x80\x80]", {{"蘑菇", 1}}},  // full-width spaces trim too
@@ -45,11 +45,11 @@ TEST(EventResultGrammarTest, ItemGainsTable) {
       {"[×2]", {{"×2", 1}}},  // a quantity needs a name
       {"[野莓×]", {{"野莓×", 1}}},
       {"[野莓×２]", {{"野莓×２", 1}}},  // full-width digits are no quantity
-      {"[野莓×0]", {{"野莓", 0}, {"野莓×0", 1}}},
-      {"[野莓×99999999999]", {{"野莓×99999999999", 1}}},  // too large for an int: skipped
-      {"[野莓×2147483647]", {{"野莓", 2147483647}, {"野莓×2147483647", 1}}},
-      {"[野莓×2147483648]", {{"野莓×2147483648", 1}}},
-      {"[a×b×3]", {{"a×b", 3}, {"a×b×3", 1}}},
+      {"[野莓×0]", {{"野莓", 0}}},
+      {"[野莓×99999999999]", {}},  // too large for an int: skipped
+      {"[野莓×2147483647]", {{"野莓", 2147483647}}},
+      {"[野莓×2147483648]", {}},
+      {"[a×b×3]", {{"a×b", 3}}},
       {"没有任何物品", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.text), c.gains) << c.text;
@@ -57,8 +57,24 @@ TEST(EventResultGrammarTest, ItemGainsTable) {
 
 TEST(EventResultGrammarTest, OversizedQuantityIsSkippedWithAWarning) {
   engine::LogCapture capture;
-  EXPECT_EQ(Parse("[野莓×4294967297]"), (std::vector<Gain>{{"野莓×4294967297", 1}}));
+  EXPECT_EQ(Parse("[野莓×4294967297]"), (std::vector<Gain>{}));
   EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "野莓×4294967297"));
+}
+
+TEST(EventResultGrammarTest, ShownTextWritesCountsAsOtherLinesDo) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"你采下了一些[蘑菇×2]。", "你采下了一些[蘑菇 x2]。"},
+      {"一块[燧石]和几块[石块X2]", "一块[燧石]和几块[石块 x2]"},
+      {"[ 骨头 ×12]与[骨头×3]", "[骨头 x12]与[骨头 x3]"},
+      {"[×2]、[野莓×]、[野莓×99999999999]", "[×2]、[野莓×]、[野莓×99999999999]"},  // no quantity form
+      {"[野莓]×2", "[野莓]×2"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EventResultHandler::ShownText(c.text), c.shown) << c.text;
 }
 
 TEST(EventResultGrammarTest, EnemyNameTable) {
@@ -94,7 +110,7 @@ TEST_F(EventResultHandlerTest, GrantsBracketedItemsAndAsksForAFight) {
   game::ItemStorage* store = game::ItemStorage::Instance();
   auto* handler = EventResultHandler::Instance();
   auto result = handler->ProcessEventResult("你摘到[野莓×2]和[蘑菇]，[不存在]也没找到。", store);
-  EXPECT_EQ(result.message, "你摘到[野莓×2]和[蘑菇]，[不存在]也没找到。");
+  EXPECT_EQ(result.message, "你摘到[野莓 x2]和[蘑菇]，[不存在]也没找到。");
   EXPECT_EQ(store->GetItemCount(1), 2);
   EXPECT_EQ(store->GetItemCount(2), 1);
   ASSERT_EQ(result.itemsGained.size(), 2u);  // only what reached the backpack
@@ -110,6 +126,15 @@ TEST_F(EventResultHandlerTest, GrantsBracketedItemsAndAsksForAFight) {
   EXPECT_TRUE(empty.itemsGained.empty());
 }
 
+TEST_F(EventResultHandlerTest, AQuantityFormGrantsItsItemAndLogsNoMissingName) {
+  engine::LogCapture capture;
+  game::ItemStorage* store = game::ItemStorage::Instance();
+  auto result = EventResultHandler::Instance()->ProcessEventResult("你采下了一些[蘑菇×2]。", store);
+  EXPECT_EQ(store->GetItemCount(2), 2);
+  ASSERT_EQ(result.itemsGained.size(), 1u);
+  EXPECT_FALSE(capture.Contains(engine::LogLevel::Error, "未找到物品名称对应的ID"));
+}
+
 TEST_F(EventResultHandlerTest, FullBackpackIsNotReportedAsGained) {
   game::ItemStorage* store = game::ItemStorage::Instance();
   store->AddItem(store->GetItemDataById(3), 98);
@@ -118,7 +143,7 @@ TEST_F(EventResultHandlerTest, FullBackpackIsNotReportedAsGained) {
   EXPECT_EQ(store->GetItemCount(2), 1);
   ASSERT_EQ(result.itemsGained.size(), 1u);
   EXPECT_EQ(result.itemsGained[0].itemName, "蘑菇");
-  EXPECT_EQ(result.message, "你获得了[野莓×2]和[蘑菇]。\n野莓 (背包已满，无法获取)");
+  EXPECT_EQ(result.message, "你获得了[野莓 x2]和[蘑菇]。\n野莓 (背包已满，无法获取)");
 }
 
 TEST_F(EventResultHandlerTest, MissingStoreAndNameCache) {

@@ -86,7 +86,7 @@ void EventResultHandler::Start() { itemStorage = single<ItemStorage>::Instance()
 EventResultHandler::EventResult EventResultHandler::ProcessEventResult(const std::string& resultText,
                                                                        ItemStorage* store) {
   EventResult result;
-  result.message = resultText;
+  result.message = ShownText(resultText);
   if (resultText.empty()) return result;
 
   ParseItemGains(resultText, result);
@@ -126,7 +126,9 @@ void EventResultHandler::ParseItemGains(const std::string& text, EventResult& re
     engine::Log::Info("解析到物品: " + name + " x" + std::to_string(*quantity));
   }
   for (const auto& bracket : brackets) {
-    if (FollowedByTimesOrX(text, bracket.close + 1)) continue;
+    // A quantity form was read (or, too large, refused) by the first pass: its whole inside is no
+    // item name.
+    if (SplitQuantity(bracket.inner) || FollowedByTimesOrX(text, bracket.close + 1)) continue;
     std::string name = text::Trim(bracket.inner);
     if (name.empty() || name == "无" || name == "null" || HasGain(result.itemsGained, name)) continue;
     result.itemsGained.push_back({name, 1});
@@ -138,12 +140,24 @@ std::vector<std::string> EventResultHandler::GrantedItemNames(const std::string&
   EventResult result;
   ParseItemGains(text, result);
   std::vector<std::string> names;
-  for (const auto& gain : result.itemsGained) {
-    auto form = SplitQuantity(gain.itemName);
-    bool echo = form && HasGain(result.itemsGained, text::Trim(form->name));
-    if (!echo) names.push_back(gain.itemName);
-  }
+  for (const auto& gain : result.itemsGained) names.push_back(gain.itemName);
   return names;
+}
+
+std::string EventResultHandler::ShownText(const std::string& text) {
+  std::string shown;
+  size_t copied = 0;
+  for (const auto& bracket : FindBrackets(text)) {
+    auto form = SplitQuantity(bracket.inner);
+    if (!form || !ParseInt32(form->digits)) continue;
+    std::string name = text::Trim(form->name);
+    if (name.empty()) continue;
+    shown.append(text, copied, bracket.open + 1 - copied);
+    shown += name + " x" + std::string(form->digits);
+    copied = bracket.close;
+  }
+  shown.append(text, copied, std::string::npos);
+  return shown;
 }
 
 std::optional<std::string> EventResultHandler::ExtractEnemyName(const std::string& text) {

@@ -22,7 +22,7 @@ class EventResultHandler : public single<EventResultHandler> {
     int quantity = 0;
   };
   struct EventResult {
-    std::string message;                // the result text, plus a note on items that did not fit
+    std::string message;                // the result text as shown, plus a note on items that did not fit
     std::vector<ItemGain> itemsGained;  // after processing: only what went into the backpack
     std::string enemyToFight;           // empty when no name was found
     bool shouldEnterBattle = false;
@@ -31,11 +31,13 @@ class EventResultHandler : public single<EventResultHandler> {
   // Grants the items named in the text into the store and tells whether a fight follows.
   EventResult ProcessEventResult(const std::string& resultText, ItemStorage* itemStorage);
   // Fills result.itemsGained with every bracketed item of the text, in two passes (quantity form,
-  // then plain names).
+  // then plain names; a bracket of the quantity form is never read again as one whole name).
   static void ParseItemGains(const std::string& text, EventResult& result);
-  // The item names a result text really grants, in the order ParseItemGains finds them: the whole
-  // inside of a quantity form ("野莓×3"), which the plain pass reads as a name too, is left out.
+  // The item names a result text really grants, in the order ParseItemGains finds them.
   static std::vector<std::string> GrantedItemNames(const std::string& text);
+  // The result text as the player reads it: a bracketed quantity is written "[骨头 x2]", as every
+  // other line of the game writes an item with its count.
+  static std::string ShownText(const std::string& text);
   // The enemy a battle text names: the first bracketed text, else the words before "扑来" back
   // to the nearest comma; nothing when neither is there.
   static std::optional<std::string> ExtractEnemyName(const std::string& text);
