@@ -148,6 +148,35 @@ TEST_F(PassiveStepTest, BattleStartPassivesPutTheirStatusesAndLines) {
   }
 }
 
+// Wrath raises health to at most the maximum plus one battle's gain: the extra left by the last
+// battle is topped up, never piled on, and health already past that ceiling is not cut.
+TEST_F(PassiveStepTest, WrathNeverRaisesHealthPastOneBattlesGain) {
+  struct Case {
+    int hpBefore;
+    int hpAfter;
+    const char* line;
+  } cases[] = {
+      {100, 110, "暴怒：全属性+10%，生命临时增加10点，获得愤怒状态"},
+      {106, 110, "暴怒：全属性+10%，生命临时增加4点，获得愤怒状态"},
+      {110, 110, "暴怒：全属性+10%，生命临时增加0点，获得愤怒状态"},
+      {208, 208, "暴怒：全属性+10%，生命临时增加0点，获得愤怒状态"},
+      {40, 50, "暴怒：全属性+10%，生命临时增加10点，获得愤怒状态"},
+  };
+  ASSERT_FLOAT_EQ(E(50011, 1), 0.1f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hpBefore);
+    bm->playerPassives->clear();
+    bm->playerStatuses.clear();
+    log.Clear();
+    player.playerhp = c.hpBefore;
+    Own(50011);
+    bm->ApplyBattleStartPassives();
+    EXPECT_EQ(player.playerhp, c.hpAfter);
+    EXPECT_EQ(player.playermaxhp, 100);
+    EXPECT_TRUE(Logged(c.line));
+  }
+}
+
 TEST_F(PassiveStepTest, ModestyDoesNothingAgainstAStrongerEnemy) {
   Own(50019);
   bm->ApplyBattleStartPassives();

@@ -230,6 +230,17 @@ TEST_F(PlayerAttributesTest, HealthPastTheMaximumIsNotCutByAHealOrALevelUp) {
   EXPECT_EQ(p.playerhp, 0);
 }
 
+// The drain at no sanity takes its share from the current health, the extra first: 212 of 100 loses
+// 3, not the whole extra at once.
+TEST_F(PlayerAttributesTest, SanityLossAtZeroTakesFromHealthPastTheMaximum) {
+  playerattributes p = Fixed();
+  p.playerhp = 212;  // maximum 100
+  p.playersan = 0;
+  p.ModifySan(-3);
+  EXPECT_EQ(p.playerhp, 209);
+  EXPECT_EQ(game::Information::Instance()->GetAllMessages(), "精神值已达极限，生命值减少3点！");
+}
+
 TEST_F(PlayerAttributesTest, LevelUpRestoresFromTheNewMaximaTruncating) {
   playerattributes p = Fixed();
   p.playermaxhp = 101;

@@ -100,8 +100,13 @@ void BattleManager::ApplyBattleStartPassives() {
       }
       case 50011: {  // wrath
         AddStatusToTarget(Combatant(player), Buff("暴怒加成", -1, v.e, v.e, v.e));
-        const int added = Round(v.e * static_cast<float>(player->playermaxhp));
-        player->playerhp = engine::SatAdd(player->playerhp, added);  // straight into the record: may pass the maximum
+        // Straight into the record and past the maximum, but never more than one battle's gain past
+        // it: what is left over from the last battle is topped up, not piled on.
+        const int gain = Round(v.e * static_cast<float>(player->playermaxhp));
+        const int ceiling = engine::SatAdd(player->playermaxhp, std::max(gain, 0));
+        const int before = player->playerhp;
+        if (before < ceiling) player->playerhp = std::min(engine::SatAdd(before, gain), ceiling);
+        const int added = player->playerhp - before;
         if (auto anger = StatusManager::GetStatusCopy("愤怒")) AddStatusToTarget(Combatant(player), anger);
         AddBattleInfo("暴怒：全属性+" + engine::FormatF0(v.e * 100) + "%，生命临时增加" + std::to_string(added) +
                       "点，获得愤怒状态");

@@ -199,7 +199,8 @@ void playerattributes::ModifySan(int amount) {
   playersan = 0;
   int damage = engine::RoundToInt(-static_cast<float>(amount) * static_cast<float>(playermaxhp) / 100.0f);
   const int before = playerhp;
-  playerhp = ClampAdd(playerhp, -damage, playermaxhp);
+  // Taken from the current health, the extra that 暴怒 left past the maximum first.
+  playerhp = ClampAdd(playerhp, -damage, std::max(playermaxhp, playerhp));
   // The line tells the health really lost: none is told when there was none left to lose.
   const int lost = before - playerhp;
   if (lost > 0)
