@@ -40,6 +40,9 @@ void BuildDifficultySelectionScene() {
 
   GameObject* tip = ui::Panel(background, "TipPanel", {610, 800, 700, 110}, Color::Rgb(0x22262E, 0.94f));
   ui::Label(tip, "TipText", {20, 10, 660, 90}, "该纪元尚未开放，敬请期待", 34, HAlign::Center)->color = kAccent;
+  // Hidden until a closed era is chosen. The difficulty that hides it when it is made may be older
+  // than the page (the load button makes one), so the page hides its own tip.
+  tip->SetActive(false);
   Ref<GameObject> tipRef(tip);
 
   EraColumn(background, "LifeButton", 170, "生命纪元", "万物初生的时代", tipRef, &game::difficulty::life);

@@ -29,16 +29,17 @@ ExplorationUi AddExplorationUi(engine::GameObject* canvas) {
   ui.exploration = engine::ui::Node(canvas, "ExplorationModule", {0, 0, 0, 0})->AddComponent<game::ExplorationModule>();
   ui.gathering = engine::ui::Node(canvas, "GatherModule", {0, 0, 0, 0})->AddComponent<game::GatherModule>();
 
-  // Event panel: the event text (two lines at most) above its two choices, over the clock.
-  engine::GameObject* eventPanel = engine::ui::Panel(canvas, "EventPanel", kClockArea, kOverPage);
+  // Event panel: the event text (two lines at most) above its two choices, in place of the action
+  // buttons.
+  engine::GameObject* eventPanel = engine::ui::Panel(canvas, "EventPanel", kActionArea, kOverPage);
   engine::Text* description =
-      engine::ui::Label(eventPanel, "EventDescriptionText", {32, 12, 1224, 96}, "", 30, engine::HAlign::Left);
-  engine::GameObject* eventButtons = engine::ui::Node(eventPanel, "EventButtonsPanel", {32, 116, 1224, 84});
-  engine::Button* option1 = engine::ui::MakeButton(eventButtons, "EventOption1Button", {0, 0, 600, 84}, "选项一");
-  engine::Button* option2 = engine::ui::MakeButton(eventButtons, "EventOption2Button", {624, 0, 600, 84}, "选项二");
+      engine::ui::Label(eventPanel, "EventDescriptionText", {32, 10, 1224, 104}, "", 30, engine::HAlign::Left);
+  engine::GameObject* eventButtons = engine::ui::Node(eventPanel, "EventButtonsPanel", {32, 124, 1224, 88});
+  engine::Button* option1 = engine::ui::MakeButton(eventButtons, "EventOption1Button", {0, 0, 600, 88}, "选项一");
+  engine::Button* option2 = engine::ui::MakeButton(eventButtons, "EventOption2Button", {624, 0, 600, 88}, "选项二");
 
-  // Encounter: fight or try to get away, over the clock as well.
-  engine::GameObject* battlePanel = engine::ui::Panel(canvas, "BattleButtonsPanel", kClockArea, kOverPage);
+  // Encounter: fight or try to get away, there as well.
+  engine::GameObject* battlePanel = engine::ui::Panel(canvas, "BattleButtonsPanel", kActionArea, kOverPage);
   engine::Button* battle = engine::ui::MakeButton(battlePanel, "BattleButton", {284, 58, 340, 100}, "战斗");
   engine::Button* escape = engine::ui::MakeButton(battlePanel, "EscapeButton", {664, 58, 340, 100}, "逃跑");
   battle->AddListener(OnSharedBattleButton);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/Ref.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Ui.h"
 #include "game/archive/GameUIButtons.h"
 #include "game/home/Functionalarea.h"
@@ -28,7 +29,7 @@ HomeActionsUi AddHomeActionsUi(engine::GameObject* buttonArea) {
   HomeActionsUi ui;
   engine::GameObject* owner = engine::ui::Node(nullptr, "Functionalarea", {0, 0, 0, 0});
   game::Functionalarea* actions = owner->AddComponent<game::Functionalarea>();
-  game::GameUIButtons* saveButtons = owner->AddComponent<game::GameUIButtons>();
+  owner->AddComponent<game::GameUIButtons>();
   ui.actions = actions;
 
   // Two rows of four: the actions of the place above, the pages and the menu below.
@@ -55,15 +56,33 @@ HomeActionsUi AddHomeActionsUi(engine::GameObject* buttonArea) {
   engine::GameObject* menu = engine::ui::Panel(nullptr, "MenuPanel", {24, 240, 560, 600}, kOverPage);
   engine::ui::Label(menu, "MenuTitle", {0, 28, 560, 60}, "菜单", 40, engine::HAlign::Center)->color = kAccent;
   constexpr float kMenuX = 80, kMenuWidth = 400, kMenuHeight = 90;
-  Wire(engine::ui::MakeButton(menu, "SaveButton", {kMenuX, 120, kMenuWidth, kMenuHeight}, "保存游戏"), saveButtons,
-       &game::GameUIButtons::OnSaveGameClick);
-  Wire(engine::ui::MakeButton(menu, "MenuLoadButton", {kMenuX, 230, kMenuWidth, kMenuHeight}, "读取存档"), saveButtons,
-       &game::GameUIButtons::OnLoadGameClick);
+  Wire(engine::ui::MakeButton(menu, "SaveButton", {kMenuX, 120, kMenuWidth, kMenuHeight}, "保存游戏"), actions,
+       &game::Functionalarea::SaveGame);
+  Wire(engine::ui::MakeButton(menu, "MenuLoadButton", {kMenuX, 230, kMenuWidth, kMenuHeight}, "读取存档"), actions,
+       &game::Functionalarea::AskLoadGame);
   Wire(engine::ui::MakeButton(menu, "ExitButton", {kMenuX, 340, kMenuWidth, kMenuHeight}, "返回主菜单"), actions,
-       &game::Functionalarea::ExitGame);
+       &game::Functionalarea::AskExitToMenu);
   Wire(engine::ui::MakeButton(menu, "ResumeButton", {kMenuX, 470, kMenuWidth, kMenuHeight}, "继续游戏"), actions,
        &game::Functionalarea::OpenMenu);
+
+  // Asked over the menu before a load or the exit drops what was not saved.
+  engine::GameObject* confirm = engine::ui::Panel(nullptr, "MenuConfirmPanel", {24, 240, 560, 600}, kOverPage);
+  engine::Text* question = engine::ui::Label(confirm, "MenuConfirmText", {36, 28, 488, 300}, "", 30);
+  question->wrap = true;
+  engine::Button* saveFirst =
+      engine::ui::MakeButton(confirm, "SaveThenExitButton", {kMenuX, 340, kMenuWidth, 72}, "保存并返回", 30);
+  engine::Button* goAhead = engine::ui::MakeButton(confirm, "MenuConfirmButton", {kMenuX, 424, kMenuWidth, 72}, "", 30);
+  Wire(saveFirst, actions, &game::Functionalarea::SaveThenExit);
+  Wire(goAhead, actions, &game::Functionalarea::ConfirmPending);
+  Wire(engine::ui::MakeButton(confirm, "MenuCancelButton", {kMenuX, 508, kMenuWidth, 72}, "取消", 30), actions,
+       &game::Functionalarea::CancelPending);
+  actions->confirmPanel = confirm;
+  actions->confirmText = question;
+  actions->saveFirstButton = saveFirst->gameObject();
+  actions->confirmButtonLabel = goAhead->gameObject()->GetComponentInChildren<engine::Text>(true);
+  confirm->SetActive(false);
   actions->menu = menu;
+  menu->AddComponent<engine::CanvasGroup>();  // gated while the question above it is asked
   menu->SetActive(false);
   return ui;
 }

@@ -19,7 +19,9 @@ struct HomeActionsUi {
 // Adds the eight action buttons ("ExploreButton", "GatherButton", "RestButton", "MapButton",
 // "BackpackButton", "SkillsButton", "PersonalButton", "MenuButton") in two rows of four under
 // buttonArea, and the in-game menu ("MenuPanel" with "SaveButton", "MenuLoadButton",
-// "ExitButton" and "ResumeButton") as a new root drawn above what the scene made before it.
+// "ExitButton" and "ResumeButton") as a new root drawn above what the scene made before it, and
+// above it the question a load or the exit asks first ("MenuConfirmPanel" with
+// "MenuConfirmText", "SaveThenExitButton", "MenuConfirmButton" and "MenuCancelButton").
 HomeActionsUi AddHomeActionsUi(engine::GameObject* buttonArea);
 
 }  // namespace scenes

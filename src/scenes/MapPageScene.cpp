@@ -85,12 +85,16 @@ void BuildMapPageScene() {
   travel->resourceWarningPanel = Tip("ResourceWarningPanel", "饥饿值或精神值不足，无法出发！");
 
   // The confirmation of a move, above everything else.
-  engine::GameObject* window = engine::ui::Panel(nullptr, "ConfirmationWindow", {560, 300, 800, 400}, kOverPage);
+  // The question, then what the way costs and what it needs.
+  engine::GameObject* window = engine::ui::Panel(nullptr, "ConfirmationWindow", {460, 280, 1000, 460}, kOverPage);
   engine::Text* question =
-      engine::ui::Label(window, "LocationinformationText", {40, 40, 720, 180}, "", 36, engine::HAlign::Center);
+      engine::ui::Label(window, "LocationinformationText", {40, 32, 920, 120}, "", 36, engine::HAlign::Center);
   question->valign = engine::VAlign::Middle;
-  engine::Button* confirm = engine::ui::MakeButton(window, "ConfirmButton", {60, 260, 300, 100}, "确定");
-  engine::Button* cancel = engine::ui::MakeButton(window, "CancelButton", {440, 260, 300, 100}, "取消");
+  engine::Text* cost = engine::ui::Label(window, "TravelCostText", {40, 160, 920, 120}, "", 28, engine::HAlign::Center);
+  cost->valign = engine::VAlign::Middle;
+  cost->color = kDim;
+  engine::Button* confirm = engine::ui::MakeButton(window, "ConfirmButton", {160, 320, 300, 100}, "确定");
+  engine::Button* cancel = engine::ui::MakeButton(window, "CancelButton", {540, 320, 300, 100}, "取消");
   engine::Ref<game::Switchposition> travelRef = travel;
   confirm->AddListener([travelRef] {
     if (auto* t = travelRef.get()) t->Confirmtogo();
@@ -100,6 +104,7 @@ void BuildMapPageScene() {
   });
   travel->ConfirmationWindow = window;
   travel->LocationinformationText = question;
+  travel->travelCostText = cost;
 
   AddBackButton(nullptr);
 }

@@ -2,6 +2,7 @@
 #include "game/core/Information.h"
 #include "game/core/running.h"
 #include "game/core/sceneont.h"
+#include "game/home/ExplorationModule.h"
 #include "game/passive/PassiveManager.h"
 #include "game/personal/TitleManager.h"
 #include "scenes/ExplorationUi.h"
@@ -73,7 +74,7 @@ void BuildMessageLog() {
 
 // The panel of the home page's eight action buttons; returns the area that holds them.
 engine::GameObject* BuildActionArea() {
-  engine::GameObject* panel = engine::ui::Panel(nullptr, "ActionPanel", {608, 832, 1288, 224}, kPanel);
+  engine::GameObject* panel = engine::ui::Panel(nullptr, "ActionPanel", kActionArea, kPanel);
   return engine::ui::Node(panel, "ActionButtons", {20, 16, 1248, 192});
 }
 
@@ -85,9 +86,11 @@ void BuildSampleScene() {
   BuildClockPanel();
   BuildMessageLog();
   engine::GameObject* actionButtons = BuildActionArea();
-  // Exploring and gathering with their event panel and encounter buttons; then the action buttons
-  // and the menu, which is drawn above everything else.
+  // Exploring and gathering with their event panel and encounter buttons, which stand in place of
+  // the action buttons while shown; then the action buttons and the menu, which is drawn above
+  // everything else.
   ExplorationUi exploration = AddExplorationUi(nullptr);
+  exploration.exploration->actionButtons = actionButtons;
   HomeActionsUi actions = AddHomeActionsUi(actionButtons);
   BindExploreButton(actions.exploreButton, exploration);
   BindGatherButton(actions.gatherButton, exploration);

@@ -47,9 +47,30 @@ TEST_P(OverPagePanel, IsOpaqueAndLeavesTheLogInSight) {
 const char* kHome = "scene SampleScene\nframes 2";
 const char* kBattle = "enemy 林地毒蛛\nscene Battle Page\nwait 3";
 
+// The event panel and the encounter buttons stand where the action buttons were: the clock, the
+// character's column and the log all stay in sight while the player chooses.
+using HomeChoices = testsupport::RunnerTest<>;
+
+TEST_F(HomeChoices, LeaveTheClockTheColumnAndTheLogInSight) {
+  ASSERT_NO_FATAL_FAILURE(Run("scene SampleScene\nframes 2"));
+  for (const char* panelName : {"EventPanel", "BattleButtonsPanel"}) {
+    engine::GameObject* panel = engine::SceneManager::Find(panelName, true);
+    ASSERT_NE(panel, nullptr) << panelName;
+    engine::Rect p = engine::WorldRectOf(panel);
+    for (const char* keptName : {"ClockPanel", "StatsPanel", "MessagePanel"}) {
+      engine::GameObject* kept = engine::SceneManager::Find(keptName);
+      ASSERT_NE(kept, nullptr) << keptName;
+      engine::Rect k = engine::WorldRectOf(kept);
+      bool overlap = p.x < k.x + k.w && k.x < p.x + p.w && p.y < k.y + k.h && k.y < p.y + p.h;
+      EXPECT_FALSE(overlap) << panelName << " covers " << keptName;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Panels, OverPagePanel,
     ::testing::Values(PanelCase{"Menu", kHome, "MenuPanel", "MessageScroll"},
+                      PanelCase{"MenuQuestion", kHome, "MenuConfirmPanel", "MessageScroll"},
                       PanelCase{"EventPanel", kHome, "EventPanel", "MessageScroll"},
                       PanelCase{"EncounterPanel", kHome, "BattleButtonsPanel", "MessageScroll"},
                       PanelCase{"PotionPanel", kBattle, "PotionPanel", "BattleInfoScrollView"},

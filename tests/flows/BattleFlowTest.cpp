@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "flows/BattleFlowFixture.h"
+#include "game/core/Information.h"
 
 namespace {
 
@@ -39,6 +42,13 @@ TEST_F(BattleFlowTest, AWinPaysTheRewardsLowersTheLevelAndGoesHome) {
   EXPECT_EQ(player->playerexp, engine::RoundToInt(0.1f * enemyMaxHp));
   Ok("wait 2.2");
   Ok("expect-scene SampleScene");
+  // Back home the log says how it ended and what the battle-end report gave.
+  const std::string home = game::Information::Instance()->GetAllMessages();
+  const std::string newest = home.substr(home.rfind('\n') + 1);
+  EXPECT_EQ(newest, "战斗胜利！击败了灰背狼，获得 " + std::to_string(engine::RoundToInt(0.1f * enemyMaxHp)) +
+                        " 点经验、" + std::to_string(std::max(1, engine::RoundToInt(0.01f * enemyMaxHp))) +
+                        " 个技能点。")
+      << home;
 }
 
 TEST_F(BattleFlowTest, ADefeatByTheEnemysHitReachesTheEndScreen) {
@@ -57,6 +67,15 @@ TEST_F(BattleFlowTest, ADefeatByTheEnemysHitReachesTheEndScreen) {
   Ok("expect-scene Battle Page");
   Ok("wait 2.2");
   Ok("expect-scene End screen");
+  // The end screen names the killing lines under its two texts: the wolf's turn to the fall.
+  Ok("expect-text Title 你倒下了");
+  Ok("expect-text EndText 这段旅程到此结束");
+  engine::GameObject* cause = engine::SceneManager::Find("EndCauseText");
+  ASSERT_NE(cause, nullptr);
+  const std::string shown = cause->GetComponent<engine::Text>()->text();
+  EXPECT_EQ(shown.find("【灰背狼的回合】"), 0u) << shown;
+  EXPECT_NE(shown.find("点伤害"), std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(shown.rfind('\n') + 1), "你被击败了...游戏结束") << shown;
 }
 
 TEST_F(BattleFlowTest, AFlightReturnsHomeWithoutRewards) {
@@ -68,6 +87,8 @@ TEST_F(BattleFlowTest, AFlightReturnsHomeWithoutRewards) {
   Ok("expect-scene SampleScene");
   EXPECT_EQ(player->playerlevel, 3);
   EXPECT_EQ(player->playerexp, 0);
+  const std::string home = game::Information::Instance()->GetAllMessages();
+  EXPECT_EQ(home.substr(home.rfind('\n') + 1), "逃离成功！你摆脱了灰背狼。") << home;
 }
 
 TEST_F(BattleFlowTest, TheEnemyCommandNamesOnlyEnemiesOfTheTable) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "flows/BattleFlowFixture.h"
+#include "game/battle/BattlePotionUIManager.h"
 
 namespace {
 
@@ -92,6 +93,43 @@ TEST_F(BattleItemsFlowTest, APotionIsDrunkInThePlayersTurnOnlyAndOncePerTurn) {
   Ok("click PotionButton_90126_生命药剂");
   Ok("click UsePotionButton");
   EXPECT_EQ(ItemStorage::Instance()->GetItemCount(90126), 1);
+}
+
+// The potion button shows what it can do: after this turn's potion and with none left it is off
+// and its label says why; the back key closes the open list.
+TEST_F(BattleItemsFlowTest, ThePotionButtonSaysWhyItIsOffAndEscapeClosesTheList) {
+  Give(90126, 1);
+  player->playerspd = 999;  // the player acts first
+  Ok("scene Battle Page");
+  game::BattleManager* bm = Controller();
+  ASSERT_NE(bm, nullptr);
+  ASSERT_TRUE(StepUntil([bm] { return bm->isPlayerTurn && bm->isWaitingForAction; }, 5));
+  Ok("expect-text PotionMainButton 药剂");
+  Ok("click PotionMainButton");
+  EXPECT_TRUE(engine::SceneManager::Find("PotionPanel")->activeInHierarchy());
+  Ok("key Escape");
+  EXPECT_FALSE(engine::SceneManager::Find("PotionPanel", true)->activeInHierarchy());
+  Ok("expect-scene Battle Page");
+
+  Ok("click PotionMainButton");
+  Ok("click PotionButton_90126_生命药剂");
+  Ok("click UsePotionButton");
+  Ok("frames 1");
+  Ok("expect-text PotionMainButton 药剂（本回合已用）");
+  EXPECT_FALSE(runner->Execute("click PotionMainButton").ok);
+
+  // The next turn: no potion is left, so the button stays off and says so.
+  Ok("click SkillButton_撞击");
+  ASSERT_TRUE(StepUntil([bm] { return bm->currentRound == 2 && bm->isPlayerTurn && bm->isWaitingForAction; }, 10));
+  Ok("frames 1");
+  Ok("expect-text PotionMainButton 药剂（没有药剂）");
+  EXPECT_FALSE(runner->Execute("click PotionMainButton").ok);
+  // Asked all the same (a tap that came in just before), the panel stays shut and the log says why.
+  auto* panel = engine::SceneManager::FindObjectOfType<game::BattlePotionUIManager>(true);
+  ASSERT_NE(panel, nullptr);
+  panel->TogglePotionPanel();
+  EXPECT_FALSE(panel->isPanelOpen);
+  EXPECT_TRUE(Has(BattleLog(), "背包里没有药剂！")) << BattleLog();
 }
 
 }  // namespace

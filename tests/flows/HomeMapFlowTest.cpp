@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "app/headless/EventSystem.h"
@@ -58,6 +57,11 @@ class HomeMapFlowTest : public testing_state::StateTest {
     engine::GameObject* object = engine::SceneManager::Find(name, true);
     return object && object->activeInHierarchy();
   }
+  static std::string Shown(const char* name) {
+    engine::GameObject* object = engine::SceneManager::Find(name, true);
+    auto* text = object ? object->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text() : "<no text " + std::string(name) + ">";
+  }
   static bool LogHas(const std::string& text) {
     return game::Information::Instance()->GetAllMessages().find(text) != std::string::npos;
   }
@@ -78,6 +82,7 @@ class HomeMapFlowTest : public testing_state::StateTest {
     Run("click MenuButton");
     Run("click SaveButton");
     Run("click MenuLoadButton");
+    Run("click MenuConfirmButton");
     Run("frames 1");
     Run("expect-scene SampleScene");
   }
@@ -110,8 +115,9 @@ TEST_F(HomeMapFlowTest, RestTakesAnHourAndHealsATenth) {
   // Two drains of 2 or 3 on the way, and the rest's own 3.
   EXPECT_GE(Player().playerres, 100 - 6 - 3);
   EXPECT_LE(Player().playerres, 100 - 4 - 3);
-  EXPECT_TRUE(LogHas("休息了一小时，回复了 10 生命值、 ")) << game::Information::Instance()->GetAllMessages();
-  EXPECT_TRUE(LogHas("消耗了 3 点饥饿值"));
+  EXPECT_TRUE(LogHas("休息了一小时，回复了 10 生命值、" + std::to_string(Player().playervit) + " 体力，消耗了 " +
+                     std::to_string(100 - Player().playerres) + " 点饥饿值"))
+      << game::Information::Instance()->GetAllMessages();
 
   Player().playerres = 2;
   before = Minutes();
@@ -126,10 +132,11 @@ TEST_F(HomeMapFlowTest, RestAtFullHealthClaimsNoRecovery) {
   p.playervit = p.playermaxvit;
   p.playermny = p.playermaxmny;
   Run("click RestButton");
-  // Only the sanity the hour's drains took comes back; nothing else is named.
+  // The sanity the hour's drains took comes back, so nothing but the hunger of the hour is named.
   const std::string log = game::Information::Instance()->GetAllMessages();
   const std::string line = log.substr(log.rfind('\n') + 1);
-  EXPECT_TRUE(std::regex_match(line, std::regex("休息了一小时，回复了 [1-6] 精神值，消耗了 3 点饥饿值"))) << line;
+  EXPECT_EQ(line, "休息了一小时，消耗了 " + std::to_string(100 - p.playerres) + " 点饥饿值");
+  EXPECT_GE(100 - p.playerres, 7);
   EXPECT_EQ(p.playerhp, p.playermaxhp);
 }
 
@@ -173,6 +180,7 @@ TEST_F(HomeMapFlowTest, TheMenuSavesLoadsAndExitsToTheStartMenu) {
   Player().playerhp = 7;
 
   Run("click MenuLoadButton");
+  Run("click MenuConfirmButton");
   Run("frames 1");
   Run("expect-scene SampleScene");
   EXPECT_EQ(Player().playerhp, 50);
@@ -182,12 +190,56 @@ TEST_F(HomeMapFlowTest, TheMenuSavesLoadsAndExitsToTheStartMenu) {
 
   Run("click MenuButton");
   Run("click ExitButton");
+  Run("click MenuConfirmButton");
   Run("frames 1");
   Run("expect-scene Start interface");
   EXPECT_EQ(engine::Time::timeScale(), 1);
   EXPECT_EQ(game::running::Existing(), nullptr);
   EXPECT_EQ(game::PassiveManager::Instance(), nullptr);
   EXPECT_TRUE(engine::Storage::Exists(game::GameSaveManager::SAVE_FILE_NAME));
+}
+
+// The menu's load and exit ask first and name what they drop; Escape closes the question before
+// the menu, and the exit can save first.
+TEST_F(HomeMapFlowTest, LoadAndExitAskFirstNamingWhatIsLost) {
+  Run("click MenuButton");
+  // No save at all: the load only says so, nothing is asked.
+  Run("click MenuLoadButton");
+  EXPECT_FALSE(Active("MenuConfirmPanel"));
+  Run("expect-scene SampleScene");
+  Run("click ExitButton");
+  EXPECT_TRUE(Active("MenuConfirmPanel"));
+  EXPECT_EQ(Shown("MenuConfirmText"), "返回主菜单？\n本局还没有保存过：从开局到现在的全部进度都将丢失。");
+  EXPECT_TRUE(Active("SaveThenExitButton"));
+  Run("expect-text MenuConfirmButton 不保存返回");
+  Run("key Escape");
+  EXPECT_FALSE(Active("MenuConfirmPanel"));
+  EXPECT_TRUE(Active("MenuPanel")) << "Escape closes the question first";
+  Run("click SaveButton");
+  Run("key Escape");
+
+  // Twenty game minutes after the save.
+  for (int i = 0; i < 20; ++i) game::sceneont::Instance()->TimeChange();
+  Player().playerhp = 7;
+  Run("click MenuButton");
+  Run("click MenuLoadButton");
+  EXPECT_EQ(Shown("MenuConfirmText"), "读取存档？\n上次保存之后的 20 分钟（游戏时间）的进度都将丢失。");
+  EXPECT_FALSE(Active("SaveThenExitButton"));
+  Run("click MenuCancelButton");
+  EXPECT_FALSE(Active("MenuConfirmPanel"));
+  EXPECT_EQ(Player().playerhp, 7) << "a cancelled load changes nothing";
+  for (int i = 0; i < 75; ++i) game::sceneont::Instance()->TimeChange();
+  Run("click ExitButton");
+  EXPECT_EQ(Shown("MenuConfirmText"), "返回主菜单？\n上次保存之后的 1 小时 35 分钟（游戏时间）的进度都将丢失。");
+
+  // Save and leave: the save then holds the health of now.
+  Run("click SaveThenExitButton");
+  Run("frames 1");
+  Run("expect-scene Start interface");
+  ASSERT_TRUE(game::GameSaveManager::Instance()->LoadGame());
+  EXPECT_EQ(Player().playerhp, 7);
+  EXPECT_TRUE(game::sceneont::Instance()->HasSaveMark());
+  EXPECT_EQ(game::sceneont::Instance()->MinutesSinceSave(), 0);
 }
 
 TEST_F(HomeMapFlowTest, TravelWithinTheRegionTakesAnHour) {
@@ -197,7 +249,11 @@ TEST_F(HomeMapFlowTest, TravelWithinTheRegionTakesAnHour) {
   EXPECT_EQ(Minutes() - before, 60);
   Run("expect-text location 所在地：维瑟瑞亚中部");
   Run("expect-text environment 环境：翠风草原");
-  EXPECT_TRUE(LogHas("前往翠风草原环境，消耗1小时"));
+  // The arrival line names the way's toll: hunger and sanity from 100 each before the move.
+  EXPECT_TRUE(LogHas("前往翠风草原，消耗1小时，途中消耗了 " + std::to_string(100 - Player().playerres) + " 点饥饿值、" +
+                     std::to_string(100 - Player().playersan) + " 点精神值"))
+      << game::Information::Instance()->GetAllMessages();
+  EXPECT_FALSE(LogHas("环境，消耗"));
 }
 
 TEST_F(HomeMapFlowTest, TravelToANeighbourTakesTwelveHoursAndDrainsOnTheWay) {
@@ -207,7 +263,9 @@ TEST_F(HomeMapFlowTest, TravelToANeighbourTakesTwelveHoursAndDrainsOnTheWay) {
   EXPECT_EQ(Minutes() - before, 720);
   Run("expect-text location 所在地：维瑟瑞亚北部");
   Run("expect-text environment 环境：北境松林");
-  EXPECT_TRUE(LogHas("前往维瑟瑞亚北部，消耗12小时"));
+  EXPECT_TRUE(LogHas("前往维瑟瑞亚北部，消耗12小时，途中消耗了 " + std::to_string(100 - Player().playerres) +
+                     " 点饥饿值、" + std::to_string(100 - Player().playersan) + " 点精神值"))
+      << game::Information::Instance()->GetAllMessages();
   // 24 drains of 2 or 3 hunger and 1 to 3 sanity.
   EXPECT_LE(Player().playerres, 100 - 48);
   EXPECT_GE(Player().playerres, 100 - 72);
@@ -232,11 +290,64 @@ TEST_F(HomeMapFlowTest, ARegionWithoutALinkAndTooLittleHungerAreRefused) {
   Run("expect-scene Map Page");
   EXPECT_TRUE(Active("ResourceWarningPanel"));
   EXPECT_EQ(Minutes(), before);
+  // The tip fades; the log keeps the reason.
+  EXPECT_TRUE(LogHas("饥饿值或精神值不足，无法出发！需要两者都不低于70，现有饥饿值69、精神值100。"))
+      << game::Information::Instance()->GetAllMessages();
+  EXPECT_TRUE(LogHas("无法从维瑟瑞亚中部直接前往索拉瑞斯！"));
   // Cancel closes the question and goes nowhere.
   Run("click AreaButton_北境松林");
   Run("click CancelButton");
   EXPECT_FALSE(Active("ConfirmationWindow"));
   Run("expect-scene Map Page");
+}
+
+// The question names what the way costs and what it needs; the back key closes it before it
+// leaves the page.
+TEST_F(HomeMapFlowTest, TheConfirmationNamesTheCostAndTheBackKeyClosesItFirst) {
+  Player().playerres = 79;
+  Player().playersan = 71;
+  ChooseDestination("维瑟瑞亚北部", "北境松林");
+  EXPECT_EQ(
+      Shown("TravelCostText"),
+      "路程12小时，途中饥饿值减少48~72、精神值减少24~72\n出发需要饥饿值和精神值都不低于70（现有饥饿值79、精神值71）");
+  Run("key Escape");
+  Run("expect-scene Map Page");
+  EXPECT_FALSE(Active("ConfirmationWindow"));
+  EXPECT_EQ(game::sceneont::Instance()->Location, "维瑟瑞亚中部");
+
+  Run("click RegionButton_维瑟瑞亚中部");
+  Run("click AreaButton_翠风草原");
+  Run("frames 1");
+  EXPECT_EQ(Shown("TravelCostText"),
+            "路程1小时，途中饥饿值减少4~6、精神值减少2~6\n出发需要饥饿值和精神值都不低于15（现有饥饿值79、精神值71）");
+  Player().isHungerLocked = true;
+  Run("frames 1");
+  EXPECT_EQ(Shown("TravelCostText"),
+            "路程1小时，途中饥饿值不减（饥饿锁定）、精神值减少2~"
+            "6\n出发需要饥饿值和精神值都不低于15（现有饥饿值79、精神值71）");
+  Player().isHungerLocked = false;
+  Run("key Escape");
+  Run("expect-scene Map Page");
+  Run("key Escape");
+  Run("frames 1");
+  Run("expect-scene SampleScene");
+}
+
+// At the lowest meters a move allows, the arrival line names exactly what the way took.
+TEST_F(HomeMapFlowTest, AJourneyAtLowMetersNamesEveryMeterItTook) {
+  Player().playerres = 15;
+  Player().playersan = 15;
+  Player().playerhp = 100;
+  Travel("维瑟瑞亚中部", "翠风草原");
+  Run("expect-scene SampleScene");
+  const int hungerLost = 15 - Player().playerres;
+  const int sanityLost = 15 - Player().playersan;
+  EXPECT_TRUE(LogHas("前往翠风草原，消耗1小时，途中消耗了 " + std::to_string(hungerLost) + " 点饥饿值、" +
+                     std::to_string(sanityLost) + " 点精神值"))
+      << game::Information::Instance()->GetAllMessages();
+
+  EXPECT_EQ(Player().playerhp, 100);
+  EXPECT_FALSE(LogHas("点生命值")) << "health the way did not take is not named";
 }
 
 TEST_F(HomeMapFlowTest, DyingOnTheWayEndsTheRun) {
@@ -248,6 +359,21 @@ TEST_F(HomeMapFlowTest, DyingOnTheWayEndsTheRun) {
   EXPECT_EQ(game::sceneont::Instance()->Environment, "溪谷密林");
   EXPECT_TRUE(LogHas("你在旅途中倒下了...游戏结束"));
   EXPECT_FALSE(LogHas("你倒下了...游戏结束")) << "the run ends once";
+}
+
+// A death by hunger: the exploring that costs the last health names its toll on the end screen.
+TEST_F(HomeMapFlowTest, ADeathByHungerShowsItsCauseOnTheEndScreen) {
+  Player().playerres = 0;
+  Player().playerhp = 1;
+  Player().playervit = Player().playermaxvit;
+  Run("click ExploreButton");
+  Run("frames 2");
+  Run("expect-scene End screen");
+  const std::string cause = Shown("EndCauseText");
+  EXPECT_TRUE(cause.find("由于饥饿值不足，你损失了 1 点生命值！\n你倒下了...") != std::string::npos) << cause;
+  EXPECT_EQ(cause.substr(cause.rfind('\n') + 1), "你倒下了...") << cause;
+  // Lines from before the fatal moment are not part of it.
+  EXPECT_EQ(cause.find("游戏已保存"), std::string::npos) << cause;
 }
 
 TEST_F(HomeMapFlowTest, FromASaveWithoutSanityWaitingAtHomeEndsTheRun) {
@@ -264,6 +390,10 @@ TEST_F(HomeMapFlowTest, FromASaveWithoutSanityWaitingAtHomeEndsTheRun) {
   EXPECT_EQ(Player().playerhp, 0);
   EXPECT_TRUE(LogHas("精神值已达极限，生命值减少1点！\n你倒下了...游戏结束"))
       << game::Information::Instance()->GetAllMessages();
+  // The end screen names the loss that ended the run under its two texts.
+  Run("expect-text Title 你倒下了");
+  Run("expect-text EndText 这段旅程到此结束");
+  EXPECT_EQ(Shown("EndCauseText"), "精神值已达极限，生命值减少1点！\n你倒下了...游戏结束");
   // The clock keeps running on the end screen; the run does not end a second time.
   Run("wait 35");
   Run("expect-scene End screen");

@@ -51,6 +51,30 @@ TEST_F(StartFlow, StartOpensDifficultySelection) {
   EXPECT_EQ(app::RunHeadless(line, script, out, err), 0) << out.str() << err.str();
 }
 
+// On a fresh profile a load finds no save and makes the persistent difficulty on the title
+// screen; the era page opened after it still starts without its tip, which only a closed era shows.
+TEST_F(StartFlow, ALoadWithoutASaveLeavesTheEraPageWithoutItsTip) {
+  app::HeadlessRunner runner;
+  auto run = [&runner](const std::string& line) {
+    app::CommandResult result = runner.Execute(line);
+    ASSERT_TRUE(result.ok) << line << "\n" << result.output;
+  };
+  run("click LoginButton");
+  run("frames 2");
+  run("click LoadGameButton");
+  run("expect-text MessageText 没有找到存档。");
+  run("click StartButton");
+  run("expect-scene DifficultySelection");
+  run("wait 2");
+  engine::GameObject* tip = engine::SceneManager::Find("TipPanel", true);
+  ASSERT_NE(tip, nullptr);
+  EXPECT_FALSE(tip->activeInHierarchy()) << "the tip shows before any closed era was chosen";
+  run("click CivilizationButton");
+  EXPECT_TRUE(tip->activeInHierarchy());
+  run("wait 1.5");
+  EXPECT_FALSE(tip->activeInHierarchy());
+}
+
 // Escape is the back key of the era choice (to the title) and of the naming page (to the era
 // choice). Going back from the naming page drops the character and starting items made for it, so
 // naming again starts from a fresh run rather than a doubled one.

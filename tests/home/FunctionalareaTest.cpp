@@ -64,14 +64,15 @@ TEST_F(FunctionalareaTest, RestCostsItsShareOfHungerAndGivesBackWhatItDrew) {
     EXPECT_EQ(p.playermny, 18);
     EXPECT_EQ(p.playersan, 50 - 3 + 12);
     EXPECT_NE(game::Information::Instance()->GetAllMessages().find(
-                  "休息了一小时，回复了 12 生命值、 9 体力、 8 精神力、 12 精神值，消耗了 " + std::to_string(c.cost) +
+                  "休息了一小时，回复了 12 生命值、9 体力、8 精神力、9 精神值，消耗了 " + std::to_string(5 + c.cost) +
                   " 点饥饿值"),
               std::string::npos);
   }
 }
 
-// The hour's line names what the rest really gave back: a full meter gains nothing and is left out,
-// and hunger the hunger lock kept is not claimed as spent.
+// The hour's line names each meter's net change over the hour, the two drains included: a full
+// meter ends where it began and is left out, and hunger the hunger lock kept is not claimed as
+// spent.
 TEST_F(FunctionalareaTest, RestTellsOnlyWhatItReallyGaveBack) {
   struct Case {
     const char* name;
@@ -83,10 +84,10 @@ TEST_F(FunctionalareaTest, RestTellsOnlyWhatItReallyGaveBack) {
     const char* message;
   };
   const Case cases[] = {
-      {"all full", 0, 0, 0, 100, false, "休息了一小时，回复了 3 精神值，消耗了 3 点饥饿值"},
-      {"nearly full", 5, 2, 0, 50, false, "休息了一小时，回复了 5 生命值、 2 体力、 12 精神值，消耗了 3 点饥饿值"},
-      {"full under the lock", 0, 0, 0, 100, true, "休息了一小时，回复了 3 精神值"},
-      {"missing mental power under the lock", 0, 0, 30, 100, true, "休息了一小时，回复了 8 精神力、 3 精神值"},
+      {"all full", 0, 0, 0, 100, false, "休息了一小时，消耗了 8 点饥饿值"},
+      {"nearly full", 5, 2, 0, 50, false, "休息了一小时，回复了 5 生命值、2 体力、9 精神值，消耗了 8 点饥饿值"},
+      {"full under the lock", 0, 0, 0, 100, true, "休息了一小时"},
+      {"missing mental power under the lock", 0, 0, 30, 100, true, "休息了一小时，回复了 8 精神力"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,6 +112,41 @@ TEST_F(FunctionalareaTest, RestTellsOnlyWhatItReallyGaveBack) {
     EXPECT_EQ(game::Information::Instance()->GetAllMessages(), c.message);
   }
   Player().isHungerLocked = false;
+}
+
+// At no sanity the hour's drains cost health before the rest gives some back: the line names the
+// net of both, and a meter the hour left lower is named among what was used up.
+TEST_F(FunctionalareaTest, RestAtLowMetersNamesTheNetChangeOfEachMeter) {
+  game::sceneont::Instance()->TimeSpeed = 1e9f;
+  game::Information::Instance()->ClearMessages();
+  game::playerattributes& p = Player();
+  p.playermaxres = p.playerres = 100;
+  p.playermaxhp = 120;
+  p.playerhp = 60;
+  p.playermaxvit = p.playermaxmny = p.playermaxsan = 100;
+  p.playervit = p.playermny = 100;
+  p.playersan = 0;
+  // The drains take 1 and 2 sanity, which cost 1 and 2 health (1.2 and 2.4 of 120, rounded); the
+  // rest then gives 12 health and 12 sanity back.
+  engine::Random::Script({2, 1, 3, 2, 0, 9, 8, 12});
+  actions->Rest();
+  EXPECT_EQ(p.playerhp, 69);
+  EXPECT_EQ(p.playersan, 12);
+  const std::string log = game::Information::Instance()->GetAllMessages();
+  EXPECT_EQ(log.substr(log.rfind('\n') + 1), "休息了一小时，回复了 9 生命值、12 精神值，消耗了 8 点饥饿值") << log;
+
+  // Health that 暴怒 left past the maximum gains nothing from the rest, so the drains' toll is
+  // named among what was used up.
+  p.playermaxhp = 100;
+  p.playerhp = 212;
+  p.playersan = 0;
+  p.playerres = 100;
+  engine::Random::Script({2, 3, 3, 3, 0, 9, 8, 12});
+  actions->Rest();
+  EXPECT_EQ(p.playerhp, 206);
+  const std::string after = game::Information::Instance()->GetAllMessages();
+  EXPECT_EQ(after.substr(after.rfind('\n') + 1), "休息了一小时，回复了 12 精神值，消耗了 6 点生命值、8 点饥饿值")
+      << after;
 }
 
 TEST_F(FunctionalareaTest, RestWhenFullStillTakesAnHourAndTooLittleHungerTakesNothing) {

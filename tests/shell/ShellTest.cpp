@@ -112,6 +112,7 @@ TEST_F(ShellTest, ButtonsStillWorkWhenADifficultyWasMadeBeforeTheScene) {
   Load("DifficultySelection");
   Frames(1);
   EXPECT_EQ(game::single<game::difficulty>::Instance(), earlier);
+  EXPECT_FALSE(Tip()->activeSelf()) << "the page opened with its tip shown";
   Click("CivilizationButton");
   EXPECT_EQ(game::difficulty::Difficulty, 2);
   EXPECT_TRUE(Tip()->activeSelf());

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/Format.h"
@@ -6,6 +7,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "game/battle/BattleManager.h"
+#include "game/core/Information.h"
 #include "game/core/running.h"
 #include "game/passive/PassiveManager.h"
 #include "game/skill/SkillManager.h"
@@ -19,6 +21,25 @@ namespace {
 
 constexpr const char* kHomeScene = "SampleScene";
 constexpr const char* kEndScene = "End screen";
+
+void TellHome(const std::string& message) { single<Information>::Instance()->ShowInformation(message); }
+
+// The killing lines of a lost battle: the battle log from the head of the last turn (whose turn it
+// was) to its end, blank lines left out.
+std::vector<std::string> KillingLines(const std::string& log) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= log.size()) {
+    size_t end = log.find('\n', start);
+    if (end == std::string::npos) end = log.size();
+    std::string line = log.substr(start, end - start);
+    const bool turnHead = line.rfind("【", 0) == 0 && line.find("的回合】") != std::string::npos;
+    if (turnHead || line.rfind("==========", 0) == 0) lines.clear();
+    if (!line.empty()) lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
 
 }  // namespace
 
@@ -55,6 +76,7 @@ engine::Routine BattleManager::HandleBattleEnd() {
     if (CheckAndApplyMercy()) {
       leavingBattle_ = true;
       AddBattleInfo("慈悲被动生效，保留1点生命脱离战斗");
+      TellHome("慈悲被动生效，保留1点生命脱离战斗");
       co_await engine::WaitForSeconds{1.0};
       engine::SceneManager::LoadScene(kHomeScene);
       RevertTempMaxHpBonus();
@@ -68,6 +90,10 @@ engine::Routine BattleManager::HandleBattleEnd() {
     UndoMimicryBonusSilently();
     DeclareDead(Combatant(player));
     AddBattleInfo("你被击败了...游戏结束");
+    if (engine::Text* text = battleInfoText.get())
+      running::EndInBattle(KillingLines(text->text()));
+    else
+      running::EndInBattle({"你被击败了...游戏结束"});
     if (passives) passives->OnBattleEnd(player, enemy, false, false);
     co_await engine::WaitForSeconds{2.0};
     if (enemy) TalentSystem::ClearLastTurnDamageForEnemy(enemy);
@@ -113,6 +139,12 @@ engine::Routine BattleManager::HandleBattleEnd() {
     TalentSystem::TriggerBattleEndTalents(player, this, enemy);
     if (player->CheckAndLevelUp()) AddBattleInfo("升级到 Lv." + std::to_string(player->playerlevel) + "！");
     if (running* run = running::Existing()) run->UpdateUI();
+    // Back home the message log says how the battle ended and what the victory gave.
+    std::string gains = std::to_string(exp) + " 点经验";
+    if (SkillManager::Existing()) gains += "、" + std::to_string(skillPoints) + " 个技能点";
+    if (passives && playerPassives && !playerPassives->empty() && proficiency > 0)
+      gains += "、每个被动 " + std::to_string(proficiency) + " 点熟练度";
+    TellHome("战斗胜利！击败了" + enemy->EnemyName + "，获得 " + gains + "。");
 
     co_await engine::WaitForSeconds{2.0};
     TalentSystem::ClearLastTurnDamageForEnemy(enemy);
@@ -145,6 +177,7 @@ engine::Routine BattleManager::TryEscape() {
     leavingBattle_ = true;
     ResetMimicryBonus();
     AddBattleInfo("逃离成功！");
+    TellHome("逃离成功！你摆脱了" + enemy->EnemyName + "。");
     if (PassiveManager* passives = PassiveManager::Instance()) passives->OnBattleEnd(player, enemy, false, true);
     TalentSystem::ClearLastTurnDamageForEnemy(enemy);
     co_await engine::WaitForSeconds{0.5};

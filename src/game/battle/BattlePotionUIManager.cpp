@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Format.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/backpack/BackpackUIManager.h"
@@ -14,6 +15,12 @@ namespace game {
 namespace {
 
 void Tell(const std::string& message) { single<Information>::Instance()->ShowInformation(message); }
+
+bool HasAnyPotion() {
+  for (const auto& [id, stack] : ItemStorage::Instance()->GetAllItems())
+    if (stack && stack->quantity > 0 && stack->data.ItemCategories == "药物") return true;
+  return false;
+}
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (engine::GameObject* o = object.get()) o->SetActive(shown);
@@ -32,12 +39,44 @@ void BattlePotionUIManager::Start() {
   SetShown(detailPanel, false);
   if (engine::Button* main = potionMainButton.get()) main->AddListener([this] { TogglePotionPanel(); }, this);
   if (engine::Button* use = useButton.get()) use->AddListener([this] { OnUseButtonClicked(); }, this);
+  RefreshMainButton();
+}
+
+void BattlePotionUIManager::Update() {
+  RefreshMainButton();
+  // The back key closes the panel, the topmost thing of the battle screen.
+  if (isPanelOpen && engine::Input::GetKeyDown(engine::Key::Escape)) ClosePanel();
+}
+
+std::string BattlePotionUIManager::ClosedReason() const {
+  const BattleManager* battle = battleManager.get();
+  if (battle && battle->hasUsedPotionThisTurn) return "本回合已用";
+  if (!HasAnyPotion()) return "没有药剂";
+  return {};
+}
+
+void BattlePotionUIManager::RefreshMainButton() {
+  engine::Button* main = potionMainButton.get();
+  if (!main) return;
+  const std::string reason = ClosedReason();
+  if (main->interactable() != reason.empty()) main->SetInteractable(reason.empty());
+  const std::string label = reason.empty() ? kMainLabel : std::string(kMainLabel) + "（" + reason + "）";
+  engine::Text* text = main->gameObject()->GetComponentInChildren<engine::Text>(true);
+  if (text && text->text() != label) text->SetText(label);
 }
 
 void BattlePotionUIManager::TogglePotionPanel() {
   BattleManager* battle = battleManager.get();
+  // The refusals go to the battle log too, the log the player reads during a battle.
   if (battle && battle->hasUsedPotionThisTurn) {
     Tell("本回合已经使用过药剂，无法再次打开！");
+    battle->AddBattleInfo("本回合已经使用过药剂，无法再次打开！");
+    return;
+  }
+  if (!isPanelOpen && !HasAnyPotion()) {
+    Tell("背包里没有药剂！");
+    if (battle) battle->AddBattleInfo("背包里没有药剂！");
+    RefreshMainButton();
     return;
   }
   isPanelOpen = !isPanelOpen;
@@ -152,10 +191,10 @@ void BattlePotionUIManager::DisableMainButton() {
   if (engine::Button* main = potionMainButton.get()) main->SetInteractable(false);
   engine::GameObject* panel = potionPanel.get();
   if (panel && panel->activeSelf()) ClosePanel();
+  RefreshMainButton();
 }
 
-void BattlePotionUIManager::OnTurnStart() {
-  if (engine::Button* main = potionMainButton.get()) main->SetInteractable(true);
-}
+// On again for the new turn, unless no potion is left to open the list for.
+void BattlePotionUIManager::OnTurnStart() { RefreshMainButton(); }
 
 }  // namespace game

@@ -17,7 +17,9 @@ class BattleManager;
 
 // The battle screen's potion panel: the main button opens the list of potions in the backpack,
 // choosing one shows what it does, the use button drinks it through the battle controller. After
-// a potion the main button stays off until the player's next turn. Lives with the battle scene.
+// a potion the main button stays off until the player's next turn. The main button shows what it
+// can do: off and saying why after this turn's potion or with no potion left, on otherwise. Escape
+// closes the open panel. Lives with the battle scene.
 class BattlePotionUIManager : public engine::Component {
  public:
   engine::Ref<engine::Button> potionMainButton;
@@ -41,9 +43,16 @@ class BattlePotionUIManager : public engine::Component {
   void ClosePanel();
   void DisableMainButton();
   void OnTurnStart();
+  // Why the panel cannot open now ("本回合已用" / "没有药剂"), or empty when it can.
+  std::string ClosedReason() const;
+  // Puts the main button in the state that matches what it can do, its label saying why it is off.
+  void RefreshMainButton();
+
+  static constexpr const char* kMainLabel = "药剂";
 
  protected:
   void Start() override;
+  void Update() override;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/Format.h"
 
@@ -33,6 +34,36 @@ class ChangeList {
 
  private:
   std::string text_;
+};
+
+// The meters an action that takes time may move, each watched from before the action: the lines
+// then name each meter's net change over the whole action, the clock's drains included, and a
+// meter that ends where it began is left out.
+class MeterWatch {
+ public:
+  void Watch(const char* name, const int& field) { meters_.push_back({name, &field, field}); }
+  // What grew, "11 生命值、9 体力", in the order watched; empty when nothing did.
+  std::string Gains() const { return Join(+1, ""); }
+  // What fell, "8 点饥饿值、3 点精神值"; empty when nothing did.
+  std::string Losses() const { return Join(-1, "点"); }
+
+ private:
+  struct Meter {
+    const char* name;
+    const int* field;
+    int before;
+  };
+  std::string Join(int sign, const char* unit) const {
+    std::string out;
+    for (const Meter& m : meters_) {
+      const long long change = sign * (static_cast<long long>(*m.field) - m.before);
+      if (change <= 0) continue;
+      if (!out.empty()) out += "、";
+      out += std::to_string(change) + " " + unit + m.name;
+    }
+    return out;
+  }
+  std::vector<Meter> meters_;
 };
 
 }  // namespace game

@@ -71,10 +71,27 @@ std::string Information::BoundLineLength(const std::string& text, size_t maxChar
 
 std::string Information::ShowInformation(const std::string& text) {
   const std::string line = BoundLineLength(text, MAX_LINE_CHARACTERS);
+  linesShown += 1 + static_cast<uint64_t>(std::count(line.begin(), line.end(), '\n'));
   information = information.empty() ? line : information + "\n" + line;
   information = TrimToLastLines(information, MAX_MESSAGES);
   Show();
   return information;
+}
+
+std::vector<std::string> Information::LinesSince(uint64_t mark) const {
+  std::vector<std::string> lines;
+  if (mark >= linesShown || information.empty()) return lines;
+  uint64_t wanted = linesShown - mark;
+  size_t end = information.size();
+  while (wanted-- > 0) {
+    size_t feed = information.rfind('\n', end == 0 ? 0 : end - 1);
+    if (end == 0) break;
+    size_t start = feed == std::string::npos ? 0 : feed + 1;
+    lines.push_back(information.substr(start, end - start));
+    if (feed == std::string::npos) break;
+    end = feed;
+  }
+  return {lines.rbegin(), lines.rend()};
 }
 
 void Information::ClearMessages() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "engine/ui/Text.h"
@@ -23,6 +25,10 @@ class Information : public single<Information> {
   // Replaces the log by saved messages (only their last 250 lines are kept) and shows it.
   void RestoreMessages(const std::string& messages);
   const std::string& GetAllMessages() const { return information; }
+  // How many lines were shown since the log was made: a mark to read the newer ones back with.
+  uint64_t LinesShown() const { return linesShown; }
+  // The lines shown since the mark, oldest first, as far as the log still keeps them.
+  std::vector<std::string> LinesSince(uint64_t mark) const;
 
   // The text cut to its last `maxLines` lines (every line feed starts a line, empty ones too).
   static std::string TrimToLastLines(const std::string& text, int maxLines);
@@ -39,6 +45,7 @@ class Information : public single<Information> {
   void BindLabel();
   void Show();
   std::string information;
+  uint64_t linesShown = 0;
 };
 
 }  // namespace game

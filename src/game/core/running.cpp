@@ -43,6 +43,14 @@ bool IsInvisibleFormat(char32_t c) {
          (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
+// The newest lines of a run's end, as many as the end screen names; blank ones dropped.
+std::vector<std::string> LastLines(std::vector<std::string> lines) {
+  std::erase_if(lines, [](const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; });
+  if (lines.size() > running::kMaxEndLines)
+    lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(running::kMaxEndLines));
+  return lines;
+}
+
 }  // namespace
 
 engine::Event<>& running::OnPlayerInitialized() {
@@ -117,6 +125,8 @@ engine::Routine running::DebugTimer() {
 void running::Update() {
   UpdateUI();
   CountDownTimedEffects();
+  if (player && player->playerhp > 0 && !runOver)
+    if (Information* log = single<Information>::Existing()) standingMark = log->LinesShown();
   // Health lost outside a battle by anything (the clock's drain at no sanity, an edited save)
   // ends the run; the actions that can kill end it themselves with their own message.
   EndRunIfFallen();
@@ -147,12 +157,30 @@ void running::EndRun(const std::string& message, float delaySeconds) {
     if (run->runOver) return;
     run->runOver = true;
   }
-  single<Information>::Instance()->ShowInformation(message);
+  Information* log = single<Information>::Instance();
+  log->ShowInformation(message);
   engine::Log::Info(message);
+  if (run) run->endLines = LastLines(log->LinesSince(run->standingMark));
   if (run && delaySeconds > 0)
     run->StartRoutine(run->LoadEndScreenAfter(delaySeconds));
   else
     engine::SceneManager::LoadScene(kEndScreen);
+}
+
+void running::EndInBattle(const std::vector<std::string>& battleLines) {
+  running* run = Existing();
+  if (!run || run->runOver) return;
+  run->runOver = true;
+  // A drain of the clock during the battle tells its loss in the message log, not the battle's.
+  std::vector<std::string> lines;
+  if (Information* log = single<Information>::Existing()) lines = log->LinesSince(run->standingMark);
+  lines.insert(lines.end(), battleLines.begin(), battleLines.end());
+  run->endLines = LastLines(std::move(lines));
+}
+
+std::vector<std::string> running::EndLines() {
+  running* run = Existing();
+  return run ? run->endLines : std::vector<std::string>{};
 }
 
 bool running::EndRunIfFallen(const std::string& message) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Event.h"
 #include "engine/Ref.h"
@@ -56,6 +58,14 @@ class running : public single<running> {
   static constexpr const char* kFallenMessage = "你倒下了...游戏结束";
   static bool EndRunIfFallen(const std::string& message = kFallenMessage);
   static bool IsRunOver();
+  // A lost battle ends the run with the lines that ended it (the battle log's killing lines), which
+  // the end screen shows; it loads the end screen itself.
+  static void EndInBattle(const std::vector<std::string>& battleLines);
+  // What the end screen tells under its title: the message lines that ended the run, the last of
+  // them the fall itself. Empty while the run goes on.
+  static std::vector<std::string> EndLines();
+  // The most lines the end screen names.
+  static constexpr size_t kMaxEndLines = 6;
   // Whether the run's player has no health left.
   static bool HasFallen();
 
@@ -87,6 +97,9 @@ class running : public single<running> {
   // Scaled seconds toward the next count of the timed food effects.
   double effectTimer = 0;
   bool runOver = false;
+  // The message log's mark at the last frame the player stood: the lines after it ended the run.
+  uint64_t standingMark = 0;
+  std::vector<std::string> endLines;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "engine/Engine.h"
 #include "engine/Random.h"
@@ -64,8 +65,9 @@ void sceneont::Update() {
 
 void sceneont::TimeChange() {
   Min += 1;
+  if (minutesSinceSave < std::numeric_limits<int>::max()) ++minutesSinceSave;
   minutesSinceLastDecay += 1;
-  if (minutesSinceLastDecay >= 30) {
+  if (minutesSinceLastDecay >= kMinutesPerDrain) {
     minutesSinceLastDecay = 0;
     ReduceHungerAndSanity();
   }
@@ -93,8 +95,8 @@ void sceneont::AddMinutes(int minutes) {
 void sceneont::ReduceHungerAndSanity() {
   running* run = running::Instance();
   if (!run->player) return;
-  int a = engine::Random::Range(2, 3);
-  int b = engine::Random::Range(1, 3);
+  int a = engine::Random::Range(kDrainHungerMin, kDrainHungerMax);
+  int b = engine::Random::Range(kDrainSanityMin, kDrainSanityMax);
   run->player->ModifyRes(-a);
   run->player->ModifySan(-b);
   run->UpdateUI();
@@ -160,6 +162,8 @@ void sceneont::RestoreTimeData(const TimeSaveData& data) {
   if (known != Seasons.end()) seasonIndex = static_cast<int>(known - Seasons.begin());
   // An unknown season keeps the current one, so the name and the calendar agree.
   Season = Seasons[static_cast<size_t>(seasonIndex)];
+  // A loaded clock is where the save left it: nothing is unsaved yet.
+  MarkSaved();
   UpdateUI();
 }
 

@@ -6,8 +6,8 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/ui/Text.h"
-#include "game/core/single.h"
 #include "game/core/TimeSaveData.h"
+#include "game/core/single.h"
 
 namespace game {
 
@@ -54,6 +54,19 @@ class sceneont : public single<sceneont> {
   void AddMinutes(int minutes);
   engine::Routine DelayedUpdateUI();
   int SeasonIndex() const { return seasonIndex; }
+  // Game minutes since the run was last saved or loaded; a run never saved nor loaded has no mark.
+  void MarkSaved() {
+    hasSaveMark = true;
+    minutesSinceSave = 0;
+  }
+  bool HasSaveMark() const { return hasSaveMark; }
+  int MinutesSinceSave() const { return minutesSinceSave; }
+  // How many hunger and sanity drains the next `minutes` game minutes bring.
+  int DrainsWithin(int minutes) const { return (minutesSinceLastDecay + minutes) / kMinutesPerDrain; }
+  // What one drain takes, both ends included.
+  static constexpr int kDrainHungerMin = 2, kDrainHungerMax = 3;
+  static constexpr int kDrainSanityMin = 1, kDrainSanityMax = 3;
+  static constexpr int kMinutesPerDrain = 30;
 
  protected:
   void Awake() override;
@@ -64,6 +77,8 @@ class sceneont : public single<sceneont> {
   void BindLabels();
   int minutesSinceLastDecay = 0;
   int seasonIndex = 1;
+  bool hasSaveMark = false;
+  int minutesSinceSave = 0;
 };
 
 }  // namespace game

@@ -38,6 +38,14 @@ void ExplorationModule::Start() {
   if (auto* button = eventOption2Button.get()) button->AddListener([this] { OnEventOption2Click(); }, this);
 }
 
+void ExplorationModule::Update() {
+  engine::GameObject* buttons = actionButtons.get();
+  if (!buttons) return;
+  auto shown = [](const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeSelf(); };
+  const bool choosing = shown(eventPanel) || shown(battleButtonsPanel);
+  if (buttons->activeSelf() == choosing) buttons->SetActive(!choosing);
+}
+
 void ExplorationModule::Explore() {
   if (RefuseWhileBusy("你正在战斗中，无法探索！")) return;
   if (!GetItemStorage()) {

@@ -25,6 +25,9 @@ class ExplorationModule : public ExpeditionModule {
   engine::Ref<engine::GameObject> eventButtonsPanel;
   engine::Ref<engine::GameObject> eventPanel;
   engine::Ref<engine::Text> eventDescriptionText;
+  // The home page's action buttons: an open choice or encounter stands in their place, so they are
+  // hidden while either panel is shown.
+  engine::Ref<engine::GameObject> actionButtons;
 
   int minExploreVitCost = 3, maxExploreVitCost = 5;
   int minExploreResCost = 3, maxExploreResCost = 5;
@@ -60,6 +63,7 @@ class ExplorationModule : public ExpeditionModule {
   void AnnounceEncounter(const EnemyData& enemy) override;
   std::string NoEncounterText() const override { return "似乎有什么东西一闪而过..."; }
   void Start() override;
+  void Update() override;
 
  private:
   engine::Routine ExploreRoutine();

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "game/core/Changes.h"
 #include "game/core/Information.h"
 #include "game/core/running.h"
 #include "game/core/sceneont.h"
@@ -53,7 +54,7 @@ bool Switchposition::CanTravel(const std::string& from, const std::string& to) {
 }
 
 void Switchposition::Start() {
-  if (engine::GameObject* window = ConfirmationWindow.get()) window->SetActive(false);
+  SetConfirmationShown(false);
   auto prepareTip = [](engine::Ref<engine::GameObject>& panelRef, engine::Ref<engine::CanvasGroup>& group) {
     engine::GameObject* panel = panelRef.get();
     if (!panel) return;
@@ -85,6 +86,35 @@ void Switchposition::Start() {
 void Switchposition::Update() {
   if (engine::Text* text = LocationinformationText.get())
     text->SetText("是否确定前往" + currentRegionName + "的" + CurrentEnvironmentName + "？");
+  if (engine::Text* text = travelCostText.get(); text && IsConfirmationOpen()) text->SetText(TravelCostText());
+}
+
+bool Switchposition::IsConfirmationOpen() const {
+  const engine::GameObject* window = ConfirmationWindow.get();
+  return window && window->activeSelf();
+}
+
+std::string Switchposition::TravelCostText() const {
+  const sceneont* clock = single<sceneont>::Existing();
+  const bool sameRegion = clock && clock->Location == currentRegionName;
+  const int minutes = sameRegion ? kSameRegionMinutes : kOtherRegionMinutes;
+  const int threshold = sameRegion ? kSameRegionThreshold : kOtherRegionThreshold;
+  const int drains = clock ? clock->DrainsWithin(minutes) : minutes / sceneont::kMinutesPerDrain;
+  running* run = single<running>::Existing();
+  const playerattributes* player = run ? run->player.get() : nullptr;
+  auto range = [drains](int low, int high) {
+    return std::to_string(drains * low) + "~" + std::to_string(drains * high);
+  };
+  std::string text = "路程" + std::to_string(minutes / 60) + "小时，途中";
+  if (player && player->isHungerLocked)
+    text += "饥饿值不减（饥饿锁定）";
+  else
+    text += "饥饿值减少" + range(sceneont::kDrainHungerMin, sceneont::kDrainHungerMax);
+  text += "、精神值减少" + range(sceneont::kDrainSanityMin, sceneont::kDrainSanityMax);
+  text += "\n出发需要饥饿值和精神值都不低于" + std::to_string(threshold);
+  if (player)
+    text += "（现有饥饿值" + std::to_string(player->playerres) + "、精神值" + std::to_string(player->playersan) + "）";
+  return text;
 }
 
 void Switchposition::OnMapButtonClicked(engine::Button* clickedButton) {
@@ -105,11 +135,19 @@ void Switchposition::OnEnvironmentButtonClicked(engine::Button* clickedButton) {
   }
   CurrentEnvironmentName = label->text();
   engine::Log::Info("当前选中环境：" + CurrentEnvironmentName);
-  if (engine::GameObject* window = ConfirmationWindow.get()) window->SetActive(true);
+  SetConfirmationShown(true);
 }
 
-void Switchposition::Canceldeparture() {
-  if (engine::GameObject* window = ConfirmationWindow.get()) window->SetActive(false);
+void Switchposition::Canceldeparture() { SetConfirmationShown(false); }
+
+void Switchposition::SetConfirmationShown(bool shown) {
+  engine::GameObject* window = ConfirmationWindow.get();
+  if (!window) return;
+  window->SetActive(shown);
+  // The question stands over the map: the places under it take no taps until it is answered.
+  for (const auto* list : {&mapButtons, &environmentButtons})
+    for (const auto& ref : *list)
+      if (engine::Button* button = ref.get()) button->SetInteractable(!shown);
 }
 
 bool Switchposition::IsSubAreaOf(const std::string& region, const std::string& subArea) const {
@@ -128,15 +166,26 @@ void Switchposition::Confirmtogo() {
   sceneont* clock = single<sceneont>::Instance();
   const bool sameRegion = clock->Location == currentRegionName;
   if (!sameRegion && !CanTravel(clock->Location, currentRegionName)) {
+    Show("无法从" + clock->Location + "直接前往" + currentRegionName + "！");
     ShowRestrictionTip();
     return;
   }
   if (!CheckPlayerResources(sameRegion)) return;
 
-  // Every minute of the way drains hunger and sanity as the clock does.
+  // Every minute of the way drains hunger and sanity as the clock does; the arrival line names what
+  // the whole way took.
+  MeterWatch cost;
+  if (running* run = single<running>::Existing(); run && run->player) {
+    cost.Watch("饥饿值", run->player->playerres);
+    cost.Watch("精神值", run->player->playersan);
+    cost.Watch("生命值", run->player->playerhp);
+  }
   const int minutes = sameRegion ? kSameRegionMinutes : kOtherRegionMinutes;
   for (int minute = 0; minute < minutes; ++minute) clock->TimeChange();
-  Show(sameRegion ? "前往" + CurrentEnvironmentName + "环境，消耗1小时" : "前往" + currentRegionName + "，消耗12小时");
+  std::string arrival =
+      sameRegion ? "前往" + CurrentEnvironmentName + "，消耗1小时" : "前往" + currentRegionName + "，消耗12小时";
+  if (const std::string losses = cost.Losses(); !losses.empty()) arrival += "，途中消耗了 " + losses;
+  Show(arrival);
 
   if (running::HasFallen()) {
     EndRunOnTheWay();
@@ -149,7 +198,7 @@ void Switchposition::Confirmtogo() {
 
 void Switchposition::EndRunOnTheWay() {
   // Dying on the road ends the run as a lost battle does.
-  if (engine::GameObject* window = ConfirmationWindow.get()) window->SetActive(false);
+  SetConfirmationShown(false);
   running::EndRun("你在旅途中倒下了...游戏结束");
 }
 
@@ -163,6 +212,9 @@ bool Switchposition::CheckPlayerResources(bool isSameLocation) {
   }
   const int threshold = isSameLocation ? kSameRegionThreshold : kOtherRegionThreshold;
   if (player->playerres >= threshold && player->playersan >= threshold) return true;
+  // The tip fades within a second; the log keeps the reason with what was missing.
+  Show("饥饿值或精神值不足，无法出发！需要两者都不低于" + std::to_string(threshold) + "，现有饥饿值" +
+       std::to_string(player->playerres) + "、精神值" + std::to_string(player->playersan) + "。");
   ShowResourceWarningTip();
   return false;
 }
@@ -177,7 +229,7 @@ void Switchposition::ShowResourceWarningTip() {
 
 void Switchposition::ShowTip(engine::Ref<engine::GameObject>& panelRef, engine::Ref<engine::CanvasGroup>& group,
                              engine::RoutineHandle& fade, const char* missingWarning) {
-  if (engine::GameObject* window = ConfirmationWindow.get()) window->SetActive(false);
+  SetConfirmationShown(false);
   engine::GameObject* panel = panelRef.get();
   if (!panel || !group) {
     engine::Log::Warning(missingWarning);

@@ -31,6 +31,8 @@ class Switchposition : public engine::Component {
   engine::Ref<engine::GameObject> resourceWarningPanel;
   engine::Ref<engine::CanvasGroup> resourceFadeGroup;
   engine::Ref<engine::Text> LocationinformationText;
+  // Under the question: what the move costs on the way and what it needs to set off.
+  engine::Ref<engine::Text> travelCostText;
   // Labels of the last region and sub-area buttons pressed.
   std::string currentRegionName;
   std::string CurrentEnvironmentName;
@@ -45,6 +47,9 @@ class Switchposition : public engine::Component {
   // The two buttons of the confirmation window.
   void Confirmtogo();
   void Canceldeparture();
+  bool IsConfirmationOpen() const;
+  // "路程12小时，途中饥饿值减少48~72、精神值减少24~72" and the threshold with the meters held now.
+  std::string TravelCostText() const;
   // Whether hunger and sanity both reach the move's threshold; shows the warning tip if not.
   bool CheckPlayerResources(bool isSameLocation);
   void ShowRestrictionTip();
@@ -65,6 +70,7 @@ class Switchposition : public engine::Component {
 
  private:
   bool IsSubAreaOf(const std::string& region, const std::string& subArea) const;
+  void SetConfirmationShown(bool shown);
   void ShowTip(engine::Ref<engine::GameObject>& panel, engine::Ref<engine::CanvasGroup>& group,
                engine::RoutineHandle& fade, const char* missingWarning);
   void EndRunOnTheWay();

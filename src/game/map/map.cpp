@@ -3,6 +3,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "game/map/Switchposition.h"
 
 namespace game {
 
@@ -24,7 +25,13 @@ void map::Start() {
 }
 
 void map::Update() {
-  if (engine::Input::GetKeyDown(engine::Key::Escape)) quitmap();
+  if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+  // The back key closes what is on top first: an open confirmation of a move, then the page.
+  if (auto* travel = gameObject()->GetComponent<Switchposition>(); travel && travel->IsConfirmationOpen()) {
+    travel->Canceldeparture();
+    return;
+  }
+  quitmap();
 }
 
 void map::SwitchPanel(engine::GameObject* targetPanel) {
