@@ -52,7 +52,7 @@ TEST_F(HealthTest, HealsAreCappedAndNeverLowerHealth) {
   player.playerhp = 120;
   bm->HealTarget(Me(), 10, false);
   EXPECT_EQ(player.playerhp, 120);
-  EXPECT_TRUE(Logged("恢复了 0 点生命！"));
+  EXPECT_FALSE(Logged("恢复了 0 点生命！"));
   enemy->EnemyHp = 600;
   bm->HealTarget(Foe(), 10, false);
   EXPECT_EQ(enemy->EnemyHp, 600);

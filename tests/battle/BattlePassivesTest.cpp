@@ -341,7 +341,7 @@ TEST_F(PassiveStepTest, PhotosynthesisActsFromSixToEighteen) {
     EXPECT_EQ(enemy->EnemyVit, 50);
     EXPECT_EQ(enemy->EnemyMny, day ? 10 + 0 : 10);  // round(0.01 x 50) = round(0.5) = 0
     EXPECT_EQ(Logged("光合作用：回复1生命、1体力、1精神力！"), day);
-    EXPECT_EQ(Logged("敌人光合作用：回复2生命、0体力、0精神力！"), day);
+    EXPECT_EQ(Logged("敌人光合作用：回复2生命！"), day);  // what did not rise is not named
   }
 }
 
@@ -515,7 +515,7 @@ TEST_F(PassiveStepTest, EnemyTurnStartPassivesCapTheirRaises) {
   bm->ApplyEnemyPassivesOnTurnStart();
   EXPECT_EQ(enemy->EnemyMny, 50);
   EXPECT_EQ(enemy->EnemyVit, 11);
-  EXPECT_TRUE(Logged("敌人【冥想】回复了3点精神力！"));
+  EXPECT_TRUE(Logged("敌人【冥想】回复了1点精神力！"));  // what the cap let through
   EXPECT_TRUE(Logged("敌人【勤勉】回复了1点体力！"));
 }
 
@@ -580,7 +580,7 @@ TEST_F(PassiveStepTest, EnemyAsceticismRestoresOnDamageTaken) {
   bm->ApplyEnemyPassiveOnDamageTaken(45);  // round(4.5) = 4
   EXPECT_EQ(enemy->EnemyVit, 14);
   EXPECT_EQ(enemy->EnemyMny, 50);
-  EXPECT_TRUE(Logged("敌人【苦修】回复了4点体力、4点精神力！"));
+  EXPECT_TRUE(Logged("敌人【苦修】回复了4点体力、2点精神力！"));
 }
 
 TEST_F(PassiveStepTest, ASealedEnemyPassiveNeverActs) {

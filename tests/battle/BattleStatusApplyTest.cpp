@@ -162,9 +162,10 @@ TEST_F(StatusApplyTest, ArrivalDrainsOfCurseAndPollution) {
   EXPECT_EQ(player.playervit, 97);
   EXPECT_TRUE(Logged("【枯竭】减少了 3 点精神力和体力！"));
 
-  // Pollution drains even with nothing to drain, and says so.
+  // Pollution with nothing to drain says nothing.
   bm->AddStatusToTarget(Foe(), Make("污染"));
-  EXPECT_TRUE(Logged("敌人受【污染】影响，减少 0 点精神力！"));
+  EXPECT_TRUE(game::BattleManager::HasStatus(bm->enemyStatuses, "污染"));
+  EXPECT_EQ(LoggedCount("污染】影响"), 0u);
 }
 
 TEST_F(StatusApplyTest, StarFrostRepeatsAnEnemyDebuffOnce) {

@@ -80,8 +80,8 @@ TEST_F(DefaultEffectTest, FormlessStrikesForNothingButTheRestGoesOn) {
   engine::Random::Script({0.99, 0.0});  // a crit that is cancelled
   Use(skill, Me(), Foe());
   EXPECT_TRUE(Logged("无形状态：无法造成伤害！"));
-  EXPECT_TRUE(Logged("造成了 0 点伤害！"));
-  EXPECT_FALSE(Logged("暴击！"));
+  EXPECT_EQ(LoggedCount("造成了"), 0u);  // 无形 said it: no line claims a blow of 0
+  EXPECT_EQ(LoggedCount("暴击"), 0u);
   EXPECT_EQ(enemy->EnemyHp, 200);
   EXPECT_TRUE(BattleManager::HasStatus(bm->playerStatuses, "临时增益"));
 }

@@ -67,7 +67,7 @@ TEST_F(EnemyTurnTest, BlockToughnessAndStoneArmourInTheirOrder) {
   Turn();
   EXPECT_TRUE(Logged("格挡生效，伤害从 500 减免为 250！"));
   EXPECT_TRUE(Logged("坚韧生效，将 250 点伤害降为 1 点！"));
-  EXPECT_TRUE(Logged("【石甲】抵挡了 0 点伤害，反伤 1 点！"));
+  EXPECT_EQ(LoggedCount("【石甲】抵挡了"), 0u);  // a hit of 1 keeps its point: nothing was stopped
   EXPECT_TRUE(Logged("石甲反伤造成 1 点伤害！"));
   EXPECT_EQ(enemy->EnemyHp, 199);
   EXPECT_EQ(player.playerhp, 99);
@@ -80,10 +80,12 @@ TEST_F(EnemyTurnTest, BlockToughnessAndStoneArmourInTheirOrder) {
 TEST_F(EnemyTurnTest, BarrenShellAbsorbsAFifthOnlyWhenThatIsAPointAndRestoresOnEveryHit) {
   GivePlayer("荒芜甲壳");
   player.playervit = 50;
+  player.playermny = 50;
   enemy->EnemyAtk = 14;  // 4 after defence: round(3.2) = 3, one point absorbed
   engine::Random::Script({0.99, 0.99});
   Turn();
   EXPECT_EQ(player.playervit, 62);
+  EXPECT_EQ(player.playermny, 62);
   EXPECT_EQ(player.playerhp, 97);
   EXPECT_TRUE(Logged("荒芜甲壳：吸收1点伤害，回复12体力、12精神力！"));
 
@@ -104,7 +106,7 @@ TEST_F(EnemyTurnTest, UndyingTakesTheWholeHitAndAWoundThenBleedsNothing) {
   Turn();
   EXPECT_EQ(player.playerhp, 100);
   EXPECT_TRUE(Logged("不灭状态：免疫所有伤害！"));
-  EXPECT_TRUE(Logged("野狼 造成了 0 点伤害！"));
+  EXPECT_EQ(LoggedCount("野狼 造成了"), 0u);  // 不灭 said it: no line claims a blow of 0
   EXPECT_FALSE(BattleManager::HasStatus(bm->playerStatuses, "流血"));
   EXPECT_EQ(enemy->EnemyHp, 155);  // the counter still strikes: 50 - 5
 }

@@ -327,7 +327,16 @@ TEST_F(BeastTalentsTest, FruitNurtureGrowsAStatOnTheThirdHit) {
   Taken(Foe(), Me(), "果实孕育", 5);
   EXPECT_EQ(enemy->EnemyHp, 120);
   EXPECT_EQ(enemy->EnemyAtk, 33);
-  EXPECT_TRUE(Logged("果实孕育：敌人回复20生命，Attack+10%！"));
+  EXPECT_TRUE(Logged("果实孕育：敌人回复20生命，攻击+10%！"));
+
+  // Each fruit adds a tenth of the attack the fight began with: the gains do not compound.
+  for (int fruit = 2; fruit <= 4; ++fruit) {
+    Taken(Foe(), Me(), "果实孕育", 5);
+    Taken(Foe(), Me(), "果实孕育", 5);
+    engine::Random::Script({0});
+    Taken(Foe(), Me(), "果实孕育", 5);
+  }
+  EXPECT_EQ(enemy->EnemyAtk, 30 + 4 * 3);
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ int BattleManager::CalculateDamage(Combatant attacker, Combatant defender, const
     isCritical = true;
     const int extra = engine::RoundToInt(0.25f * static_cast<float>(defence));
     bm.AddBattleInfo("精准斩击：暴击率提升至100%，附加" + std::to_string(extra) + "点额外伤害！");
-    return damage + extra;
+    return engine::SatAdd(damage, extra);
   }
   return damage;
 }

@@ -6,6 +6,7 @@
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "game/battle/BattleManager.h"
+#include "game/core/Changes.h"
 #include "game/skill/StatusFilter.h"
 #include "game/skill/StatusManager.h"
 
@@ -54,8 +55,9 @@ void BattleManager::ApplyEnemyPassive(EnemyPassiveRuntime& passive, const std::s
       if (!turnStart) return;
       {
         const int amount = Round(r * static_cast<float>(enemy->EnemyMaxMny));
-        enemy->EnemyMny = CappedRaise(enemy->EnemyMny, amount, enemy->EnemyMaxMny);
-        AddBattleInfo("敌人【" + name + "】回复了" + std::to_string(amount) + "点精神力！");
+        const int gained = ChangeIn(
+            enemy->EnemyMny, [&] { enemy->EnemyMny = CappedRaise(enemy->EnemyMny, amount, enemy->EnemyMaxMny); });
+        if (gained > 0) AddBattleInfo("敌人【" + name + "】回复了" + std::to_string(gained) + "点精神力！");
         UpdateEnemyUI();
       }
       return;
@@ -92,9 +94,14 @@ void BattleManager::ApplyEnemyPassive(EnemyPassiveRuntime& passive, const std::s
       if (triggerType != "OnDamageTaken" || args.empty()) return;
       {
         const int g = std::max(0, Round(e * static_cast<float>(args[0])));
-        enemy->EnemyVit = CappedRaise(enemy->EnemyVit, g, enemy->EnemyMaxVit);
-        enemy->EnemyMny = CappedRaise(enemy->EnemyMny, g, enemy->EnemyMaxMny);
-        AddBattleInfo("敌人【" + name + "】回复了" + std::to_string(g) + "点体力、" + std::to_string(g) + "点精神力！");
+        const int vit =
+            ChangeIn(enemy->EnemyVit, [&] { enemy->EnemyVit = CappedRaise(enemy->EnemyVit, g, enemy->EnemyMaxVit); });
+        const int mny =
+            ChangeIn(enemy->EnemyMny, [&] { enemy->EnemyMny = CappedRaise(enemy->EnemyMny, g, enemy->EnemyMaxMny); });
+        std::string gains;
+        if (vit > 0) gains = std::to_string(vit) + "点体力";
+        if (mny > 0) gains += (gains.empty() ? "" : "、") + std::to_string(mny) + "点精神力";
+        if (!gains.empty()) AddBattleInfo("敌人【" + name + "】回复了" + gains + "！");
         UpdateEnemyUI();
       }
       return;
@@ -154,8 +161,9 @@ void BattleManager::ApplyEnemyPassive(EnemyPassiveRuntime& passive, const std::s
       if (!turnStart) return;
       {
         const int amount = Round(r * static_cast<float>(enemy->EnemyMaxVit));
-        enemy->EnemyVit = CappedRaise(enemy->EnemyVit, amount, enemy->EnemyMaxVit);
-        AddBattleInfo("敌人【" + name + "】回复了" + std::to_string(amount) + "点体力！");
+        const int gained = ChangeIn(
+            enemy->EnemyVit, [&] { enemy->EnemyVit = CappedRaise(enemy->EnemyVit, amount, enemy->EnemyMaxVit); });
+        if (gained > 0) AddBattleInfo("敌人【" + name + "】回复了" + std::to_string(gained) + "点体力！");
         UpdateEnemyUI();
       }
       return;

@@ -128,10 +128,13 @@ void BattleManager::ProcessCurrentField() {
     // and keeps its own end: the field neither renews nor lengthens it. Once it is due to run out at
     // this round's status pass, the field's own 减速 takes its place.
     const bool strongerStands = held && heldReduction > value && (heldTurns == -1 || heldTurns > 1);
+    bool slowed = false;  // the field's own slow took hold this round
     if (!strongerStands) {
       auto slow = std::make_shared<Status>(Status::Reduction("减速", StatusType::Debuff, 0, value, 0, 0, 0));
       slow->RemainingTurns = 2;
       const bool accepted = AddStatusToTarget(defender, slow);
+      // An enemy with 不可撼动 keeps its speed whatever it holds.
+      slowed = accepted && value > 0 && !(defender.IsEnemy() && TalentSystem::HasTalent(defender, "不可撼动"));
       // Merged into the held one, which is weaker or ends now: a longer 减速 keeps its end, and the
       // strength is the field's.
       if (accepted && held && FindStatus(defenderStatuses, "减速") == held) {
@@ -143,8 +146,9 @@ void BattleManager::ProcessCurrentField() {
           UpdateEnemyUI();
       }
     }
-    AddBattleInfo(std::string(casterIsPlayer ? "你的" : "敌人的") + "领域 [" + name + "] 降低了" +
-                  (defender.IsPlayer() ? "你" : "敌人") + "的速度！");
+    if (slowed)
+      AddBattleInfo(std::string(casterIsPlayer ? "你的" : "敌人的") + "领域 [" + name + "] 降低了" +
+                    (defender.IsPlayer() ? "你" : "敌人") + "的速度！");
   }
 }
 

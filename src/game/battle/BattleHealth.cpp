@@ -105,30 +105,30 @@ void BattleManager::CheckAncientBlessingOnTakeDamage(int, Combatant attacker) {
   }
 }
 
-void BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer) {
-  if (!target || IsDeclaredDead(target)) return;
+int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer) {
+  if (!target || IsDeclaredDead(target)) return 0;
   // Talents that turn an enemy's heal into damage.
   if (target.IsEnemy() && !isCorruptionTransfer && player) {
     EnemyData& enemy = *target.enemy;
     if (TalentSystem::HasTalent(Combatant(player), "枯竭")) {
       enemy.EnemyHp = std::max(0, enemy.EnemyHp - healAmount);
-      HealTarget(Combatant(player), healAmount, true);
-      AddBattleInfo("枯竭：敌人试图回复" + std::to_string(healAmount) + "生命，反而受到等量伤害，你回复了" +
-                    std::to_string(healAmount) + "生命！");
+      const int gained = HealTarget(Combatant(player), healAmount, true);
+      AddBattleInfo("枯竭：敌人试图回复" + std::to_string(healAmount) + "生命，反而受到等量伤害" +
+                    (gained > 0 ? "，你回复了" + std::to_string(gained) + "生命！" : "！"));
       HandleEnemyDeath();
       UpdateEnemyUI();
       UpdatePlayerUI();
-      return;
+      return 0;
     }
     if (TalentSystem::HasTalent(Combatant(player), "益反摄命") && player->playerhp < enemy.EnemyHp) {
       enemy.EnemyHp = std::max(0, enemy.EnemyHp - healAmount);
       AddBattleInfo("益反摄命：敌人试图回复" + std::to_string(healAmount) + "生命，反而受到等量伤害！");
       HandleEnemyDeath();
       UpdateEnemyUI();
-      return;
+      return 0;
     }
   }
-  if (healAmount <= 0) return;
+  if (healAmount <= 0) return 0;
 
   // A heal never lowers health: a side above its maximum keeps what it has.
   int healed = 0;
@@ -143,15 +143,15 @@ void BattleManager::HealTarget(Combatant target, int healAmount, bool isCorrupti
         passives->ReportEvent("Heal", static_cast<float>(healed) / static_cast<float>(p.playermaxhp));
     }
     TalentSystem::TriggerOnHeal(target, healed, this);
-    AddBattleInfo("恢复了 " + std::to_string(healed) + " 点生命！");
+    if (healed > 0) AddBattleInfo("恢复了 " + std::to_string(healed) + " 点生命！");
     UpdatePlayerUI();
   } else {
     EnemyData& enemy = *target.enemy;
     const int old = enemy.EnemyHp;
-    const int now = std::max(old, std::min(enemy.EnemyMaxHp, old + healAmount));
+    const int now = std::max(old, std::min(enemy.EnemyMaxHp, engine::SatAdd(old, healAmount)));
     healed = now - old;
     enemy.EnemyHp = now;
-    AddBattleInfo("敌人恢复了 " + std::to_string(healed) + " 点生命！");
+    if (healed > 0) AddBattleInfo("敌人恢复了 " + std::to_string(healed) + " 点生命！");
     UpdateEnemyUI();
   }
 
@@ -184,6 +184,20 @@ void BattleManager::HealTarget(Combatant target, int healAmount, bool isCorrupti
     UpdateEnemyUI();
     CheckLifeTreePercentChange(currentEnemy.get());
   }
+  return healed;
+}
+
+std::string BattleManager::GainsText(int hp, int vit, int mny) {
+  std::string text;
+  auto add = [&text](int amount, const char* what) {
+    if (amount <= 0) return;
+    if (!text.empty()) text += "、";
+    text += std::to_string(amount) + what;
+  };
+  add(hp, "生命");
+  add(vit, "体力");
+  add(mny, "精神力");
+  return text;
 }
 
 void BattleManager::ApplyThorns(Combatant defender, Combatant attacker, int damageTaken) {

@@ -4,6 +4,7 @@
 #include "engine/Random.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattleTalentHooks.h"
+#include "game/core/Changes.h"
 #include "game/skill/StatusManager.h"
 #include "game/talent/TalentSystem.h"
 
@@ -91,8 +92,10 @@ BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int dam
   int D = std::max(0, damage);
 
   // 1. The player's talents, the damage-taken statuses and the passives (忍耐 among them).
-  D = TalentSystem::TriggerBeforeTakeDamage(me, attacker, this, D);
+  // What the player's statuses add comes first, so that a cap among the talents (幽脉) holds
+  // against it.
   D = engine::RoundToInt(static_cast<float>(D) * (1.0f + GetDamageTakenIncrease(playerStatuses)));
+  D = TalentSystem::TriggerBeforeTakeDamage(me, attacker, this, D);
   D = ApplyDefensivePassives(D);
 
   // 2. 荒芜甲壳 absorbs a fifth of a normal attack; its restoration comes with every hit taken.
@@ -134,8 +137,9 @@ BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int dam
   if (auto ice = firstWhere("冰甲", [](const Status& s) { return s.DamageReduction > 0; })) {
     const int n = Reduced(ice->DamageReduction, D);
     if (ice->ReduceStack()) std::erase(playerStatuses, ice);
-    AddBattleInfo("冰甲减免 " + std::to_string(D - n) + " 点伤害，剩余 " + std::to_string(std::max(0, ice->Stacks)) +
-                  " 层");
+    if (D - n > 0)
+      AddBattleInfo("冰甲减免 " + std::to_string(D - n) + " 点伤害，剩余 " + std::to_string(std::max(0, ice->Stacks)) +
+                    " 层");
     D = n;
   }
   int stoneReflect = 0;
@@ -143,16 +147,22 @@ BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int dam
     const int n = Reduced(stone->DamageReduction, D);
     const int reflect = engine::RoundToInt(stone->DamageReflectRatio * static_cast<float>(D));
     if (stone->ReduceStack()) std::erase(playerStatuses, stone);
-    AddBattleInfo("【石甲】抵挡了 " + std::to_string(D - n) + " 点伤害，反伤 " + std::to_string(reflect) + " 点！");
+    if (D - n > 0 && reflect > 0)
+      AddBattleInfo("【石甲】抵挡了 " + std::to_string(D - n) + " 点伤害，反伤 " + std::to_string(reflect) + " 点！");
+    else if (D - n > 0)
+      AddBattleInfo("【石甲】抵挡了 " + std::to_string(D - n) + " 点伤害！");
     D = n;
     if (kind != HitKind::Reflect) stoneReflect = reflect;
   }
   if (auto flower = firstWhere("花盾", [](const Status& s) { return s.Stacks >= 1; })) {
     const int h = engine::RoundToInt(flower->DamageReduction * static_cast<float>(D));
     D = std::max(1, D - h);
-    HealTarget(me, h, false);
+    const int healed = HealTarget(me, h, false);
     if (flower->ReduceStack()) std::erase(playerStatuses, flower);
-    AddBattleInfo("花盾抵挡了 " + std::to_string(h) + " 点伤害，并回复了 " + std::to_string(h) + " 点生命！");
+    if (h > 0 && healed > 0)
+      AddBattleInfo("花盾抵挡了 " + std::to_string(h) + " 点伤害，并回复了 " + std::to_string(healed) + " 点生命！");
+    else if (h > 0)
+      AddBattleInfo("花盾抵挡了 " + std::to_string(h) + " 点伤害！");
   }
   bool shieldConsumed = false;
   D = ApplyShieldDamage(D, playerStatuses, shieldConsumed);
@@ -166,7 +176,7 @@ BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int dam
 
   // 4. The guarding talents.
   if (D > 0 && TalentSystem::HasTalent(me, "水灵护体") && engine::Random::Value() < 0.7f) {
-    const int stored = GetWaterSpiritStoredDamage(player) + D;
+    const int stored = engine::SatAdd(GetWaterSpiritStoredDamage(player), D);
     SetWaterSpiritStoredDamage(player, stored);
     AddBattleInfo("水灵护体：完全抵挡 " + std::to_string(D) + " 点伤害，储存反击伤害 " + std::to_string(stored));
     D = 0;
@@ -202,11 +212,13 @@ BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int dam
 
   // 6. The reactions.
   if (barrenShell && (D >= 1 || shellAbsorbed >= 1)) {
-    player->ModifyVit(12);
-    player->ModifyMny(12);
-    AddBattleInfo(shellAbsorbed >= 1
-                      ? "荒芜甲壳：吸收" + std::to_string(shellAbsorbed) + "点伤害，回复12体力、12精神力！"
-                      : std::string("荒芜甲壳：回复12体力、12精神力！"));
+    // The line names what the shell took and what it really gave back.
+    const int vit = ChangeIn(player->playervit, [&] { player->ModifyVit(12); });
+    const int mny = ChangeIn(player->playermny, [&] { player->ModifyMny(12); });
+    const std::string gains = GainsText(0, vit, mny);
+    std::string line = shellAbsorbed >= 1 ? "吸收" + std::to_string(shellAbsorbed) + "点伤害" : "";
+    if (!gains.empty()) line += (line.empty() ? "回复" : "，回复") + gains;
+    if (!line.empty()) AddBattleInfo("荒芜甲壳：" + line + "！");
   }
   if (isSpiderNestActive && attacker.IsEnemy() && RaisesDamageDealt(kind)) AddSpiderNestSilk(attacker.enemy);
   TalentSystem::TriggerOnTakeDamage(me, attacker, this, D);

@@ -357,15 +357,15 @@ void BattleManager::ApplyMiscItemStartEffects() {
     if (!status) continue;
     if (status->StatusName == "青叶焚香" && status->HealPerTurnRatio > 0) {
       int heal = engine::RoundToInt(status->HealPerTurnRatio * static_cast<float>(player->playermaxhp));
-      HealTarget(player, heal, false);
-      AddBattleInfo("【青叶焚香】回复 " + std::to_string(heal) + " 生命");
+      const int healed = HealTarget(player, heal, false);
+      if (healed > 0) AddBattleInfo("【青叶焚香】回复 " + std::to_string(healed) + " 生命");
     } else if (status->StatusName == "深海音贝" || status->StatusName == "星晶共鸣" ||
                status->StatusName == "星晶霜尘") {
       const int* mny = Payload<int>(*status);
       if (const auto* dust = Payload<std::pair<int, float>>(*status)) mny = &dust->first;
       if (mny) {
-        player->ModifyMny(*mny);
-        AddBattleInfo("【" + status->StatusName + "】回复 " + std::to_string(*mny) + " 精神力");
+        const int gained = ChangeIn(player->playermny, [&] { player->ModifyMny(*mny); });
+        if (gained > 0) AddBattleInfo("【" + status->StatusName + "】回复 " + std::to_string(gained) + " 精神力");
       }
     }
   }

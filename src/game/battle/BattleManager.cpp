@@ -101,16 +101,21 @@ void BattleManager::Start() {
   enemyPassives = &enemy->EnemyRuntimePassives;
   sealedEnemyPassiveIndices.clear();
 
+  // The enemy's passives are named before any of them acts.
+  if (!enemyPassives->empty()) {
+    std::string names;
+    for (const EnemyPassiveRuntime& passive : *enemyPassives)
+      names += (names.empty() ? "" : "、") + passive.PassiveName;
+    AddBattleInfo("【敌人被动】共 " + std::to_string(enemyPassives->size()) + " 个：" + names);
+  } else {
+    AddBattleInfo("【敌人被动】无");
+  }
   ApplyEnemyPassivesOnBattleStart();
   ApplyBattleStartPassives();
   // The flight chance measures the enemy against how it entered the fight, after the passives
   // that change it at the start (a 50011 raises its health).
   enemyInitialHp = enemy->EnemyHp;
   enemyInitialVit = enemy->EnemyVit;
-  if (!enemyPassives->empty())
-    AddBattleInfo("【敌人被动】共 " + std::to_string(enemyPassives->size()) + " 个：");
-  else
-    AddBattleInfo("【敌人被动】无");
   AddBattleInfo("战斗开始！");
   TalentSystem::SetFirstRound(this, true);
 
@@ -185,7 +190,8 @@ bool BattleManager::IsDay() {
 
 void BattleManager::AddBattleInfo(const std::string& message) {
   if (engine::Text* text = battleInfoText.get()) {
-    text->SetText(text->text() + "\n" + message);
+    // The first line opens the log; each later one goes on a line of its own.
+    text->SetText(text->text().empty() ? message : text->text() + "\n" + message);
     // A log view that follows its newest line does so by itself, unless the player scrolled up.
     engine::ScrollRect* scroll = battleInfoScrollView.get();
     if (scroll && !scroll->stickToBottom) scroll->ScrollToBottom();

@@ -316,7 +316,11 @@ class BattleManager : public engine::Component {
   // The same for the enemy.
   void EndEnemyShadowsOnHit();
   void CheckAncientBlessingOnTakeDamage(int damage, Combatant attacker);
-  void HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer);
+  // Heals a side and returns the health it really gained: none at full health, and none when a
+  // talent of the player's turns an enemy's heal into damage. A heal of nothing logs no line.
+  int HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer);
+  // "12生命、3体力" for the gains of a heal line, a gain of nothing left out; empty when nothing was gained.
+  static std::string GainsText(int hp, int vit = 0, int mny = 0);
   void ApplyThorns(Combatant defender, Combatant attacker, int damageTaken);
   void ApplyOnHitEffects(Combatant attacker, Combatant defender, int damage);
   void HandleEnemyDeath();

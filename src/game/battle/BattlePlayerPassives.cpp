@@ -8,6 +8,7 @@
 #include "engine/Random.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattleTalentHooks.h"
+#include "game/core/Changes.h"
 #include "game/core/sceneont.h"
 #include "game/passive/PassiveManager.h"
 #include "game/skill/SkillManager.h"
@@ -22,6 +23,8 @@
 namespace game {
 
 namespace {
+
+std::string Pct0(float fraction) { return engine::FormatF0(fraction * 100); }
 
 // The values of one owned passive at its level; `valid` is false when the table has no row for it.
 struct PassiveLevel {
@@ -172,19 +175,32 @@ void BattleManager::ApplyTurnStartPassives() {
         case 50001:
           player->ModifyMny(Round(v.r * static_cast<float>(player->playermaxmny)));
           break;
-        case 50006:
+        case 50006: {
           if (auto held = FindStatus(playerStatuses, "虚实闪避"))
             held->EvasionBonus += v.e;
           else
             AddStatusToTarget(Combatant(player), Buff("虚实闪避", -1, 0, 0, 0, v.e));
-          break;
-        case 50007:
-        case 50008:
-          if (auto copy = StatusManager::GetStatusCopy(id == 50007 ? "祝福" : "呓语")) {
-            copy->Stacks = v.n;
-            AddStatusToTarget(Combatant(player), copy);
+          auto held = FindStatus(playerStatuses, "虚实闪避");
+          if (held && v.e > 0) {
+            UpdateStatusUI(playerStatuses, playerBuffText.get());
+            AddBattleInfo("虚实：闪避率增加" + engine::FormatF1(v.e * 100) + "%，当前累积" +
+                          engine::FormatF1(held->EvasionBonus * 100) + "%");
           }
           break;
+        }
+        case 50007:
+        case 50008: {
+          const char* name = id == 50007 ? "祝福" : "呓语";
+          if (auto copy = StatusManager::GetStatusCopy(name)) {
+            copy->Stacks = v.n;
+            if (v.n > 0 && AddStatusToTarget(Combatant(player), copy)) {
+              auto held = FindStatus(playerStatuses, name);
+              AddBattleInfo(std::string(name) + "：获得" + std::to_string(v.n) + "层[" + name + "]" +
+                            (held ? "，共" + std::to_string(held->Stacks) + "层" : std::string()) + "！");
+            }
+          }
+          break;
+        }
         case 50012:
           if (enemy) {
             enemy->EnemyVit = std::max(0, enemy->EnemyVit - Round(v.e * static_cast<float>(enemy->EnemyMaxVit)));
@@ -214,16 +230,20 @@ void BattleManager::ApplyTurnStartPassives() {
           switch (engine::Random::Range(0, 3)) {
             case 0:
               AddStatusToTarget(Combatant(player), Buff("攻击增强", 1, v.e, 0, 0));
+              AddBattleInfo("傲慢：攻击提升" + Pct0(v.e) + "%（持续1回合）");
               break;
             case 1:
               AddStatusToTarget(Combatant(player), Buff("防御增强", 1, 0, v.e, 0));
+              AddBattleInfo("傲慢：防御提升" + Pct0(v.e) + "%（持续1回合）");
               break;
             case 2:
               AddStatusToTarget(Combatant(player), Buff("速度增强", 1, 0, 0, v.e));
+              AddBattleInfo("傲慢：速度提升" + Pct0(v.e) + "%（持续1回合）");
               break;
             default:
               AddStatusToTarget(Combatant(player), Buff("暴击增强", 1, 0, 0, 0, 0, v.e));
               AddStatusToTarget(Combatant(player), Buff("暴伤增强", 1, 0, 0, 0, 0, 0, v.e));
+              AddBattleInfo("傲慢：暴击率、暴伤提升" + Pct0(v.e) + "%（持续1回合）");
               break;
           }
           break;
@@ -272,23 +292,27 @@ void BattleManager::ApplyTurnStartPassives() {
       const int hp = Round(0.01f * static_cast<float>(player->playermaxhp));
       const int vit = Round(0.01f * static_cast<float>(player->playermaxvit));
       const int mny = Round(0.01f * static_cast<float>(player->playermaxmny));
-      HealTarget(Combatant(player), hp, false);
-      player->ModifyVit(vit);
-      player->ModifyMny(mny);
-      AddBattleInfo("光合作用：回复" + std::to_string(hp) + "生命、" + std::to_string(vit) + "体力、" +
-                    std::to_string(mny) + "精神力！");
+      const int gainedHp = HealTarget(Combatant(player), hp, false);
+      const int gainedVit = ChangeIn(player->playervit, [&] { player->ModifyVit(vit); });
+      const int gainedMny = ChangeIn(player->playermny, [&] { player->ModifyMny(mny); });
+      const std::string gains = GainsText(gainedHp, gainedVit, gainedMny);
+      if (!gains.empty()) AddBattleInfo("光合作用：回复" + gains + "！");
       UpdatePlayerUI();
     }
     if (enemy && TalentSystem::HasTalent(Combatant(enemy), "光合作用")) {
       const int hp = Round(0.01f * static_cast<float>(enemy->EnemyMaxHp));
       const int vit = Round(0.01f * static_cast<float>(enemy->EnemyMaxVit));
       const int mny = Round(0.01f * static_cast<float>(enemy->EnemyMaxMny));
-      HealTarget(Combatant(enemy), hp, false);
+      const int gainedHp = HealTarget(Combatant(enemy), hp, false);
       // A raise never passes the maximum and never lowers a value already above it.
-      enemy->EnemyVit = std::max(enemy->EnemyVit, std::min(enemy->EnemyMaxVit, enemy->EnemyVit + vit));
-      enemy->EnemyMny = std::max(enemy->EnemyMny, std::min(enemy->EnemyMaxMny, enemy->EnemyMny + mny));
-      AddBattleInfo("敌人光合作用：回复" + std::to_string(hp) + "生命、" + std::to_string(vit) + "体力、" +
-                    std::to_string(mny) + "精神力！");
+      const int gainedVit = ChangeIn(enemy->EnemyVit, [&] {
+        enemy->EnemyVit = std::max(enemy->EnemyVit, std::min(enemy->EnemyMaxVit, engine::SatAdd(enemy->EnemyVit, vit)));
+      });
+      const int gainedMny = ChangeIn(enemy->EnemyMny, [&] {
+        enemy->EnemyMny = std::max(enemy->EnemyMny, std::min(enemy->EnemyMaxMny, engine::SatAdd(enemy->EnemyMny, mny)));
+      });
+      const std::string gains = GainsText(gainedHp, gainedVit, gainedMny);
+      if (!gains.empty()) AddBattleInfo("敌人光合作用：回复" + gains + "！");
       UpdateEnemyUI();
     }
   }

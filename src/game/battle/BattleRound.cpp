@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Random.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattleTalentHooks.h"
 #include "game/passive/PassiveManager.h"
@@ -41,10 +42,13 @@ bool StoodThrough(const std::shared_ptr<Status>& s, const std::vector<ShadowSnap
                      [&](const ShadowSnapshot& old) { return old.status == s && s->Stacks <= old.stacks; });
 }
 
-// Takes off the first 飘影 that stood before the action and was not renewed by it.
-void RemoveEndedShadow(BattleManager::StatusList& list, const std::vector<ShadowSnapshot>& before) {
+// Takes off the first 飘影 that stood before the action and was not renewed by it; true when one
+// ended.
+bool RemoveEndedShadow(BattleManager::StatusList& list, const std::vector<ShadowSnapshot>& before) {
   auto ended = std::find_if(list.begin(), list.end(), [&](const auto& s) { return StoodThrough(s, before); });
-  if (ended != list.end()) list.erase(ended);
+  if (ended == list.end()) return false;
+  list.erase(ended);
+  return true;
 }
 
 }  // namespace
@@ -179,6 +183,7 @@ engine::Routine BattleManager::EnemyTurnOfRound() {
   if (std::erase_if(playerStatuses, [&](const auto& s) { return StoodThrough(s, shadowsBefore); }) > 0) {
     UpdateStatusUI(playerStatuses, playerBuffText.get());
     UpdatePlayerUI();
+    AddBattleInfo("飘影状态已持续一回合，随之消失。");
   }
   // An enemy that struck gives up the 飘影 it stood in, as the player does.
   if (enemyAttackedThisTurn_ &&
@@ -227,6 +232,21 @@ engine::Routine BattleManager::PlayerTurn() {
   }
 
   currentParalyzeUnableCount = 0;
+
+  // 混乱 turns the player's blow on the player, as it does an enemy's: the turn is lost.
+  if (std::shared_ptr<Status> confusion = FindStatus(playerStatuses, "混乱")) {
+    if (engine::Random::Value() < confusion->ProbabilityUnableAct) {
+      // The player's own blow, as the enemy's confused blow is its own: no guard stands between.
+      const int s = TickPlayer(std::max(1, engine::SatSub(player->playeratk, player->playerdef)), TickKind::Cost);
+      AddBattleInfo("你陷入混乱，攻击了自己，造成 " + std::to_string(s) + " 点伤害！");
+      UpdatePlayerUI();
+      isPlayerTurn = false;
+      MarkEndIfPlayerFell();
+      co_await engine::WaitForSeconds{0.5};
+      co_return;
+    }
+  }
+
   isWaitingForAction = true;
   AddBattleInfo("【你的回合】请选择行动");
   co_await engine::WaitUntil{
@@ -314,7 +334,8 @@ engine::Routine BattleManager::ExecutePlayerAction(std::shared_ptr<SkillData> sk
   ApplyOnHitEffects(player, enemy, 0);
   if (isRainFieldActive && enemy->EnemyHp > 0) ApplyRainFieldDebuff(enemy);
   if (enemy->EnemyHp <= 0) isBattleEnd = true;
-  if (SkillEffectFactory::IsStrike(*skill)) RemoveEndedShadow(playerStatuses, shadowsBefore);
+  if (SkillEffectFactory::IsStrike(*skill) && RemoveEndedShadow(playerStatuses, shadowsBefore))
+    AddBattleInfo("飘影状态因发起攻击而消失。");
   UpdatePlayerUI();
   UpdateEnemyUI();
 }

@@ -4,6 +4,7 @@
 #include "engine/Random.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattleTalentHooks.h"
+#include "game/core/Changes.h"
 #include "game/passive/PassiveManager.h"
 #include "game/skill/StatusFilter.h"
 #include "game/skill/StatusManager.h"
@@ -59,8 +60,9 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
         const std::string assimilated = BattleTalentHooks::GetAssimilationImmunity(enemy);
         if (!assimilated.empty() && assimilated == s->StatusName) {
           const int heal = engine::RoundToInt(0.05f * static_cast<float>(enemy->EnemyMaxHp));
-          HealTarget(holder, heal, false);
-          AddBattleInfo("【同化吸收】敌人免疫[" + s->StatusName + "]，回复了" + std::to_string(heal) + "点生命！");
+          const int gained = HealTarget(holder, heal, false);
+          AddBattleInfo("【同化吸收】敌人免疫[" + s->StatusName + "]" +
+                        (gained > 0 ? "，回复了" + std::to_string(gained) + "点生命！" : "！"));
           LoseStack(statuses, s);
           continue;
         }
@@ -86,7 +88,7 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
         else if (s->StatusName == "灼烧")
           amount = engine::RoundToInt((1.0f - GetPassiveDamageReduction(50003)) * static_cast<float>(amount));
         amount = TickPlayer(amount, TickKind::Status);
-        AddBattleInfo("【" + s->StatusName + "】造成了 " + std::to_string(amount) + " 伤害！");
+        if (amount > 0) AddBattleInfo("【" + s->StatusName + "】造成了 " + std::to_string(amount) + " 伤害！");
         UpdatePlayerUI();
         const float share = engine::SafeRatio(static_cast<float>(amount), static_cast<float>(player->playermaxhp));
         if (s->StatusName == "中毒") Report("PoisonDmg", share);
@@ -96,8 +98,8 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
           Report("FreezeTurn", currentFreezeTurns);
         }
         if (s->StatusName == "寄生" && currentEnemy) {
-          HealTarget(Combatant(currentEnemy.get()), amount, false);
-          AddBattleInfo("寄生效果：敌人恢复了 " + std::to_string(amount) + " 生命！");
+          const int gained = HealTarget(Combatant(currentEnemy.get()), amount, false);
+          if (gained > 0) AddBattleInfo("寄生效果：敌人恢复了 " + std::to_string(gained) + " 生命！");
         }
         // A tick that kills the player ends the battle here; the battle end settles mercy,
         // the split or the defeat.
@@ -111,11 +113,11 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
         TalentSystem::CheckSeveredRegeneration(enemy, this);
         TalentSystem::TriggerOnLowHp(holder, this, enemy->EnemyHp, enemy->EnemyMaxHp);
         HandleEnemyDeath();
-        AddBattleInfo("【" + s->StatusName + "】对敌人造成了 " + std::to_string(amount) + " 伤害！");
+        if (amount > 0) AddBattleInfo("【" + s->StatusName + "】对敌人造成了 " + std::to_string(amount) + " 伤害！");
         UpdateEnemyUI();
         if (s->StatusName == "寄生" && player) {
-          HealTarget(Combatant(player), amount, false);
-          AddBattleInfo("寄生效果：你恢复了 " + std::to_string(amount) + " 生命！");
+          const int gained = HealTarget(Combatant(player), amount, false);
+          if (gained > 0) AddBattleInfo("寄生效果：你恢复了 " + std::to_string(gained) + " 生命！");
         }
       }
 
@@ -133,9 +135,15 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
     if (s->HealPerTurnRatio > 0) {
       HealTarget(holder, engine::RoundToInt(s->HealPerTurnRatio * static_cast<float>(maxHp)), false);
       if (!Contains(statuses, s)) continue;
+      // 救恤 heals its holder until full health, on either side.
       if (isPlayer && s->StatusName == "救恤" && player->playerhp >= player->playermaxhp) {
         std::erase(statuses, s);
         AddBattleInfo("救恤：生命已回满，状态解除。");
+        continue;
+      }
+      if (!isPlayer && s->StatusName == "救恤" && enemy->EnemyHp >= enemy->EnemyMaxHp) {
+        std::erase(statuses, s);
+        AddBattleInfo("救恤：敌人【" + enemy->EnemyName + "】生命已回满，状态解除。");
         continue;
       }
       if (!isPlayer && s->StatusName == "睡眠" && enemy->EnemyHp >= enemy->EnemyMaxHp) {
@@ -156,12 +164,12 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
     if (s->StatusName == "诅咒" && s->StateReductionValue > 0) {
       const int drain = engine::RoundToInt(s->StateReductionValue * static_cast<float>(s->Stacks));
       if (isPlayer) {
-        player->ModifyMny(-drain);
-        AddBattleInfo("【" + s->StatusName + "】减少了 " + std::to_string(drain) + " 点精神力！");
+        const int lost = -ChangeIn(player->playermny, [&] { player->ModifyMny(-drain); });
+        if (lost > 0) AddBattleInfo("【" + s->StatusName + "】减少了 " + std::to_string(lost) + " 点精神力！");
         UpdatePlayerUI();
       } else {
-        enemy->EnemyMny = std::max(0, enemy->EnemyMny - drain);
-        AddBattleInfo("【" + s->StatusName + "】减少了敌人 " + std::to_string(drain) + " 点精神力！");
+        const int lost = -ChangeIn(enemy->EnemyMny, [&] { enemy->EnemyMny = std::max(0, enemy->EnemyMny - drain); });
+        if (lost > 0) AddBattleInfo("【" + s->StatusName + "】减少了敌人 " + std::to_string(lost) + " 点精神力！");
         UpdateEnemyUI();
       }
     }

@@ -5,6 +5,7 @@
 #include "game/battle/BattleManager.h"
 #include "game/battle/BattleTalentHooks.h"
 #include "game/battle/StatusCustomData.h"
+#include "game/core/Changes.h"
 #include "game/passive/PassiveManager.h"
 #include "game/skill/StatusFilter.h"
 #include "game/talent/TalentSystem.h"
@@ -43,6 +44,9 @@ bool BattleManager::AddStatusToTarget(Combatant target, std::shared_ptr<Status> 
     AddBattleInfo(line);
     return false;
   };
+
+  // A fallen enemy takes nothing more, and nothing is said about it.
+  if (enemy && enemy->EnemyHp <= 0) return false;
 
   // Immunities.
   if (enemy) {
@@ -130,42 +134,53 @@ bool BattleManager::AddStatusToTarget(Combatant target, std::shared_ptr<Status> 
     if (name == "繁茂") {
       const int maxHp = toPlayer ? target.player->playermaxhp : enemy->EnemyMaxHp;
       const int h = engine::RoundToInt(0.05f * static_cast<float>(maxHp));
-      HealTarget(target, h, false);
-      AddBattleInfo("繁茂效果：恢复了 " + std::to_string(h) + " 点生命！");
+      const int gained = HealTarget(target, h, false);
+      if (gained > 0) AddBattleInfo("繁茂效果：恢复了 " + std::to_string(gained) + " 点生命！");
     }
     UpdatePlayerUI();
     if (name == "呓语" && toPlayer) {
-      target.player->ModifyMny(-5);
-      AddBattleInfo("【呓语】令精神力减少了 5 点！");
+      const int lost = -ChangeIn(target.player->playermny, [&] { target.player->ModifyMny(-5); });
+      if (lost > 0) AddBattleInfo("【呓语】令精神力减少了 " + std::to_string(lost) + " 点！");
       UpdatePlayerUI();
     }
     if (name == "诅咒" && status->StateReductionValue > 0) {
       const int m = engine::RoundToInt(status->StateReductionValue * static_cast<float>(status->Stacks));
       if (enemy) {
-        enemy->EnemyMny = std::max(0, enemy->EnemyMny - m);
-        AddBattleInfo("敌人受诅咒影响，精神力减少 " + std::to_string(m) + " 点！");
+        const int lost = -ChangeIn(enemy->EnemyMny, [&] { enemy->EnemyMny = std::max(0, enemy->EnemyMny - m); });
+        if (lost > 0) AddBattleInfo("敌人受诅咒影响，精神力减少 " + std::to_string(lost) + " 点！");
         UpdateEnemyUI();
       } else {
-        target.player->ModifyMny(-m);
-        AddBattleInfo("受诅咒影响，精神力减少 " + std::to_string(m) + " 点！");
+        const int lost = -ChangeIn(target.player->playermny, [&] { target.player->ModifyMny(-m); });
+        if (lost > 0) AddBattleInfo("受诅咒影响，精神力减少 " + std::to_string(lost) + " 点！");
         UpdatePlayerUI();
       }
     }
     if (name == "污染" || name == "枯竭") {
       const int m = engine::RoundToInt(status->StateReductionValue * static_cast<float>(status->Stacks));
       const bool drainsVit = name == "枯竭";
-      const std::string tail = drainsVit ? "和体力" : "";
+      int lostMny = 0;
+      int lostVit = 0;
       if (enemy) {
-        enemy->EnemyMny = std::max(0, enemy->EnemyMny - m);
-        if (drainsVit) enemy->EnemyVit = std::max(0, enemy->EnemyVit - m);
-        AddBattleInfo("敌人受【" + name + "】影响，减少 " + std::to_string(m) + " 点精神力" + tail + "！");
-        UpdateEnemyUI();
+        lostMny = -ChangeIn(enemy->EnemyMny, [&] { enemy->EnemyMny = std::max(0, enemy->EnemyMny - m); });
+        if (drainsVit)
+          lostVit = -ChangeIn(enemy->EnemyVit, [&] { enemy->EnemyVit = std::max(0, enemy->EnemyVit - m); });
       } else {
-        target.player->ModifyMny(-m);
-        if (drainsVit) target.player->ModifyVit(-m);
-        AddBattleInfo("【" + name + "】减少了 " + std::to_string(m) + " 点精神力" + tail + "！");
-        UpdatePlayerUI();
+        lostMny = -ChangeIn(target.player->playermny, [&] { target.player->ModifyMny(-m); });
+        if (drainsVit) lostVit = -ChangeIn(target.player->playervit, [&] { target.player->ModifyVit(-m); });
       }
+      // What was really lost: "3 点精神力和体力" when both fell alike, each named when not.
+      std::string lost;
+      if (lostMny > 0 && lostMny == lostVit)
+        lost = std::to_string(lostMny) + " 点精神力和体力";
+      else if (lostMny > 0 || lostVit > 0)
+        lost = GainsText(0, lostVit, lostMny);
+      if (!lost.empty())
+        AddBattleInfo(enemy ? "敌人受【" + name + "】影响，减少 " + lost + "！"
+                            : "【" + name + "】减少了 " + lost + "！");
+      if (enemy)
+        UpdateEnemyUI();
+      else
+        UpdatePlayerUI();
     }
   }
 

@@ -174,7 +174,7 @@ engine::Routine BattleManager::EnemyTurn() {
     if (enduranceTriggered && D == 0)
       AddBattleInfo(enemy.EnemyName + " 造成了 " + std::to_string(lastEnduranceOriginalDamage) +
                     " 点伤害！被体力/精神力抵挡了！");
-    else
+    else if (D > 0)  // a hit blocked whole was told by its guard
       AddBattleInfo(enemy.EnemyName + " 造成了 " + std::to_string(D) + " 点伤害！");
   });
   enduranceTriggered = false;

@@ -122,10 +122,8 @@ engine::Routine DefaultSkillEffect::Execute(SkillData skill, Combatant caster, C
       crit = false;
     }
     Report("Hit");
-    if (crit) {
-      Report("Crit");
-      bm.AddBattleInfo("暴击！");
-    }
+    // The damage line says the crit; it is not announced twice.
+    if (crit) Report("Crit");
 
     // The attacker's own bonus comes before the defender's guards, so that no cap is passed.
     if (target.IsPlayer() && caster.IsEnemy() && TalentSystem::HasTalent(caster, "能量过载") &&
@@ -139,7 +137,8 @@ engine::Routine DefaultSkillEffect::Execute(SkillData skill, Combatant caster, C
 
     // The hit, on the one hit path of its defender.
     auto line = [&](int dealt) {
-      bm.AddBattleInfo("造成了 " + std::to_string(dealt) + " 点伤害！" + (crit ? "暴击！" : ""));
+      // A hit blocked whole was told by its guard (不灭, 无形, 绝对防御…): no line claims a blow of 0.
+      if (dealt > 0) bm.AddBattleInfo("造成了 " + std::to_string(dealt) + " 点伤害！" + (crit ? "暴击！" : ""));
       if (crit && target.IsEnemy()) {
         if (auto sleep = BattleManager::FindStatus(bm.enemyStatuses, "睡眠")) {
           std::erase(bm.enemyStatuses, sleep);
@@ -194,7 +193,9 @@ engine::Routine DefaultSkillEffect::Execute(SkillData skill, Combatant caster, C
   const float hit = SkillData::GetArrayValue(skill.SkillHit, i, 0.0f);
   const std::string statusName = GetStatusNameBySkill(skill.SkillName);
   if (hit > 0 && !statusName.empty() && target && engine::Random::Value() < hit) {
-    if (auto status = StatusManager::GetStatusCopy(statusName)) bm.AddStatusToTarget(target, status);
+    auto status = StatusManager::GetStatusCopy(statusName);
+    if (status && bm.AddStatusToTarget(target, status))
+      bm.AddBattleInfo(std::string(target.IsPlayer() ? "你" : "敌人") + "获得了[" + statusName + "]！");
   }
 
   // 4. The caster's temporary buff.
@@ -213,8 +214,8 @@ engine::Routine DefaultSkillEffect::Execute(SkillData skill, Combatant caster, C
     if (!slow) slow = std::make_shared<Status>(Status::Reduction("减速", StatusType::Debuff, 0, r, 0, 0, 0));
     slow->SpeedReduction = r;
     slow->RemainingTurns = 3;
-    bm.AddStatusToTarget(target, slow);
-    bm.AddBattleInfo(std::string("技能降低了") + (target.IsPlayer() ? "你" : "敌人") + "的速度！");
+    if (bm.AddStatusToTarget(target, slow))
+      bm.AddBattleInfo(std::string("技能降低了") + (target.IsPlayer() ? "你" : "敌人") + "的速度！");
   }
 
   co_await engine::NextFrame{};

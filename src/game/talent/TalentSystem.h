@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -269,6 +270,8 @@ class TalentSystem {
   static inline TalentMap<Combatant, int> trickeryStacks;
   static inline TalentSet<Combatant> undyingUsed;
   static inline TalentMap<Combatant, int> fruitNurtureHitCount;
+  // 果实孕育's attack, defence and speed as the fight began: each fruit adds a tenth of these.
+  static inline TalentMap<Combatant, std::array<int, 3>> fruitNurtureBase;
   static inline TalentMap<Combatant, int> flowerShieldTurnCounter;
   static inline TalentSet<Combatant> undyingSoulTriggered;
   static inline TalentSet<Combatant> demonShadowTriggered;

@@ -62,8 +62,9 @@ void OnRegrow(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& 
   TS::regenerationUsed.Add(owner);
   EnemyData* enemy = owner.enemy;
   int heal = Round(0.45f * static_cast<float>(enemy->EnemyMaxHp));
-  enemy->EnemyHp = std::min(enemy->EnemyMaxHp, enemy->EnemyHp + heal);
-  bm->AddBattleInfo("断体重生：敌人恢复了" + std::to_string(heal) + "生命！");
+  const int gained = ChangeIn(
+      enemy->EnemyHp, [&] { enemy->EnemyHp = std::min(enemy->EnemyMaxHp, engine::SatAdd(enemy->EnemyHp, heal)); });
+  if (gained > 0) bm->AddBattleInfo("断体重生：敌人恢复了" + std::to_string(gained) + "生命！");
   bm->UpdateEnemyUI();
 }
 
@@ -101,9 +102,9 @@ void OnStoneArmor(Combatant owner, Combatant, BattleManager* bm, const TalentEve
 
 void OnAcidSpit(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsDamageDealt() || !owner.IsEnemy() || target.IsEmpty() || !bm) return;
-  ApplyCopy(bm, target, "中毒");
-  ApplyCopy(bm, target, "碎甲");
-  bm->AddBattleInfo("强酸喷吐：你获得中毒和碎甲！");
+  bool applied = ApplyCopy(bm, target, "中毒");
+  applied = ApplyCopy(bm, target, "碎甲") || applied;
+  if (applied) bm->AddBattleInfo("强酸喷吐：你获得中毒和碎甲！");
 }
 
 void OnSandBurrow(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -128,8 +129,7 @@ void OnParalyzeTongue(Combatant owner, Combatant target, BattleManager* bm, cons
 void OnCorrosiveSaliva(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsDamageDealt() || !owner.IsPlayer() || target.IsEmpty() || !bm) return;
   if (!Chance(0.6f)) return;
-  ApplyCopy(bm, target, "碎甲", 3);
-  bm->AddBattleInfo("腐蚀唾液：敌人获得3层碎甲！");
+  if (ApplyCopy(bm, target, "碎甲", 3)) bm->AddBattleInfo("腐蚀唾液：敌人获得3层碎甲！");
 }
 
 void OnSkinDetox(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -248,8 +248,9 @@ void OnLifeFruit(Combatant owner, Combatant, BattleManager* bm, const TalentEven
   int count = TS::fruitStacks.Get(owner, 0) + 1;
   if (count >= 3) {
     int heal = Round(0.03f * static_cast<float>(owner.player->playermaxhp) * 3.0f);
-    bm->HealTarget(owner, heal, false);
-    bm->AddBattleInfo("生命果实：消耗3层果实，回复" + std::to_string(heal) + "生命！");
+    const int gained = bm->HealTarget(owner, heal, false);
+    bm->AddBattleInfo("生命果实：消耗3层果实" +
+                      (gained > 0 ? "，回复" + std::to_string(gained) + "生命！" : std::string("！")));
     TS::fruitStacks.Set(owner, 0);
   } else {
     bm->AddBattleInfo("生命果实：获得1层果实（" + std::to_string(count) + "/3）");
@@ -290,9 +291,9 @@ void OnAncientBlessing(Combatant owner, Combatant, BattleManager* bm, const Tale
 
 void OnFallenLeavesLegacy(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsBattleStart() || !owner.IsPlayer() || !bm || !bm->currentEnemy) return;
-  ApplyCopy(bm, owner, "绿叶", 1);
-  ApplyCopy(bm, Combatant(bm->currentEnemy.get()), "落叶", 1);
-  bm->AddBattleInfo("落叶之遗：己方获得绿叶，敌人获得落叶");
+  bool applied = ApplyCopy(bm, owner, "绿叶", 1);
+  applied = ApplyCopy(bm, Combatant(bm->currentEnemy.get()), "落叶", 1) || applied;
+  if (applied) bm->AddBattleInfo("落叶之遗：己方获得绿叶，敌人获得落叶");
 }
 
 void GrowOrApply(BattleManager* bm, Combatant side, const std::string& name) {
@@ -312,8 +313,7 @@ void OnLeafWhisper(Combatant owner, Combatant target, BattleManager* bm, const T
     bm->AddBattleInfo("叶低语：敌人损失3点体力、3点精神力");
   } else if (e.IsDamageTaken() && target.IsEnemy()) {
     if (!Chance(0.8f)) return;
-    ApplyCopy(bm, target, "凋零");
-    bm->AddBattleInfo("叶低语：敌人攻击时获得[凋零]！");
+    if (ApplyCopy(bm, target, "凋零")) bm->AddBattleInfo("叶低语：敌人攻击时获得[凋零]！");
   }
 }
 
@@ -388,8 +388,9 @@ void OnUndyingObsession(Combatant owner, Combatant, BattleManager* bm, const Tal
   p->ConsumeMny(cost);
   int heal = Round(engine::SafeRatio(static_cast<float>(cost), static_cast<float>(p->playermaxmny)) *
                    static_cast<float>(p->playermaxhp));
-  bm->HealTarget(owner, heal, false);
-  bm->AddBattleInfo("未亡执念：消耗" + std::to_string(cost) + "精神力，回复" + std::to_string(heal) + "生命");
+  const int gained = bm->HealTarget(owner, heal, false);
+  bm->AddBattleInfo("未亡执念：消耗" + std::to_string(cost) + "精神力" +
+                    (gained > 0 ? "，回复" + std::to_string(gained) + "生命" : std::string()));
 }
 
 void OnSummonBoneServant(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {

@@ -66,9 +66,9 @@ void OnPoisonousSilk(Combatant owner, Combatant target, BattleManager* bm, const
   const int dmg = std::max(1, owner.player->playeratk);
   if (!ExtraHit(bm, owner, target, dmg, "毒惑诡丝：诡丝造成 ", " 点无法闪避无视防御的伤害！").landed) return;
   if (Chance(0.8f)) {
-    ApplyCopy(bm, target, "混乱");
-    ApplyCopy(bm, target, "中毒", 3);
-    bm->AddBattleInfo("毒惑诡丝：敌人陷入[混乱]并获得3层[中毒]！");
+    bool applied = ApplyCopy(bm, target, "混乱");
+    applied = ApplyCopy(bm, target, "中毒", 3) || applied;
+    if (applied) bm->AddBattleInfo("毒惑诡丝：敌人陷入[混乱]并获得3层[中毒]！");
   }
 }
 
@@ -77,8 +77,7 @@ void OnLifeDrainWeb(Combatant owner, Combatant, BattleManager* bm, const TalentE
   EnemyData* enemy = CurrentEnemy(bm);
   if (!enemy) return;
   if (Chance(0.8f)) {
-    ApplyCopy(bm, enemy, "束缚");
-    bm->AddBattleInfo("生命汲取网：敌人被束缚！");
+    if (ApplyCopy(bm, enemy, "束缚")) bm->AddBattleInfo("生命汲取网：敌人被束缚！");
   }
   if (!Holds(bm, enemy, "束缚")) return;
   const int h = std::max(1, Round(0.01 * enemy->EnemyMaxHp));
@@ -114,9 +113,11 @@ void OnImmortalEgg(Combatant owner, Combatant, BattleManager* bm, const TalentEv
     const int eggs = TalentSystem::eggStacks.Get(enemy, 0);
     if (eggs <= 0 || HealthRatio(owner) >= 0.5f) return;
     const int each = Round(0.1 * owner.player->playermaxhp);
-    for (int i = 0; i < eggs; ++i) bm->HealTarget(owner, each, false);
+    int gained = 0;
+    for (int i = 0; i < eggs; ++i) gained = engine::SatAdd(gained, bm->HealTarget(owner, each, false));
     TalentSystem::eggStacks.Remove(enemy);
-    bm->AddBattleInfo(Fmt("不朽之卵：吸收 {0} 层蛛卵，回复 {1} 点生命！", {S(eggs), S(each * eggs)}));
+    bm->AddBattleInfo(gained > 0 ? Fmt("不朽之卵：吸收 {0} 层蛛卵，回复 {1} 点生命！", {S(eggs), S(gained)})
+                                 : Fmt("不朽之卵：吸收 {0} 层蛛卵！", {S(eggs)}));
   }
 }
 
@@ -167,14 +168,11 @@ void OnAlienLimbBlade(Combatant owner, Combatant target, BattleManager* bm, cons
     if (weapon == W::无 || TalentSystem::_weaponBuffApplied.Contains(owner.player)) return;
     TalentSystem::_weaponBuffApplied.Add(owner.player);
     if (weapon == W::骨钻) {
-      ApplyCopy(bm, target, "碎甲", 3);
-      bm->AddBattleInfo("异形肢刃·骨钻：使敌人获得 3 层 [碎甲]！");
+      if (ApplyCopy(bm, target, "碎甲", 3)) bm->AddBattleInfo("异形肢刃·骨钻：使敌人获得 3 层 [碎甲]！");
     } else if (weapon == W::镰刃) {
-      ApplyCopy(bm, target, "伤口");
-      bm->AddBattleInfo("异形肢刃·镰刃：使敌人获得 [伤口]！");
+      if (ApplyCopy(bm, target, "伤口")) bm->AddBattleInfo("异形肢刃·镰刃：使敌人获得 [伤口]！");
     } else {
-      ApplyCopy(bm, target, "束缚");
-      bm->AddBattleInfo("异形肢刃·触手：使敌人 [束缚]！");
+      if (ApplyCopy(bm, target, "束缚")) bm->AddBattleInfo("异形肢刃·触手：使敌人 [束缚]！");
     }
   }
 }
@@ -185,8 +183,7 @@ void OnChaosKillingIntent(Combatant owner, Combatant target, BattleManager* bm, 
   if (e.IsTurnStart()) {
     TalentSystem::_chaosBuffApplied.Remove(owner.player);
     if (EnemyData* enemy = CurrentEnemy(bm); enemy && Chance(0.8f)) {
-      ApplyCopy(bm, enemy, "惊吓");
-      bm->AddBattleInfo("混沌杀气：敌人陷入 [惊吓]！");
+      if (ApplyCopy(bm, enemy, "惊吓")) bm->AddBattleInfo("混沌杀气：敌人陷入 [惊吓]！");
     }
     if (!even) {
       Status buff = Buff("混沌杀气·攻速", 1, 0.4f, 0, 0.3f);
@@ -202,8 +199,7 @@ void OnChaosKillingIntent(Combatant owner, Combatant target, BattleManager* bm, 
   } else if (HitOnEnemy(e, target)) {
     if (!TalentSystem::_chaosBuffApplied.Add(owner.player)) return;
     if (!even || !Holds(bm, target, "惊吓")) return;
-    ApplyCopy(bm, target, "伤口");
-    bm->AddBattleInfo("混沌杀气（双数回合）：敌人获得 [伤口]！");
+    if (ApplyCopy(bm, target, "伤口")) bm->AddBattleInfo("混沌杀气（双数回合）：敌人获得 [伤口]！");
   }
 }
 
@@ -212,8 +208,8 @@ void OnPerfectRegeneration(Combatant owner, Combatant, BattleManager* bm, const 
   if (HealthRatio(owner) >= 0.1f) return;
   owner.enemy->hasRegeneratedThisTurn = true;
   const int heal = Round(0.1 * owner.enemy->EnemyMaxHp);
-  bm->HealTarget(owner, heal, false);
-  bm->AddBattleInfo(Fmt("完美再生：敌人回复 {0} 生命！", {S(heal)}));
+  const int gained = bm->HealTarget(owner, heal, false);
+  if (gained > 0) bm->AddBattleInfo(Fmt("完美再生：敌人回复 {0} 生命！", {S(gained)}));
 }
 
 void OnSmoothMembrane(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -232,8 +228,8 @@ void OnMoltingRenewal(Combatant owner, Combatant, BattleManager* bm, const Talen
   if (HealthRatio(owner) >= 0.4f) return;
   owner.enemy->hasMoltingRenewalUsed = true;
   const int heal = Round(0.4 * owner.enemy->EnemyMaxHp);
-  bm->HealTarget(owner, heal, false);
-  bm->AddBattleInfo(Fmt("蜕皮新生：敌人回复 {0} 生命！", {S(heal)}));
+  const int gained = bm->HealTarget(owner, heal, false);
+  if (gained > 0) bm->AddBattleInfo(Fmt("蜕皮新生：敌人回复 {0} 生命！", {S(gained)}));
 }
 
 void OnInfraredPerception(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -272,10 +268,10 @@ void OnSnakeHairDance(Combatant owner, Combatant, BattleManager* bm, const Talen
   if (!enemy) return;
   const int dmg = ThroughDefence(1.2 * owner.player->playeratk, enemy);
   if (!ExtraHit(bm, owner, enemy, dmg, "蛇发之舞爆发：造成 ", " 点伤害！").landed) return;
-  ApplyCopy(bm, enemy, "惊吓");
-  ApplyCopy(bm, enemy, "混乱");
-  ApplyCopy(bm, enemy, "恐惧");
-  bm->AddBattleInfo("蛇发之舞：敌人获得[惊吓][混乱][恐惧]！");
+  bool applied = ApplyCopy(bm, enemy, "惊吓");
+  applied = ApplyCopy(bm, enemy, "混乱") || applied;
+  applied = ApplyCopy(bm, enemy, "恐惧") || applied;
+  if (applied) bm->AddBattleInfo("蛇发之舞：敌人获得[惊吓][混乱][恐惧]！");
 }
 
 void OnMentalPollution(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -330,9 +326,9 @@ void OnLionRoar(Combatant owner, Combatant target, BattleManager* bm, const Tale
 
 void OnThroatKill(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || owner.IsEmpty() || !e.IsDamageDealt() || target.IsEmpty() || !Chance(0.7f)) return;
-  ApplyCopy(bm, target, "弱点");
-  ApplyCopy(bm, target, "伤口");
-  bm->AddBattleInfo(std::string(owner.IsEnemy() ? "敌人" : "玩家") + "的锁喉扑杀：附加[弱点]和[伤口]！");
+  bool applied = ApplyCopy(bm, target, "弱点");
+  applied = ApplyCopy(bm, target, "伤口") || applied;
+  if (applied) bm->AddBattleInfo(std::string(owner.IsEnemy() ? "敌人" : "玩家") + "的锁喉扑杀：附加[弱点]和[伤口]！");
 }
 
 void DoesNothing(Combatant, Combatant, BattleManager*, const TalentEvent&) {}

@@ -91,8 +91,7 @@ void DamageDealtChain(Combatant attacker, Combatant target, BattleManager* bm, i
     if (TalentSystem::HasTalent(attacker, "惧火狂乱") && BattleManager::HasStatus(bm->GetPlayerStatuses(), "灼烧"))
       TalentSystem::OnPyroMadnessExtraHit(attacker, target, bm, finalDamage);
     if (BattleTalentHooks::IsMoonlightFieldActive(bm)) {
-      ApplyCopy(bm, target, "流血");
-      bm->AddBattleInfo("月光恩赐：敌人获得1层流血！");
+      if (ApplyCopy(bm, target, "流血")) bm->AddBattleInfo("月光恩赐：敌人获得1层流血！");
     }
     if (TalentSystem::HasTalent(attacker, "魔影"))
       TalentSystem::TriggerTalent(attacker, target, bm, "魔影", TalentEvent::Boxed(finalDamage));

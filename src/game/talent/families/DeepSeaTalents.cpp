@@ -108,8 +108,9 @@ void OnStomp(Combatant owner, Combatant target, BattleManager* bm, const TalentE
 void OnSelfHeal(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsTurnStart() || !owner.IsEnemy() || !bm) return;
   int heal = Round(0.03f * static_cast<float>(owner.enemy->EnemyMaxHp));
-  bm->HealTarget(owner, heal, false);
-  bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的自我修复回复了 " + std::to_string(heal) + " 点生命！");
+  const int gained = bm->HealTarget(owner, heal, false);
+  if (gained > 0)
+    bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的自我修复回复了 " + std::to_string(gained) + " 点生命！");
 }
 
 // --- Silk-breaking and regeneration ---
@@ -158,14 +159,15 @@ void OnActiveRegeneration(Combatant owner, Combatant, BattleManager* bm, const T
   playerattributes* p = owner.player;
   float ratio = HealthRatio(owner);
   if (ratio < 0.75f) {
-    p->ModifyVit(7);
-    p->ModifyMny(7);
-    bm->AddBattleInfo("活性再生：回复7体力、7精神力。");
+    const int vit = ChangeIn(p->playervit, [&] { p->ModifyVit(7); });
+    const int mny = ChangeIn(p->playermny, [&] { p->ModifyMny(7); });
+    const std::string gains = BattleManager::GainsText(0, vit, mny);
+    if (!gains.empty()) bm->AddBattleInfo("活性再生：回复" + gains + "。");
   }
   if (ratio < 0.4f) {
     int heal = Round(0.03f * static_cast<float>(p->playermaxhp));
-    bm->HealTarget(owner, heal, false);
-    bm->AddBattleInfo("活性再生：回复" + std::to_string(heal) + "生命。");
+    const int gained = bm->HealTarget(owner, heal, false);
+    if (gained > 0) bm->AddBattleInfo("活性再生：回复" + std::to_string(gained) + "生命。");
   }
   bm->UpdatePlayerUI();
 }
@@ -196,14 +198,13 @@ void OnCorruptedBlood(Combatant owner, Combatant target, BattleManager* bm, cons
   if (e.IsDamageTaken()) {
     ApplyCopy(bm, owner, "流血", 2);
     if (bm->currentEnemy) {
-      ApplyCopy(bm, Combatant(bm->currentEnemy.get()), "侵蚀");
-      bm->AddBattleInfo("腐血：敌人获得1层[侵蚀]！");
+      if (ApplyCopy(bm, Combatant(bm->currentEnemy.get()), "侵蚀")) bm->AddBattleInfo("腐血：敌人获得1层[侵蚀]！");
     }
   } else if (e.IsDamageDealt() && target.IsEnemy()) {
     if (!BattleManager::HasStatus(bm->playerStatuses, "流血")) return;
-    ApplyCopy(bm, target, "侵蚀", 2);
-    ApplyCopy(bm, target, "污染", 2);
-    bm->AddBattleInfo("腐血：敌人获得2层[侵蚀]和2层[污染]！");
+    bool applied = ApplyCopy(bm, target, "侵蚀", 2);
+    applied = ApplyCopy(bm, target, "污染", 2) || applied;
+    if (applied) bm->AddBattleInfo("腐血：敌人获得2层[侵蚀]和2层[污染]！");
   }
 }
 

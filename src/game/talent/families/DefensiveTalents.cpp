@@ -26,7 +26,7 @@ void OnScaleArmor(Combatant, Combatant, BattleManager* bm, const TalentEvent& ev
   const int incoming = event.Amount();
   const int reduced = Round(0.9f * incoming);
   event.SetDamage(reduced);
-  if (bm) bm->AddBattleInfo("鳞片护甲：伤害减少了" + S(incoming - reduced) + "点！");
+  if (bm && incoming > reduced) bm->AddBattleInfo("鳞片护甲：伤害减少了" + S(incoming - reduced) + "点！");
 }
 
 void OnHardenedBark(Combatant, Combatant, BattleManager* bm, const TalentEvent& event) {
@@ -34,7 +34,7 @@ void OnHardenedBark(Combatant, Combatant, BattleManager* bm, const TalentEvent& 
   const int incoming = event.Amount();
   const int reduced = Round(0.9f * incoming);
   event.SetDamage(reduced);
-  if (bm) bm->AddBattleInfo("硬化树皮：伤害减少" + S(incoming - reduced) + "点！");
+  if (bm && incoming > reduced) bm->AddBattleInfo("硬化树皮：伤害减少" + S(incoming - reduced) + "点！");
 }
 
 // --- Low health (raised by the low-health chain, which keeps their once-guards) ---
@@ -43,12 +43,13 @@ void OnTailRegeneration(Combatant owner, Combatant, BattleManager* bm, const Tal
   if (!event.IsNull()) return;
   if (playerattributes* player = owner.player) {
     const int heal = Round(0.2f * player->playermaxhp);
-    player->ModifyHp(heal);
-    if (bm) bm->AddBattleInfo("断尾再生：你恢复了" + S(heal) + "点生命！");
+    const int gained = ChangeIn(player->playerhp, [&] { player->ModifyHp(heal); });
+    if (bm && gained > 0) bm->AddBattleInfo("断尾再生：你恢复了" + S(gained) + "点生命！");
   } else if (EnemyData* enemy = owner.enemy) {
     const int heal = Round(0.2f * enemy->EnemyMaxHp);
-    enemy->EnemyHp = std::min(enemy->EnemyMaxHp, enemy->EnemyHp + heal);
-    if (bm) bm->AddBattleInfo("断尾再生：敌人恢复了" + S(heal) + "点生命！");
+    const int gained = ChangeIn(
+        enemy->EnemyHp, [&] { enemy->EnemyHp = std::min(enemy->EnemyMaxHp, engine::SatAdd(enemy->EnemyHp, heal)); });
+    if (bm && gained > 0) bm->AddBattleInfo("断尾再生：敌人恢复了" + S(gained) + "点生命！");
   } else {
     return;
   }

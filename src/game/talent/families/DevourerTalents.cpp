@@ -109,25 +109,25 @@ void OnRottenLeafBlade(Combatant owner, Combatant target, BattleManager* bm, con
     if (!ExtraHit(bm, owner, target, dmg, "腐叶快刀：腐叶攻击造成 ", " 点伤害！").landed) break;
     ApplyCopy(bm, target, "流血", 3);
     if (Chance(0.7f)) {
-      ApplyCopy(bm, target, "伤口");
-      ApplyCopy(bm, target, "凋零");
-      bm->AddBattleInfo("腐叶快刀：敌人获得[伤口]和[凋零]！");
+      bool applied = ApplyCopy(bm, target, "伤口");
+      applied = ApplyCopy(bm, target, "凋零") || applied;
+      if (applied) bm->AddBattleInfo("腐叶快刀：敌人获得[伤口]和[凋零]！");
     }
   }
 }
 
 void OnParalyzeVenomJaw(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy() || !e.IsDamageDealt() || target.IsEmpty() || !Chance(0.7f)) return;
-  ApplyCopy(bm, target, "麻痹");
-  ApplyCopy(bm, target, "中毒", 3);
-  bm->AddBattleInfo("麻痹毒颚：" + Word(target) + "获得[麻痹]和3层[中毒]！");
+  bool applied = ApplyCopy(bm, target, "麻痹");
+  applied = ApplyCopy(bm, target, "中毒", 3) || applied;
+  if (applied) bm->AddBattleInfo("麻痹毒颚：" + Word(target) + "获得[麻痹]和3层[中毒]！");
 }
 
 void OnParalyzeVenomSpit(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsPlayer() || !HitOnEnemy(e, target) || !Chance(0.7f)) return;
-  ApplyCopy(bm, target, "麻痹");
-  ApplyCopy(bm, target, "中毒", 3);
-  bm->AddBattleInfo("麻痹毒唾：敌人获得[麻痹]和3层[中毒]！");
+  bool applied = ApplyCopy(bm, target, "麻痹");
+  applied = ApplyCopy(bm, target, "中毒", 3) || applied;
+  if (applied) bm->AddBattleInfo("麻痹毒唾：敌人获得[麻痹]和3层[中毒]！");
 }
 
 void OnTailSting(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -221,8 +221,8 @@ void OnSunIncarnation(Combatant owner, Combatant target, BattleManager* bm, cons
       bm->AddBattleInfo("烈日化身：白天，攻击+20%，防御+10%");
     }
     const int heal = Round(0.03 * owner.player->playermaxhp);
-    bm->HealTarget(owner, heal, false);
-    bm->AddBattleInfo(Fmt("烈日化身：回复{0}生命", {S(heal)}));
+    const int gained = bm->HealTarget(owner, heal, false);
+    if (gained > 0) bm->AddBattleInfo(Fmt("烈日化身：回复{0}生命", {S(gained)}));
   } else if (HitOnEnemy(e, target) && BattleManager::IsDay()) {
     if (ApplyCopy(bm, target, "灼烧", 2)) bm->AddBattleInfo("烈日化身：敌人获得2层[灼烧]");
   }
@@ -236,8 +236,7 @@ void OnHeatBreath(Combatant owner, Combatant other, BattleManager* bm, const Tal
   const int dmg = ThroughDefence(1.2 * owner.player->playeratk, other.enemy);
   if (!ExtraHit(bm, owner, other, dmg, dealt ? "热息喷吐：额外造成 " : "热息喷吐：反击造成 ", " 点伤害！").landed)
     return;
-  ApplyCopy(bm, other, "灼烧", 2);
-  bm->AddBattleInfo("热息喷吐：敌人获得2层[灼烧]");
+  if (ApplyCopy(bm, other, "灼烧", 2)) bm->AddBattleInfo("热息喷吐：敌人获得2层[灼烧]");
 }
 
 void OnWildStrike(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -261,9 +260,9 @@ void OnBearStrength(Combatant owner, Combatant target, BattleManager* bm, const 
     Apply(bm, owner, Buff("巨熊之力", kWholeBattle, 0.3f));
     bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】巨熊之力：攻击提升30%！");
   } else if (e.IsDamageDealt() && target.IsPlayer() && Chance(0.4f)) {
-    ApplyCopy(bm, target, "眩晕");
-    ApplyCopy(bm, target, "碎甲", 2);
-    bm->AddBattleInfo("巨熊之力：你被眩晕并获得2层碎甲！");
+    bool applied = ApplyCopy(bm, target, "眩晕");
+    applied = ApplyCopy(bm, target, "碎甲", 2) || applied;
+    if (applied) bm->AddBattleInfo("巨熊之力：你被眩晕并获得2层碎甲！");
   }
 }
 
@@ -278,8 +277,7 @@ void OnDragonFear(Combatant owner, Combatant, BattleManager* bm, const TalentEve
     Apply(bm, player, std::move(fear));
     bm->AddBattleInfo("【龙威】使你攻击-25%，防御-20%，速度-15%！");
   } else if (e.IsTurnStart() && Chance(0.7f)) {
-    ApplyCopy(bm, player, "畏惧");
-    bm->AddBattleInfo("【龙威】使你陷入畏惧！");
+    if (ApplyCopy(bm, player, "畏惧")) bm->AddBattleInfo("【龙威】使你陷入畏惧！");
   }
 }
 
@@ -296,7 +294,8 @@ void OnSturdyBody(Combatant owner, Combatant, BattleManager* bm, const TalentEve
 // The low-health check after damage (no event), once per battle.
 void OnSleep(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy() || !e.IsNull() || TalentSystem::_sleepUsed.Contains(owner)) return;
-  if (HealthRatio(owner) >= 0.1f) return;
+  // A blow that felled the enemy leaves nothing to fall asleep.
+  if (owner.enemy->EnemyHp <= 0 || HealthRatio(owner) >= 0.1f) return;
   TalentSystem::_sleepUsed.Add(owner);
   Status sleep = Status::Bonus("睡眠", StatusType::Debuff, kWholeBattle);
   sleep.ProbabilityUnableAct = 1;

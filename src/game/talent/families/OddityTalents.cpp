@@ -48,8 +48,8 @@ void OnTenaciousSurvival(Combatant owner, Combatant, BattleManager* bm, const Ta
     if (!entry || *entry <= 0) return;
     const int taken = *entry;
     const int heal = Round(0.4 * taken);
-    bm->HealTarget(owner, heal, false);
-    bm->AddBattleInfo(Fmt("【顽强生存】回复了 {0} 点生命（上回合受伤 {1}）", {S(heal), S(taken)}));
+    const int gained = bm->HealTarget(owner, heal, false);
+    if (gained > 0) bm->AddBattleInfo(Fmt("【顽强生存】回复了 {0} 点生命（上回合受伤 {1}）", {S(gained), S(taken)}));
     TalentSystem::lastTurnDamageTaken.Remove(owner.enemy);
   }
 }
@@ -90,8 +90,7 @@ void OnMightyJawCrush(Combatant owner, Combatant target, BattleManager* bm, cons
     Apply(bm, owner, Buff("巨颚夹杀增益", kWholeBattle, 0.2f));
     bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的巨颚夹杀：攻击提升20%！");
   } else if (e.IsDamageDealt() && !target.IsEmpty()) {
-    ApplyCopy(bm, target, "伤口");
-    bm->AddBattleInfo("巨颚夹杀：" + Word(target) + "获得[伤口]！");
+    if (ApplyCopy(bm, target, "伤口")) bm->AddBattleInfo("巨颚夹杀：" + Word(target) + "获得[伤口]！");
   }
 }
 
@@ -104,8 +103,7 @@ void OnNightFear(Combatant owner, Combatant, BattleManager* bm, const TalentEven
   if (!bm || !owner.IsPlayer() || !e.IsTurnStart() || !BattleManager::IsNight()) return;
   EnemyData* enemy = CurrentEnemy(bm);
   if (!enemy || !Chance(0.5f)) return;
-  ApplyCopy(bm, enemy, "恐惧");
-  bm->AddBattleInfo("暗夜恐惧：敌人陷入[恐惧]！");
+  if (ApplyCopy(bm, enemy, "恐惧")) bm->AddBattleInfo("暗夜恐惧：敌人陷入[恐惧]！");
 }
 
 void OnShadowControl(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -175,8 +173,7 @@ void OnBarbedShell(Combatant owner, Combatant target, BattleManager* bm, const T
     ExtraHit(bm, owner, target, back, "倒刺外壳：反伤 ", " 点伤害！");
   }
   if (Chance(0.6f)) {
-    ApplyCopy(bm, target, "流血");
-    bm->AddBattleInfo("倒刺外壳：敌人获得1层[流血]！");
+    if (ApplyCopy(bm, target, "流血")) bm->AddBattleInfo("倒刺外壳：敌人获得1层[流血]！");
   }
 }
 
@@ -209,7 +206,8 @@ void OnGhostVein(Combatant owner, Combatant, BattleManager* bm, const TalentEven
   if (!bm || !owner.IsPlayer()) return;
   if (e.IsBeforeDamage()) {
     // A holder without defence still takes a point: the cap never blocks a hit whole.
-    const int cap = std::max(1, 3 * bm->GetDefenseAfterStatus(owner.player->playerdef, bm->StatusesOf(owner)));
+    const int cap =
+        std::max(1, engine::SatMul(3, bm->GetDefenseAfterStatus(owner.player->playerdef, bm->StatusesOf(owner))));
     if (cap < e.Amount()) {
       e.SetDamage(cap);
       bm->AddBattleInfo(Fmt("幽脉：伤害被限制在防御的3倍（{0}点）！", {S(cap)}));
@@ -235,8 +233,7 @@ void OnSoulGaze(Combatant owner, Combatant, BattleManager* bm, const TalentEvent
     bm->AddBattleInfo(Fmt("勾魂凝视：敌人精神力低于你，损失 {0} 点生命！", {S(dmg)}));
     AfterEnemyDamage(bm);
     if (Chance(0.9f)) {
-      ApplyCopy(bm, enemy, "迷幻");
-      bm->AddBattleInfo("勾魂凝视：敌人陷入[迷幻]！");
+      if (ApplyCopy(bm, enemy, "迷幻")) bm->AddBattleInfo("勾魂凝视：敌人陷入[迷幻]！");
     }
   }
   if (enemy->EnemyVit < owner.player->playervit) {
@@ -246,8 +243,7 @@ void OnSoulGaze(Combatant owner, Combatant, BattleManager* bm, const TalentEvent
     Apply(bm, enemy, std::move(weak));
     bm->AddBattleInfo("勾魂凝视：敌人体力低于你，攻防速降低3%！");
     if (Chance(0.8f)) {
-      ApplyCopy(bm, enemy, "眩晕");
-      bm->AddBattleInfo("勾魂凝视：敌人陷入[眩晕]！");
+      if (ApplyCopy(bm, enemy, "眩晕")) bm->AddBattleInfo("勾魂凝视：敌人陷入[眩晕]！");
     }
   }
 }
@@ -281,8 +277,8 @@ void OnAssimilationAbsorption(Combatant owner, Combatant, BattleManager* bm, con
 void OnPhotosynthesisRegeneration(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy() || !e.IsTurnStart() || !BattleManager::IsDay()) return;
   const int heal = Round(0.03 * owner.enemy->EnemyMaxHp);
-  bm->HealTarget(owner, heal, false);
-  bm->AddBattleInfo(Fmt("【{0}】光合再生：回复 {1} 点生命。", {owner.enemy->EnemyName, S(heal)}));
+  const int gained = bm->HealTarget(owner, heal, false);
+  if (gained > 0) bm->AddBattleInfo(Fmt("【{0}】光合再生：回复 {1} 点生命。", {owner.enemy->EnemyName, S(gained)}));
 }
 
 void OnRootEntangle(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -295,9 +291,9 @@ void OnRootEntangle(Combatant owner, Combatant target, BattleManager* bm, const 
   if (!TalentSystem::_rootEntangleReceivedDamageLastTurn.Get(owner.enemy, false)) return;
   TalentSystem::_rootEntangleReceivedDamageLastTurn.Remove(owner.enemy);
   if (!Chance(0.4f) || !StatusManager::GetStatusCopy("束缚")) return;
-  ApplyCopy(bm, owner, "束缚");
-  ApplyCopy(bm, target, "束缚");
-  bm->AddBattleInfo("根系缠绕：" + owner.enemy->EnemyName + " 和 " + NameOf(target) + " 被[束缚]！");
+  bool applied = ApplyCopy(bm, owner, "束缚");
+  applied = ApplyCopy(bm, target, "束缚") || applied;
+  if (applied) bm->AddBattleInfo("根系缠绕：" + owner.enemy->EnemyName + " 和 " + NameOf(target) + " 被[束缚]！");
 }
 
 void OnVineWhip(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {

@@ -93,8 +93,7 @@ void OnWitheringTouch(Combatant owner, Combatant target, BattleManager* bm, cons
   const int damage = ThroughDefence(0.4f * owner.player->playeratk, enemy);
   if (!ExtraHit(bm, owner, target, damage, "凋零之触额外造成", "点伤害！").landed) return;
   if (Chance(0.5f)) {
-    ApplyCopy(bm, enemy, "凋零");
-    bm->AddBattleInfo("凋零之触使敌人获得[凋零]！");
+    if (ApplyCopy(bm, enemy, "凋零")) bm->AddBattleInfo("凋零之触使敌人获得[凋零]！");
   }
   bm->UpdateEnemyUI();
 }
@@ -110,7 +109,7 @@ void OnVenomGlandRefining(Combatant owner, Combatant target, BattleManager* bm, 
   if (!enemy || !bm || !Chance(0.8f)) return;
   const int n = TalentSystem::venomBonusStacks.Get(owner, 0) + 1;
   auto poison = BattleManager::FindStatus(bm->GetEnemyStatuses(), "中毒");
-  const int t = n + (poison ? poison->Stacks : 0);
+  const int t = engine::SatAdd(n, poison ? poison->Stacks : 0);
   if (t < 6) {
     if (ApplyCopy(bm, enemy, "中毒", n)) bm->AddBattleInfo("毒腺淬炼：附加" + S(n) + "层中毒！");
   } else {
@@ -130,9 +129,9 @@ void OnScaleBlade(Combatant owner, Combatant target, BattleManager* bm, const Ta
   if (!enemy || !bm) return;
   const int damage = ThroughDefence(1.5f * owner.player->playeratk, enemy);
   if (!ExtraHit(bm, owner, target, damage, "鳞刃飞射额外造成", "点伤害！").landed) return;
-  ApplyCopy(bm, enemy, "伤口");
-  ApplyCopy(bm, enemy, "流血");
-  bm->AddBattleInfo("鳞刃飞射使敌人获得[伤口]和1层[流血]！");
+  bool applied = ApplyCopy(bm, enemy, "伤口");
+  applied = ApplyCopy(bm, enemy, "流血") || applied;
+  if (applied) bm->AddBattleInfo("鳞刃飞射使敌人获得[伤口]和1层[流血]！");
   bm->UpdatePlayerUI();
   bm->UpdateEnemyUI();
 }
@@ -146,8 +145,9 @@ void OnLifeSteal(Combatant owner, Combatant target, BattleManager* bm, const Tal
   if (stolen < player.playermaxhp) {
     const int h = Round(0.3f * d);
     bm->HealTarget(owner, h, false);
-    TalentSystem::lifeStealAccumulated.Set(owner, stolen + h);
-    bm->AddBattleInfo("窃取生机：回复" + S(h) + "生命（累计" + S(stolen + h) + "/" + S(player.playermaxhp) + "）。");
+    TalentSystem::lifeStealAccumulated.Set(owner, engine::SatAdd(stolen, h));
+    bm->AddBattleInfo("窃取生机：回复" + S(h) + "生命（累计" + S(engine::SatAdd(stolen, h)) + "/" +
+                      S(player.playermaxhp) + "）。");
   } else {
     const int h = Round(0.4f * d);
     OffEnemy(enemy, h);
@@ -166,8 +166,8 @@ void OnLethalVenom(Combatant owner, Combatant target, BattleManager* bm, const T
   const int damage = Round(0.03f * enemy->EnemyMaxHp * k);
   if (!ExtraHit(bm, owner, target, damage, "致死毒液：结算" + S(k) + "层中毒，造成", "伤害！").landed) return;
   const int heal = Round(0.03f * enemy->EnemyMaxHp * k);
-  bm->HealTarget(owner, heal, false);
-  bm->AddBattleInfo("回复" + S(heal) + "生命。");
+  const int gained = bm->HealTarget(owner, heal, false);
+  if (gained > 0) bm->AddBattleInfo("回复" + S(gained) + "生命。");
   BattleManager::RemoveAllStatuses(bm->GetEnemyStatuses(), "中毒");
   ApplyCopy(bm, enemy, "中毒", 3);
   bm->UpdateEnemyUI();
@@ -179,8 +179,7 @@ void OnDeathAura(Combatant owner, Combatant target, BattleManager* bm, const Tal
     EnemyData* enemy = bm->GetCurrentEnemy();
     if (!enemy) return;
     if (Chance(0.8f)) {
-      ApplyCopy(bm, enemy, "死气");
-      bm->AddBattleInfo("死亡气息：敌人获得了死气！");
+      if (ApplyCopy(bm, enemy, "死气")) bm->AddBattleInfo("死亡气息：敌人获得了死气！");
     }
     const bool enemyHas = BattleManager::HasStatus(bm->GetEnemyStatuses(), "死气");
     const bool selfHas = BattleManager::HasStatus(bm->GetPlayerStatuses(), "死亡气息增益");
@@ -198,8 +197,9 @@ void OnDeathAura(Combatant owner, Combatant target, BattleManager* bm, const Tal
   const int h = Round(0.01f * enemy->EnemyMaxHp);
   OffEnemy(enemy, h);
   bm->HandleEnemyDeath();
-  bm->HealTarget(owner, h, false);
-  bm->AddBattleInfo("死亡气息触发，敌人损失" + S(h) + "生命，自身回复" + S(h) + "生命。");
+  const int gained = bm->HealTarget(owner, h, false);
+  bm->AddBattleInfo("死亡气息触发，敌人损失" + S(h) + "生命" +
+                    (gained > 0 ? "，自身回复" + S(gained) + "生命。" : "。"));
   bm->UpdateEnemyUI();
 }
 
@@ -207,8 +207,7 @@ void OnDeathAura(Combatant owner, Combatant target, BattleManager* bm, const Tal
 
 void OnParalyzeKiss(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
   if (!event.IsDamageDealt() || !owner || !target || !bm || !Chance(0.3f)) return;
-  ApplyCopy(bm, target, "麻痹");
-  bm->AddBattleInfo("麻痹之吻：敌人麻痹！");
+  if (ApplyCopy(bm, target, "麻痹")) bm->AddBattleInfo("麻痹之吻：敌人麻痹！");
 }
 
 void OnFreezePoisonDouble(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
@@ -223,8 +222,7 @@ void OnShatterJaw(Combatant owner, Combatant target, BattleManager* bm, const Ta
     Apply(bm, owner, Status::Bonus("碎木巨颚", StatusType::Buff, -1, 0.1f));
     bm->AddBattleInfo(Word(owner) + "的碎木巨颚：攻击提升10%");
   } else if (event.IsDamageDealt() && target) {
-    ApplyCopy(bm, target, "碎甲");
-    bm->AddBattleInfo("碎木巨颚：目标获得1层碎甲");
+    if (ApplyCopy(bm, target, "碎甲")) bm->AddBattleInfo("碎木巨颚：目标获得1层碎甲");
   }
 }
 
@@ -240,8 +238,7 @@ void OnBully(Combatant owner, Combatant target, BattleManager* bm, const TalentE
   const bool stronger = owner.player ? atk > enemy->EnemyAtk && def > enemy->EnemyDef && spd > enemy->EnemySpd
                                      : enemy->EnemyAtk > atk && enemy->EnemyDef > def && enemy->EnemySpd > spd;
   if (!stronger || !Chance(0.4f)) return;
-  ApplyCopy(bm, target, "畏惧");
-  bm->AddBattleInfo("欺凌：" + Word(target) + "陷入畏惧！");
+  if (ApplyCopy(bm, target, "畏惧")) bm->AddBattleInfo("欺凌：" + Word(target) + "陷入畏惧！");
 }
 
 // --- Enemy talents against the player ---
@@ -253,16 +250,17 @@ void OnNomadicHoof(Combatant owner, Combatant, BattleManager* bm, const TalentEv
     Apply(bm, owner, Status::Bonus("游牧之蹄", StatusType::Buff, -1, 0, 0, 0.4f));
     bm->AddBattleInfo("敌人【" + enemy->EnemyName + "】的游牧之蹄：速度永久提升40%");
   } else if (event.IsTurnStart()) {
-    enemy->EnemyVit = std::min(enemy->EnemyMaxVit, enemy->EnemyVit + 10);
-    bm->AddBattleInfo("游牧之蹄：敌人回复10点体力！");
+    const int gained = ChangeIn(enemy->EnemyVit, [&] {
+      enemy->EnemyVit = std::max(enemy->EnemyVit, std::min(enemy->EnemyMaxVit, engine::SatAdd(enemy->EnemyVit, 10)));
+    });
+    if (gained > 0) bm->AddBattleInfo("游牧之蹄：敌人回复" + S(gained) + "点体力！");
     bm->UpdateEnemyUI();
   }
 }
 
 void OnWarStomp(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
   if (!event.IsDamageDealt() || !owner.enemy || !target.player || !bm || !Chance(0.15f)) return;
-  ApplyCopy(bm, target, "眩晕");
-  bm->AddBattleInfo("战争践踏：你被眩晕！");
+  if (ApplyCopy(bm, target, "眩晕")) bm->AddBattleInfo("战争践踏：你被眩晕！");
 }
 
 void OnCentaurUnity(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
@@ -297,8 +295,7 @@ playerattributes* EnemyTurnStartTarget(Combatant owner, BattleManager* bm, const
 void OnHighFreqWing(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
   playerattributes* player = EnemyTurnStartTarget(owner, bm, event);
   if (!player || !Chance(0.4f)) return;
-  ApplyCopy(bm, player, "躁乱");
-  bm->AddBattleInfo("高频振翅：你陷入躁乱！");
+  if (ApplyCopy(bm, player, "躁乱")) bm->AddBattleInfo("高频振翅：你陷入躁乱！");
 }
 
 void OnPollenBoost(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
@@ -316,8 +313,7 @@ void OnIridescentPowder(Combatant owner, Combatant, BattleManager* bm, const Tal
   if (!player || !Chance(0.4f)) return;
   static const char* kNames[] = {"中毒", "失明", "麻痹"};
   const std::string name = kNames[engine::Random::Range(0, 2)];
-  ApplyCopy(bm, player, name);
-  bm->AddBattleInfo("虹彩鳞粉：你获得" + name + "！");
+  if (ApplyCopy(bm, player, name)) bm->AddBattleInfo("虹彩鳞粉：你获得" + name + "！");
 }
 
 // --- Battle-start buffs ---

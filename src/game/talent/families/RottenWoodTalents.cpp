@@ -28,8 +28,7 @@ std::shared_ptr<Status> NewBind(float lifeReductionPerTurn, float damageTakenInc
 
 void BindEnemy(BattleManager* bm, EnemyData* enemy, std::shared_ptr<Status> bind) {
   bm->AddStatusToTarget(enemy, std::move(bind));
-  ApplyCopy(bm, enemy, "束缚");
-  bm->AddBattleInfo("朽木替身：" + enemy->EnemyName + " 被束缚！");
+  if (ApplyCopy(bm, enemy, "束缚")) bm->AddBattleInfo("朽木替身：" + enemy->EnemyName + " 被束缚！");
 }
 
 void OnRottenWoodSubstitute(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -74,8 +73,9 @@ void BattleTalentHooks::OnRottenBindRemoved(EnemyData* enemy, BattleManager* bat
   if (!record) return;
   const int total = std::accumulate(record->begin(), record->end(), 0);
   if (total <= 0 || !battleManager->player) return;
-  battleManager->HealTarget(battleManager->player, total, false);
-  battleManager->AddBattleInfo("朽木替身：束缚解除，回复 " + std::to_string(total) + " 点生命！");
+  const int gained = battleManager->HealTarget(battleManager->player, total, false);
+  battleManager->AddBattleInfo("朽木替身：束缚解除" +
+                               (gained > 0 ? "，回复 " + std::to_string(gained) + " 点生命！" : std::string("！")));
 }
 
 void RegisterRottenWoodFamily() { TalentSystem::RegisterTalent("朽木替身", OnRottenWoodSubstitute); }

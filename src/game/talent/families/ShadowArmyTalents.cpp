@@ -68,8 +68,7 @@ std::vector<Soldier> CreateArmySoldiers() {
                   false});
   army.push_back({"刺客影兵", 1.3f,
                   [](EnemyData* enemy, BattleManager* bm) {
-                    ApplyCopy(bm, enemy, "流血", 3);
-                    bm->AddBattleInfo("刺客影兵：附加3层流血");
+                    if (ApplyCopy(bm, enemy, "流血", 3)) bm->AddBattleInfo("刺客影兵：附加3层流血");
                   },
                   true});
   army.push_back({"敏捷影兵", 1.3f,
@@ -87,20 +86,17 @@ std::vector<Soldier> CreateArmySoldiers() {
                   false});
   army.push_back({"猎手影兵", 1.4f,
                   [](EnemyData* enemy, BattleManager* bm) {
-                    ApplyCopy(bm, enemy, "弱点");
-                    bm->AddBattleInfo("猎手影兵：附加弱点");
+                    if (ApplyCopy(bm, enemy, "弱点")) bm->AddBattleInfo("猎手影兵：附加弱点");
                   },
                   false});
   army.push_back({"长枪影兵", 1.5f,
                   [](EnemyData* enemy, BattleManager* bm) {
-                    ApplyCopy(bm, enemy, "碎甲", 3);
-                    bm->AddBattleInfo("长枪影兵：附加3层碎甲");
+                    if (ApplyCopy(bm, enemy, "碎甲", 3)) bm->AddBattleInfo("长枪影兵：附加3层碎甲");
                   },
                   false});
   army.push_back({"重剑影兵", 1.4f,
                   [](EnemyData* enemy, BattleManager* bm) {
-                    ApplyCopy(bm, enemy, "眩晕");
-                    bm->AddBattleInfo("重剑影兵：眩晕敌人");
+                    if (ApplyCopy(bm, enemy, "眩晕")) bm->AddBattleInfo("重剑影兵：眩晕敌人");
                   },
                   false});
   army.push_back({"全战影兵", 1.2f,
@@ -169,7 +165,7 @@ void OnShadowDomain(Combatant owner, Combatant, BattleManager* bm, const TalentE
   const int p = std::max(1, Round(0.01f * static_cast<float>(enemy->EnemyMaxHp)));
   OffEnemy(enemy, p);
   int& pollution = TalentSystem::_shadowDomainPollution.GetOrAdd(player, 0);
-  pollution += p;
+  pollution = engine::SatAdd(pollution, p);
   const int total = pollution;
   bm->AddBattleInfo("影之领域：污染 " + std::to_string(p) + " 点生命，累计污染 " + std::to_string(total) + "。");
   bm->HandleEnemyDeath();

@@ -33,8 +33,7 @@ void OnShadowWithin(Combatant owner, Combatant, BattleManager* bm, const TalentE
   if (HealthRatio(owner) >= 0.03f) return;
   TS::shadowWithinCooldown.Set(owner.player, bm->currentRound);
   bm->HealTarget(owner, Round(0.7f * static_cast<float>(owner.player->playermaxhp)), false);
-  ApplyCopy(bm, owner, "影依");
-  bm->AddBattleInfo("影中皆我：回复70%生命，并获得[影依]！");
+  if (ApplyCopy(bm, owner, "影依")) bm->AddBattleInfo("影中皆我：回复70%生命，并获得[影依]！");
 }
 
 void OnShiftingForm(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -83,14 +82,18 @@ void OnSunlightCharging(Combatant owner, Combatant, BattleManager* bm, const Tal
   if (!clock || clock->Hour < 6 || clock->Hour > 18) return;
   EnemyData* enemy = owner.enemy;
   int heal = std::max(1, Round(0.01f * static_cast<float>(enemy->EnemyMaxHp)));
-  bm->HealTarget(owner, heal, false);
+  const int gainedHp = bm->HealTarget(owner, heal, false);
   int vit = std::max(1, Round(0.01f * static_cast<float>(enemy->EnemyMaxVit)));
   int mny = std::max(1, Round(0.01f * static_cast<float>(enemy->EnemyMaxMny)));
-  enemy->EnemyVit = std::min(enemy->EnemyMaxVit, enemy->EnemyVit + vit);
-  enemy->EnemyMny = std::min(enemy->EnemyMaxMny, enemy->EnemyMny + mny);
+  const int gainedVit = ChangeIn(enemy->EnemyVit, [&] {
+    enemy->EnemyVit = std::max(enemy->EnemyVit, std::min(enemy->EnemyMaxVit, engine::SatAdd(enemy->EnemyVit, vit)));
+  });
+  const int gainedMny = ChangeIn(enemy->EnemyMny, [&] {
+    enemy->EnemyMny = std::max(enemy->EnemyMny, std::min(enemy->EnemyMaxMny, engine::SatAdd(enemy->EnemyMny, mny)));
+  });
   bm->UpdateEnemyUI();
-  bm->AddBattleInfo("【" + enemy->EnemyName + "】阳光充能：回复" + std::to_string(heal) + "生命、" +
-                    std::to_string(vit) + "体力、" + std::to_string(mny) + "精神力！");
+  const std::string gains = BattleManager::GainsText(gainedHp, gainedVit, gainedMny);
+  if (!gains.empty()) bm->AddBattleInfo("【" + enemy->EnemyName + "】阳光充能：回复" + gains + "！");
 }
 
 void OnParasiticSpores(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -107,8 +110,8 @@ void OnVenom(Combatant owner, Combatant target, BattleManager* bm, const TalentE
 void OnPollenBoost2(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsTurnStart() || !owner.IsPlayer() || !bm) return;
   int heal = Round(0.03f * static_cast<float>(owner.player->playermaxhp));
-  bm->HealTarget(owner, heal, false);
-  bm->AddBattleInfo("百花粉：回复 " + std::to_string(heal) + " 点生命。");
+  const int gained = bm->HealTarget(owner, heal, false);
+  if (gained > 0) bm->AddBattleInfo("百花粉：回复 " + std::to_string(gained) + " 点生命。");
   if (!bm->currentEnemy) return;
   if (!Chance(0.8f)) return;
   if (ApplyCopy(bm, Combatant(bm->currentEnemy.get()), "中毒", 1)) bm->AddBattleInfo("百花粉：敌人中毒！");
@@ -141,21 +144,27 @@ void OnWildGrowth(Combatant owner, Combatant, BattleManager* bm, const TalentEve
   if (ApplyCopy(bm, owner, "藤鞭")) bm->AddBattleInfo("狂野生长：敌人" + owner.enemy->EnemyName + "获得1层[藤鞭]！");
 }
 
+// Each fruit raises one stat by a tenth of what it was when the fight began: the gains add up
+// and do not compound, so a long fight does not wall the dryad off behind its own defence.
 void OnFruitNurture(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
-  if (!e.IsDamageTaken() || !owner.IsEnemy() || !bm) return;
+  if (!owner.IsEnemy() || !bm) return;
+  EnemyData* enemy = owner.enemy;
+  auto base = [&] { return TS::fruitNurtureBase.GetOrAdd(owner, {enemy->EnemyAtk, enemy->EnemyDef, enemy->EnemySpd}); };
+  if (e.IsBattleStart()) base();
+  if (!e.IsDamageTaken() || enemy->EnemyHp <= 0) return;
   int& count = TS::fruitNurtureHitCount.GetOrAdd(owner, 0);
   ++count;
   if (count < 3) return;
   count = 0;
-  EnemyData* enemy = owner.enemy;
-  int heal = Round(0.1f * static_cast<float>(enemy->EnemyMaxHp));
-  bm->HealTarget(owner, heal, false);
-  static const char* words[] = {"Attack", "Defense", "Speed"};
-  int k = engine::Random::Range(0, 2);
-  int* stat = k == 0 ? &enemy->EnemyAtk : k == 1 ? &enemy->EnemyDef : &enemy->EnemySpd;
-  *stat = Round(1.1f * static_cast<float>(*stat));
+  const std::array<int, 3> start = base();
+  const int healed = bm->HealTarget(owner, Round(0.1f * static_cast<float>(enemy->EnemyMaxHp)), false);
+  static const char* words[] = {"攻击", "防御", "速度"};
+  const int k = engine::Random::Range(0, 2);
+  int& stat = k == 0 ? enemy->EnemyAtk : k == 1 ? enemy->EnemyDef : enemy->EnemySpd;
+  stat = engine::SatAdd(stat, Round(0.1f * static_cast<float>(start[static_cast<size_t>(k)])));
   bm->UpdateEnemyUI();
-  bm->AddBattleInfo("果实孕育：敌人回复" + std::to_string(heal) + "生命，" + words[k] + "+10%！");
+  bm->AddBattleInfo("果实孕育：" + (healed > 0 ? "敌人回复" + std::to_string(healed) + "生命，" : std::string()) +
+                    words[k] + "+10%！");
 }
 
 void OnFragrantBreath(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -288,8 +297,8 @@ void OnWaterSpiritProtection(Combatant owner, Combatant target, BattleManager* b
     Apply(bm, owner, Buff("水灵护体", -1, 0, 0.4f, 0.3f));
     bm->AddBattleInfo("水灵护体：防御+40%，速度+30%");
   } else if (e.IsDamageTaken()) {
-    if (!Chance(0.7f)) return;
-    int store = bm->GetWaterSpiritStoredDamage(p) + Amount(e);
+    if (Amount(e) <= 0 || !Chance(0.7f)) return;
+    int store = engine::SatAdd(bm->GetWaterSpiritStoredDamage(p), Amount(e));
     bm->SetWaterSpiritStoredDamage(p, store);
     bm->AddBattleInfo("水灵护体：完全抵挡 " + std::to_string(Amount(e)) + " 点伤害，储存反击伤害 " +
                       std::to_string(store));

@@ -17,6 +17,7 @@
 #include "engine/Random.h"
 #include "game/battle/BattleManager.h"
 #include "game/battle/EnemyData.h"
+#include "game/core/Changes.h"
 #include "game/player/playerattributes.h"
 #include "game/skill/Combatant.h"
 #include "game/skill/SkillData.h"
@@ -89,8 +90,8 @@ inline bool ApplyCopy(BattleManager* bm, Combatant target, const std::string& na
   if (!copy) return false;
   if (stacks > 0) copy->Stacks = stacks;
   if (setTurns) copy->RemainingTurns = turns;
-  bm->AddStatusToTarget(target, copy);
-  return true;
+  // False when the target refused it (an immunity, or an enemy already dead): no line claims it.
+  return bm->AddStatusToTarget(target, copy);
 }
 
 // A status record of the handler's own applied to the target.

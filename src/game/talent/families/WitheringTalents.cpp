@@ -34,14 +34,12 @@ void OnWitheredLeafStorm(Combatant owner, Combatant target, BattleManager* bm, c
     TalentSystem::leafStormProcessed.Add(bm);
     StrikeEnemy(bm, *enemy, 1.3f * Atk(*player), false, "枯叶风暴：造成 ", " 点伤害！");
     if (Chance(0.75f)) {
-      ApplyCopy(bm, enemy, "侵蚀", 3);
-      bm->AddBattleInfo("枯叶风暴：敌人获得3层[侵蚀]！");
+      if (ApplyCopy(bm, enemy, "侵蚀", 3)) bm->AddBattleInfo("枯叶风暴：敌人获得3层[侵蚀]！");
     }
   } else if (e.IsDamageDealt() && target.IsEnemy()) {
     StrikeEnemy(bm, *target.enemy, 1.3f * Atk(*player), false, "枯叶风暴（追加）：造成 ", " 点额外伤害！");
     if (Chance(0.75f)) {
-      ApplyCopy(bm, target.enemy, "侵蚀", 3);
-      bm->AddBattleInfo("枯叶风暴（追加）：敌人获得3层[侵蚀]！");
+      if (ApplyCopy(bm, target.enemy, "侵蚀", 3)) bm->AddBattleInfo("枯叶风暴（追加）：敌人获得3层[侵蚀]！");
     }
   }
 }
@@ -57,8 +55,9 @@ void OnScatteredBoneRecombination(Combatant owner, Combatant, BattleManager* bm,
   const int heal = enemy->EnemyMaxMny > 0 ? Round(static_cast<float>(cost) / static_cast<float>(enemy->EnemyMaxMny) *
                                                   static_cast<float>(enemy->EnemyMaxHp))
                                           : 0;
-  bm->HealTarget(enemy, heal, false);
-  bm->AddBattleInfo("散骨重组：消耗" + std::to_string(cost) + "精神力，回复" + std::to_string(heal) + "生命！");
+  const int gained = bm->HealTarget(enemy, heal, false);
+  bm->AddBattleInfo("散骨重组：消耗" + std::to_string(cost) + "精神力" +
+                    (gained > 0 ? "，回复" + std::to_string(gained) + "生命！" : std::string("！")));
   TalentSystem::scatteredBoneUsed.Add(owner);
 }
 
@@ -223,9 +222,9 @@ void OnPhantomSlash(Combatant owner, Combatant target, BattleManager* bm, const 
 
 void OnSicklePoison(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!owner.IsPlayer() || !target.IsEnemy() || !bm || !e.IsDamageDealt()) return;
-  ApplyCopy(bm, target, "中毒", 3);
-  ApplyCopy(bm, target, "伤口");
-  bm->AddBattleInfo("镰刃淬毒：敌人获得3层[中毒]和[伤口]！");
+  bool applied = ApplyCopy(bm, target, "中毒", 3);
+  applied = ApplyCopy(bm, target, "伤口") || applied;
+  if (applied) bm->AddBattleInfo("镰刃淬毒：敌人获得3层[中毒]和[伤口]！");
 }
 
 void OnPowerStrike(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -246,16 +245,15 @@ void OnMoltingHeal(Combatant owner, Combatant, BattleManager* bm, const TalentEv
   const int maxHp = owner.IsPlayer() ? owner.player->playermaxhp : owner.enemy->EnemyMaxHp;
   const int heal = Round(0.45f * static_cast<float>(maxHp));
   TalentSystem::moltingHealUsed.Add(owner);
-  bm->HealTarget(owner, heal, false);
-  bm->AddBattleInfo(Word(owner) + "的蜕皮疗伤发动，恢复了 " + std::to_string(heal) + " 点生命！");
+  const int gained = bm->HealTarget(owner, heal, false);
+  if (gained > 0) bm->AddBattleInfo(Word(owner) + "的蜕皮疗伤发动，恢复了 " + std::to_string(gained) + " 点生命！");
 }
 
 void OnVenomMist(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner || !e.IsTurnStart()) return;
   const Combatant opponent = Opponent(owner, target, bm);
   if (!opponent || !Chance(0.4f)) return;
-  ApplyCopy(bm, opponent, "中毒", 2);
-  bm->AddBattleInfo("毒雾喷吐：" + Word(opponent) + "获得了2层中毒！");
+  if (ApplyCopy(bm, opponent, "中毒", 2)) bm->AddBattleInfo("毒雾喷吐：" + Word(opponent) + "获得了2层中毒！");
 }
 
 void OnScaleIllusion(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -329,8 +327,7 @@ void OnDeathWhisper(Combatant owner, Combatant target, BattleManager* bm, const 
   if (!e.IsDamageDealt() || !target.IsEnemy()) return;
   EnemyData* enemy = target.enemy;
   if (Chance(0.8f)) {
-    ApplyCopy(bm, enemy, "恐惧", 1);
-    bm->AddBattleInfo("亡语低吟：敌人获得1层恐惧！");
+    if (ApplyCopy(bm, enemy, "恐惧", 1)) bm->AddBattleInfo("亡语低吟：敌人获得1层恐惧！");
   }
   if (!BattleManager::HasStatus(bm->enemyStatuses, "深度恐惧")) return;
   auto qi = BattleManager::FindStatus(bm->playerStatuses, "魔气");
@@ -391,9 +388,9 @@ void OnDemonizedBody(Combatant owner, Combatant target, BattleManager* bm, const
 void OnCorrosiveCloud(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!owner.IsPlayer() || !bm || !e.IsTurnStart() || !bm->currentEnemy) return;
   EnemyData* enemy = bm->currentEnemy.get();
-  ApplyCopy(bm, enemy, "侵蚀", 1);
-  ApplyCopy(bm, enemy, "中毒", 1);
-  bm->AddBattleInfo("腐蚀毒云：敌人获得1层[侵蚀]和1层[中毒]！");
+  bool applied = ApplyCopy(bm, enemy, "侵蚀", 1);
+  applied = ApplyCopy(bm, enemy, "中毒", 1) || applied;
+  if (applied) bm->AddBattleInfo("腐蚀毒云：敌人获得1层[侵蚀]和1层[中毒]！");
 }
 
 void OnWoodCurse(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -419,8 +416,7 @@ void OnMagicParasite(Combatant owner, Combatant, BattleManager* bm, const Talent
   AddDemonQi(bm, owner.player);
   bm->AddBattleInfo("魔华寄生：获得1层[魔气]");
   if (!bm->currentEnemy) return;
-  ApplyCopy(bm, bm->currentEnemy.get(), "寄生");
-  bm->AddBattleInfo("魔华寄生：敌人获得[寄生]");
+  if (ApplyCopy(bm, bm->currentEnemy.get(), "寄生")) bm->AddBattleInfo("魔华寄生：敌人获得[寄生]");
 }
 
 // Their effects live in status application and in the damage calculation.
