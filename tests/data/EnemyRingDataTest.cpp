@@ -20,6 +20,7 @@
 #include "game/home/GatherModule.h"
 #include "game/home/RarityWeightCalculator.h"
 #include "game/map/WorldMap.h"
+#include "support/WorldRings.h"
 
 namespace {
 
@@ -33,33 +34,8 @@ double Defence(const EnemyData& row) { return Mid(row.minEnemydef, row.maxEnemyd
 // How much a fight with a creature asks of the player: how long it stands times how hard it hits.
 double Threat(const EnemyData& row) { return Health(row) * Attack(row); }
 
-// The world as the tables give it: the region of every sub-area, and every region's ring, the
-// number of journeys from the region a new run starts in.
-struct World {
-  std::map<std::string, std::string> regionOf;
-  std::map<std::string, int> ring;
-};
-
-World LoadWorld() {
-  World world;
-  auto regions = game::WorldMap::Load();
-  EXPECT_TRUE(regions) << "WorldMap does not read";
-  if (!regions) return world;
-  std::map<std::string, std::vector<std::string>> neighbours;
-  for (const auto& region : *regions) {
-    neighbours[region.Region] = region.Neighbours;
-    for (const auto& area : region.SubAreas) world.regionOf[area] = region.Region;
-  }
-  const std::string start = game::sceneont::Instance()->Location;
-  game::sceneont::DestroyInstance();
-  world.ring[start] = 0;
-  for (std::deque<std::string> next{start}; !next.empty(); next.pop_front())
-    for (const auto& other : neighbours[next.front()])
-      if (world.ring.emplace(other, world.ring[next.front()] + 1).second) next.push_back(other);
-  for (const auto& region : *regions)
-    EXPECT_TRUE(world.ring.count(region.Region)) << region.Region << " is out of reach";
-  return world;
-}
+using testing_world::LoadWorld;
+using testing_world::World;
 
 // The creatures a player meets by exploring and gathering: neither the unique ones nor those of
 // the special places, where nothing is ever rolled.

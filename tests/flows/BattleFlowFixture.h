@@ -19,17 +19,20 @@ namespace battleflow {
 class BattleRunTest : public ::testing::Test {
  protected:
   // Starts the run with a fixed seed and makes the wolf the next enemy.
-  void StartWith(uint64_t seed) {
+  void StartWith(uint64_t seed, float frameSeconds = 1.0f / 60.0f) {
     engine::Log::SetQuiet(true);
     game::BattlePreparationManager::ClearPendingEffects();
     app::HeadlessRunner::Options options;
     options.seed = seed;
+    options.frameSeconds = frameSeconds;
     runner = std::make_unique<app::HeadlessRunner>(options);
     Ok("enemy 灰背狼");
     player = game::running::Instance()->player.get();
     player->playerTalents.clear();
   }
-  void TearDown() override {
+  void TearDown() override { EndRun(); }
+  // Ends the run and everything it left behind, so that another can start in the same test.
+  void EndRun() {
     runner.reset();
     game::BattleDataTransfer::CurrentEnemy.reset();
     game::BattlePreparationManager::ClearPendingEffects();
