@@ -46,7 +46,10 @@ std::vector<std::string> ZeroClaims(const std::string& log) {
       if (line[i] != '0') continue;
       const bool before = i > 0 && (IsDigit(line[i - 1]) || line[i - 1] == '.');
       const bool after = i + 1 < line.size() && (IsDigit(line[i + 1]) || line[i + 1] == '.');
-      if (!before && !after) {
+      // What is left ("剩余耐久 0") is a state, not a change.
+      const std::string head = line.substr(0, i);
+      const bool remaining = head.ends_with("剩余耐久 ") || head.ends_with("剩余");
+      if (!before && !after && !remaining) {
         found.push_back(line);
         break;
       }
@@ -180,6 +183,24 @@ TEST_F(BattleSweepTest, SixtyFightsInEveryRegionEndInTimeAndTheirLogsClaimNoNoth
                                 : "unfinished");
   }
   std::printf("sweep: %d of 60 won\n", won);
+}
+
+// By day the rotten-swamp dryad falls about as often as the cave beetle of its ring to a player of
+// 3000 health and attack 52, fruits and all.
+TEST_F(BattleSweepTest, TheDryadFallsByDayAsOftenAsTheCaveBeetle) {
+  auto sturdy = [](game::playerattributes& p) {
+    p.playermaxhp = p.playerhp = 3000;
+    p.playeratk = 52;
+  };
+  int dryads = 0;
+  int beetles = 0;
+  for (uint64_t seed = 500; seed < 510; ++seed) {
+    dryads += Play("腐沼树妖", seed, 9, sturdy).enemyDown ? 1 : 0;
+    beetles += Play("洞窟甲虫", seed, 9, sturdy).enemyDown ? 1 : 0;
+  }
+  std::printf("by day the dryad fell in %d of 10 fights, the beetle in %d\n", dryads, beetles);
+  EXPECT_GE(dryads, 9);
+  EXPECT_GE(beetles, 9);
 }
 
 }  // namespace

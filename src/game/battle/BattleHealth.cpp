@@ -205,11 +205,13 @@ void BattleManager::ApplyThorns(Combatant defender, Combatant attacker, int dama
   const int r = engine::RoundToInt(static_cast<float>(damageTaken) * 0.2f);
   if (r <= 0) return;
   if (attacker.IsEnemy()) {
-    StrikeEnemy(defender, r, HitKind::Reflect,
-                [&](int dealt) { AddBattleInfo("荆棘反伤：敌人受到" + std::to_string(dealt) + "点伤害！"); });
+    StrikeEnemy(defender, r, HitKind::Reflect, [&](int dealt) {
+      if (dealt > 0) AddBattleInfo("荆棘反伤：敌人受到" + std::to_string(dealt) + "点伤害！");
+    });
   } else {
-    StrikePlayer(defender, r, HitKind::Reflect,
-                 [&](int dealt) { AddBattleInfo("荆棘反伤：你受到" + std::to_string(dealt) + "点伤害！"); });
+    StrikePlayer(defender, r, HitKind::Reflect, [&](int dealt) {
+      if (dealt > 0) AddBattleInfo("荆棘反伤：你受到" + std::to_string(dealt) + "点伤害！");
+    });
   }
 }
 

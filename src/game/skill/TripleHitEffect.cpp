@@ -44,8 +44,10 @@ engine::Routine TripleHitEffect::Execute(SkillData skill, Combatant caster, Comb
 
     // Each blow is a hit of its own on the defender's one hit path.
     auto line = [&](int dealt) {
-      bm.AddBattleInfo("第" + std::to_string(k) + "击造成了 " + std::to_string(dealt) + " 点伤害！" +
-                       (crit ? "暴击" : ""));
+      // A blow blocked whole was told by its guard.
+      if (dealt > 0)
+        bm.AddBattleInfo("第" + std::to_string(k) + "击造成了 " + std::to_string(dealt) + " 点伤害！" +
+                         (crit ? "暴击" : ""));
     };
     if (target.IsPlayer())
       bm.StrikePlayer(caster, damage, BattleManager::HitKind::Special, line);
