@@ -37,7 +37,9 @@ TEST_F(BattleLogLinesTest, TheLogOpensWithTheEnemysPassivesByNameBeforeAnyActs) 
   const std::string log = Log();
   EXPECT_EQ(log.rfind(header + "\n", 0), 0u) << log;  // the very first line, with no empty one before it
   const size_t firstPassiveLine = log.find("敌人【");
-  if (firstPassiveLine != std::string::npos) EXPECT_GT(firstPassiveLine, header.size());
+  if (firstPassiveLine != std::string::npos) {
+    EXPECT_GT(firstPassiveLine, header.size());
+  }
 }
 
 TEST_F(BattleLogLinesTest, ConfusionTurnsThePlayersBlowOnThePlayer) {
