@@ -62,7 +62,9 @@ class TalentDispatchTest : public ::testing::Test {
     };
   }
   // Registers a recording handler under the talent's own name.
-  void Record(const std::string& name) { TalentSystem::RegisterTalent(name, Recorder(name)); }
+  void Record(const std::string& name, game::TalentHooks hooks = {}) {
+    TalentSystem::RegisterTalent(name, Recorder(name), hooks);
+  }
 
   std::vector<std::string> Handlers() const {
     std::vector<std::string> names;
@@ -197,7 +199,7 @@ TEST_F(TalentDispatchTest, ListEventsReachEveryEntryInOrderWithTheirPayload) {
 TEST_F(TalentDispatchTest, EnemySideEventsAndPlayerOnlyDispatchers) {
   Record("甲");
   Record("搜刮");
-  Record("吞噬");
+  Record("吞噬", game::TalentHooks::AtBattleEnd());
   Give(enemy, "甲");
   Give(enemy, "搜刮");
   TalentSystem::TriggerOnTakeDamage(&enemy, &player, battle, 5);
@@ -216,7 +218,7 @@ TEST_F(TalentDispatchTest, EnemySideEventsAndPlayerOnlyDispatchers) {
   Give(player, "吞噬");
   Give(player, "搜刮");
   TalentSystem::TriggerBattleEndTalents(&player, battle, &enemy);
-  EXPECT_EQ(Handlers(), (std::vector<std::string>{"吞噬", "搜刮"}));
+  EXPECT_EQ(Handlers(), (std::vector<std::string>{"吞噬"})) << "only a talent declaring the battle end";
   for (const Call& call : calls) {
     EXPECT_EQ(call.target, Combatant(&enemy));
     EXPECT_EQ(call.form, "null");
@@ -237,36 +239,80 @@ TEST_F(TalentDispatchTest, NobodyReceivesNothingAndGetsNoFirstRoundMark) {
   EXPECT_TRUE(TalentSystem::IsFirstRound(battle)) << "a talentless owner still marks the first round";
 }
 
-TEST_F(TalentDispatchTest, BeforeDamageAsksOnlyTheFiveAndTheLastSetterWins) {
-  std::vector<int> offered;
-  auto setTo = [&](int value) {
-    return [&offered, value](Combatant, Combatant, BattleManager*, const TalentEvent& event) {
+TEST_F(TalentDispatchTest, BeforeDamageAsksTheDeclaredTalentsAsItCameThenTheChainByOrder) {
+  using game::TalentHooks;
+  std::vector<std::string> asked;
+  // Records the damage it was offered; sets `value` when it is not negative, or takes `cut` off.
+  auto setTo = [&](std::string name, int value, int cut = 0) {
+    return [&asked, name, value, cut](Combatant, Combatant, BattleManager*, const TalentEvent& event) {
       ASSERT_TRUE(event.IsBeforeDamage());
-      offered.push_back(event.Amount());
+      asked.push_back(name + " " + std::to_string(event.Amount()));
       if (value >= 0) event.SetDamage(value);
+      if (cut > 0) event.SetDamage(event.Amount() - cut);
     };
   };
-  TalentSystem::RegisterTalent("狡诈", setTo(0));
-  TalentSystem::RegisterTalent("鳞片护甲", setTo(70));
-  TalentSystem::RegisterTalent("硬化树皮", setTo(-1));  // offered, sets nothing
-  TalentSystem::RegisterTalent("厚蛇皮", setTo(55));
-  TalentSystem::RegisterTalent("坚韧体魄", setTo(30));
-  TalentSystem::RegisterTalent("其他", setTo(1));
+  TalentSystem::RegisterTalent("甲", setTo("甲", 0), TalentHooks::AsItCameBeforeDamage());
+  TalentSystem::RegisterTalent("乙", setTo("乙", 70), TalentHooks::AsItCameBeforeDamage());
+  TalentSystem::RegisterTalent("丙", setTo("丙", -1), TalentHooks::AsItCameBeforeDamage());  // sets nothing
+  TalentSystem::RegisterTalent("丁", setTo("丁", 55), TalentHooks::AsItCameBeforeDamage());
+  TalentSystem::RegisterTalent("戊", setTo("戊", 30), TalentHooks::AsItCameBeforeDamage(/*perHit=*/true));
+  TalentSystem::RegisterTalent("其他", setTo("其他", 1));
+  // Registered out of their order: the order value decides.
+  TalentSystem::RegisterTalent("封顶", setTo("封顶", -1, 0), TalentHooks::ChainedBeforeDamage(TalentHooks::kChainCap));
+  TalentSystem::RegisterTalent("减二", setTo("减二", -1, 2),
+                               TalentHooks::ChainedBeforeDamage(TalentHooks::kChainReduction, /*perHit=*/true));
+  TalentSystem::RegisterTalent("减三", setTo("减三", -1, 3),
+                               TalentHooks::ChainedBeforeDamage(TalentHooks::kChainReduction + 1));
+  TalentSystem::RegisterTalent("全挡", setTo("全挡", 0), TalentHooks::ChainedBeforeDamage(TalentHooks::kChainBlock));
 
   Give(player, "其他");
-  EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(&player, &enemy, battle, 80), 80) << "none of the five";
-  EXPECT_TRUE(offered.empty());
+  EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(&player, &enemy, battle, 80), 80) << "a talent declaring nothing";
+  EXPECT_TRUE(asked.empty());
 
-  Give(player, "厚蛇皮");
-  Give(player, "鳞片护甲");
-  Give(player, "硬化树皮");
+  Give(player, "丁");
+  Give(player, "乙");
+  Give(player, "丙");
   EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(&player, &enemy, battle, 80), 70)
       << "the later of two setters in the list wins; one that sets nothing changes nothing";
-  EXPECT_EQ(offered, (std::vector<int>{80, 80, 80})) << "each sees the damage as it came in";
+  EXPECT_EQ(asked, (std::vector<std::string>{"丁 80", "乙 80", "丙 80"})) << "each sees the damage as it came in";
 
-  Give(enemy, "坚韧体魄");
-  Give(enemy, "狡诈");
-  EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(&enemy, &player, battle, 12), 0);
+  asked.clear();
+  Give(player, "全挡");
+  Give(player, "封顶");
+  Give(player, "减三");
+  Give(player, "减二");
+  EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(&player, &enemy, battle, 80), 0);
+  EXPECT_EQ(asked, (std::vector<std::string>{"丁 80", "乙 80", "丙 80", "减二 70", "减三 68", "封顶 65", "全挡 65"}))
+      << "the chain by its order, each with what the one before left";
+
+  asked.clear();
+  EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(&player, &enemy, battle, 80, /*tick=*/true), 0);
+  EXPECT_EQ(asked, (std::vector<std::string>{"丁 80", "乙 80", "丙 80", "减三 70", "封顶 67", "全挡 67"}))
+      << "a per-hit talent sits out a tick";
+
+  asked.clear();
+  Give(enemy, "戊");
+  Give(enemy, "甲");
+  EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(&enemy, &player, battle, 12, /*tick=*/true), 0);
+  EXPECT_EQ(asked, (std::vector<std::string>{"甲 12"}));
+}
+
+TEST_F(TalentDispatchTest, TheGameDeclaresItsBeforeDamageTalentsAndTheirChainOrder) {
+  TalentSystem::EnsureRegistered();
+  for (const char* name : {"狡诈", "鳞片护甲", "硬化树皮", "厚蛇皮", "坚韧体魄"})
+    EXPECT_TRUE(TalentSystem::IsBeforeDamageTalent(name)) << name;
+  // Reductions first, the cap of 幽脉 next, the full block last.
+  const std::vector<std::string> chain = {"蛇发之舞", "厚实鳞片", "幽脉", "绝对防御"};
+  for (size_t i = 0; i < chain.size(); ++i) {
+    const game::TalentHooks hooks = TalentSystem::HooksOf(chain[i]);
+    EXPECT_EQ(hooks.beforeDamage, game::TalentHooks::BeforeDamage::Chained) << chain[i];
+    if (i > 0) {
+      EXPECT_LT(TalentSystem::HooksOf(chain[i - 1]).chainOrder, hooks.chainOrder) << chain[i];
+    }
+  }
+  for (const char* name : {"坚韧体魄", "蛇发之舞", "绝对防御"}) EXPECT_TRUE(TalentSystem::IsPerHitTalent(name)) << name;
+  EXPECT_FALSE(TalentSystem::IsPerHitTalent("厚实鳞片"));
+  EXPECT_TRUE(TalentSystem::HooksOf("吞噬").battleEnd);
 }
 
 TEST_F(TalentDispatchTest, FollowUpStepsRunAfterTheirWalkInOrder) {

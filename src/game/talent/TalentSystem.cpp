@@ -1,7 +1,6 @@
 #include "game/talent/TalentSystem.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 #include "engine/Log.h"
@@ -13,16 +12,6 @@
 namespace game {
 
 namespace {
-
-constexpr std::array<std::string_view, 5> kBeforeDamageTalents = {"狡诈", "鳞片护甲", "硬化树皮", "厚蛇皮", "坚韧体魄"};
-
-// Asked after those five, once each in this order, each with the damage the ones before it left:
-// the reductions first (a stack of snake hair, thick scales), then the cap of 幽脉, and the full
-// block of 绝对防御 last, so that no later cap ever raises a hit it blocked to 0. A hit with
-// nothing left is offered to none of them.
-constexpr std::array<std::string_view, 4> kChainedBeforeDamageTalents = {"蛇发之舞", "厚实鳞片", "幽脉", "绝对防御"};
-
-constexpr std::array<std::string_view, 3> kPerHitTalents = {"坚韧体魄", "蛇发之舞", "绝对防御"};
 
 const std::vector<TalentRef>* TalentListOf(Combatant owner) {
   if (owner.player) return &owner.player->playerTalents;
@@ -46,9 +35,20 @@ void TalentSystem::EnsureRegistered() {
   engine::Log::Info("[天赋系统] 已注册所有天赋效果");
 }
 
-void TalentSystem::RegisterTalent(const std::string& talentName, TalentEffectHandler handler) {
+void TalentSystem::RegisterTalent(const std::string& talentName, TalentEffectHandler handler, TalentHooks hooks) {
   if (!handler) return;
-  talentHandlers.try_emplace(talentName, std::move(handler));
+  if (!talentHandlers.try_emplace(talentName, std::move(handler)).second) return;
+  talentHooks_[talentName] = hooks;
+  if (hooks.beforeDamage != TalentHooks::BeforeDamage::Chained) return;
+  // Kept sorted by order; a talent of the same order as one before it comes after it.
+  auto at = std::upper_bound(chainedBeforeDamage_.begin(), chainedBeforeDamage_.end(), hooks.chainOrder,
+                             [](int order, const std::string& name) { return order < HooksOf(name).chainOrder; });
+  chainedBeforeDamage_.insert(at, talentName);
+}
+
+TalentHooks TalentSystem::HooksOf(std::string_view talentName) {
+  auto it = talentHooks_.find(talentName);
+  return it == talentHooks_.end() ? TalentHooks{} : it->second;
 }
 
 void TalentSystem::RegisterFamilies(std::span<const TalentFamily> families) {
@@ -59,6 +59,8 @@ void TalentSystem::RegisterFamilies(std::span<const TalentFamily> families) {
 
 void TalentSystem::ResetRegistry() {
   talentHandlers.clear();
+  talentHooks_.clear();
+  chainedBeforeDamage_.clear();
   familiesRegistered_ = false;
   followUps_ = FollowUpSteps{};
 }
@@ -148,12 +150,10 @@ void TalentSystem::TriggerOnHeal(Combatant target, int healAmount, BattleManager
 }
 
 bool TalentSystem::IsBeforeDamageTalent(std::string_view talentName) {
-  return std::find(kBeforeDamageTalents.begin(), kBeforeDamageTalents.end(), talentName) != kBeforeDamageTalents.end();
+  return HooksOf(talentName).beforeDamage == TalentHooks::BeforeDamage::AsItCame;
 }
 
-bool TalentSystem::IsPerHitTalent(std::string_view talentName) {
-  return std::find(kPerHitTalents.begin(), kPerHitTalents.end(), talentName) != kPerHitTalents.end();
-}
+bool TalentSystem::IsPerHitTalent(std::string_view talentName) { return HooksOf(talentName).perHit; }
 
 int TalentSystem::TriggerBeforeTakeDamage(Combatant defender, Combatant attacker, BattleManager* battleManager,
                                           int incomingDamage, bool tick) {
@@ -165,7 +165,9 @@ int TalentSystem::TriggerBeforeTakeDamage(Combatant defender, Combatant attacker
     TriggerTalent(defender, attacker, battleManager, name,
                   TalentEvent::BeforeDamage(incomingDamage, [working](int damage) { *working = damage; }));
   }
-  for (std::string_view name : kChainedBeforeDamageTalents) {
+  // A copy, so that a registration while the chain runs cannot disturb the walk.
+  const std::vector<std::string> chained = chainedBeforeDamage_;
+  for (const std::string& name : chained) {
     if (*working <= 0) break;
     if (!HasTalent(defender, name) || (tick && IsPerHitTalent(name))) continue;
     TriggerTalent(defender, attacker, battleManager, name,
@@ -183,7 +185,7 @@ bool TalentSystem::TriggerOnLowHp(Combatant owner, BattleManager* battleManager,
 void TalentSystem::TriggerBattleEndTalents(Combatant owner, BattleManager* battleManager, Combatant enemy) {
   if (!owner.player) return;
   for (const std::string& name : TalentNamesOf(owner)) {
-    if (name == "搜刮" || name == "吞噬") TriggerTalent(owner, enemy, battleManager, name);
+    if (HooksOf(name).battleEnd) TriggerTalent(owner, enemy, battleManager, name);
   }
 }
 

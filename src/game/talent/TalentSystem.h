@@ -30,6 +30,40 @@ using TalentEffectHandler =
 // A talent family's registration: registers each talent name of the family with its handler.
 using TalentFamily = void (*)();
 
+// The moments a talent is asked at besides the events every talent of a side hears (battle
+// start, turn start, damage dealt, damage taken, heal). A talent declares them when its family
+// registers it; a talent declaring none hears only those events and the calls made by name.
+struct TalentHooks {
+  enum class BeforeDamage {
+    None,
+    // Asked first, in the order of the defender's talent list, each with the damage as it came
+    // in; the last one to set a damage wins.
+    AsItCame,
+    // Asked after those, by ascending chainOrder, each with the damage the ones before it left,
+    // while any is left.
+    Chained,
+  };
+  BeforeDamage beforeDamage = BeforeDamage::None;
+  // The place in the chain. The chain runs reductions first, caps next and full blocks last, so
+  // that no later cap ever raises a hit a block brought to 0.
+  int chainOrder = 0;
+  // Counts a hit, or spends a stack or a cooldown on it: sits out a tick (a damage field's round).
+  bool perHit = false;
+  // Asked once at a won battle's end, with the defeated enemy as target (player only).
+  bool battleEnd = false;
+
+  // The chain's stages, for chainOrder.
+  static constexpr int kChainReduction = 100;
+  static constexpr int kChainCap = 200;
+  static constexpr int kChainBlock = 300;
+
+  static TalentHooks AsItCameBeforeDamage(bool perHit = false) { return {BeforeDamage::AsItCame, 0, perHit, false}; }
+  static TalentHooks ChainedBeforeDamage(int order, bool perHit = false) {
+    return {BeforeDamage::Chained, order, perHit, false};
+  }
+  static TalentHooks AtBattleEnd() { return {BeforeDamage::None, 0, false, true}; }
+};
+
 // Makes the talents held by the player and by enemies react to battle events. A class of static
 // members only: the handler table by talent name (filled once per program, never saved), the
 // dispatchers the battle calls, and the talent tables that count, remember or fire once.
@@ -48,8 +82,11 @@ class TalentSystem {
   static void EnsureRegistered();
   // The battle controller's name for EnsureRegistered.
   static void Initialize() { EnsureRegistered(); }
-  // Adds the pair unless the name has a handler already (the first registration wins).
-  static void RegisterTalent(const std::string& talentName, TalentEffectHandler handler);
+  // Adds the talent with its handler and the hooks it declares, unless the name has a handler
+  // already (the first registration wins, hooks and all).
+  static void RegisterTalent(const std::string& talentName, TalentEffectHandler handler, TalentHooks hooks = {});
+  // The hooks the named talent declared; none for a talent without a handler.
+  static TalentHooks HooksOf(std::string_view talentName);
   // True when the name has a handler.
   static bool HasHandler(std::string_view talentName) {
     return talentHandlers.find(talentName) != talentHandlers.end();
@@ -100,25 +137,26 @@ class TalentSystem {
   static void TriggerOnTakeDamage(Combatant defender, Combatant attacker, BattleManager* battleManager, int damage);
   // Player only: the rot-flourish heal counts and bonus, then the heal event to every talent.
   static void TriggerOnHeal(Combatant target, int healAmount, BattleManager* battleManager);
-  // Offers the incoming damage to the defender's damage-changing talents: first the five of
-  // IsBeforeDamageTalent in list order, each with the damage as it came in (the last setter call
-  // wins); then "蛇发之舞", "厚实鳞片", "幽脉" and "绝对防御" in that order, each with the damage
-  // left so far. Returns the damage the hit does. A tick (a damage field's round) is no hit: the
-  // talents that count hits or spend a stack or a cooldown on one (IsPerHitTalent) sit it out.
+  // Offers the incoming damage to the defender's damage-changing talents (TalentHooks): first
+  // those asked as it came, in list order, each with the damage as it came in (the last setter
+  // call wins); then the chained ones by their order ("蛇发之舞", "厚实鳞片", "幽脉", "绝对防御"),
+  // each with the damage left so far. Returns the damage the hit does. A tick (a damage field's
+  // round) is no hit: the per-hit talents sit it out.
   static int TriggerBeforeTakeDamage(Combatant defender, Combatant attacker, BattleManager* battleManager,
                                      int incomingDamage, bool tick = false);
   // The low-health chain; true when one of its guarded talents fired.
   static bool TriggerOnLowHp(Combatant owner, BattleManager* battleManager, int currentHp, int maxHp);
-  // Player only: the battle-end talents "搜刮" and "吞噬", with the defeated enemy as target.
+  // Player only: the talents declaring the battle-end hook ("吞噬"), in list order, with the
+  // defeated enemy as target.
   static void TriggerBattleEndTalents(Combatant owner, BattleManager* battleManager, Combatant enemy);
   // Runs "截肢再生" for an enemy whose health changed outside the damage events.
   static void CheckSeveredRegeneration(EnemyData* enemy, BattleManager* battleManager);
 
-  // The talents "狡诈", "鳞片护甲", "硬化树皮", "厚蛇皮" and "坚韧体魄", asked before damage in the
-  // order of the defender's list (the chained four follow them).
+  // A talent asked before damage as the damage came in ("狡诈", "鳞片护甲", "硬化树皮", "厚蛇皮",
+  // "坚韧体魄"), in the order of the defender's list (the chained ones follow them).
   static bool IsBeforeDamageTalent(std::string_view talentName);
-  // "坚韧体魄", "蛇发之舞" and "绝对防御": before-damage talents that count a hit or spend a
-  // stack or a cooldown on it, and so act on hits only, never on a tick.
+  // A before-damage talent that counts a hit or spends a stack or a cooldown on it ("坚韧体魄",
+  // "蛇发之舞", "绝对防御"), and so acts on hits only, never on a tick.
   static bool IsPerHitTalent(std::string_view talentName);
 
   // --- Battle moments and resets ---
@@ -313,6 +351,9 @@ class TalentSystem {
   static void WalkTalents(Combatant owner, Combatant target, BattleManager* battleManager, const TalentEvent& event);
 
   static inline std::map<std::string, TalentEffectHandler, std::less<>> talentHandlers;
+  static inline std::map<std::string, TalentHooks, std::less<>> talentHooks_;
+  // The chained before-damage talents in the order they are asked.
+  static inline std::vector<std::string> chainedBeforeDamage_;
   static inline bool familiesRegistered_ = false;
   static inline FollowUpSteps followUps_;
 };

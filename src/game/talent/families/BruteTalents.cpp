@@ -356,7 +356,8 @@ void RegisterBruteFamily() {
   TalentSystem::RegisterTalent("蜕皮新生", OnMoltingRenewal);
   TalentSystem::RegisterTalent("红外感知", OnInfraredPerception);
   TalentSystem::RegisterTalent("石化凝视", OnPetrifyingGaze);
-  TalentSystem::RegisterTalent("蛇发之舞", OnSnakeHairDance);
+  TalentSystem::RegisterTalent("蛇发之舞", OnSnakeHairDance,
+                               TalentHooks::ChainedBeforeDamage(TalentHooks::kChainReduction, /*perHit=*/true));
   TalentSystem::RegisterTalent("精神污染", OnMentalPollution);
   TalentSystem::RegisterTalent("鳞甲拟态", OnScaleMimicry);
   TalentSystem::RegisterTalent("断尾复甲", OnRegenerativeArmor);

@@ -175,9 +175,9 @@ void NoEffect(Combatant, Combatant, BattleManager*, const TalentEvent&) {}
 }  // namespace
 
 void RegisterDefensiveFamily() {
-  TalentSystem::RegisterTalent("狡诈", OnCunning);
-  TalentSystem::RegisterTalent("鳞片护甲", OnScaleArmor);
-  TalentSystem::RegisterTalent("硬化树皮", OnHardenedBark);
+  TalentSystem::RegisterTalent("狡诈", OnCunning, TalentHooks::AsItCameBeforeDamage());
+  TalentSystem::RegisterTalent("鳞片护甲", OnScaleArmor, TalentHooks::AsItCameBeforeDamage());
+  TalentSystem::RegisterTalent("硬化树皮", OnHardenedBark, TalentHooks::AsItCameBeforeDamage());
   TalentSystem::RegisterTalent("断尾再生", OnTailRegeneration);
   TalentSystem::RegisterTalent("蜕皮", OnEcdysis);
   TalentSystem::RegisterTalent("毒牙", OnPoisonFang);
@@ -185,7 +185,7 @@ void RegisterDefensiveFamily() {
   TalentSystem::RegisterTalent("织网", OnWebWeaving);
   TalentSystem::RegisterTalent("敏捷", OnAgility);
   TalentSystem::RegisterTalent("变形模仿", OnMimicry);
-  TalentSystem::RegisterTalent("吞噬", OnDevour);
+  TalentSystem::RegisterTalent("吞噬", OnDevour, TalentHooks::AtBattleEnd());
   // 潜伏/潜行: first-round turn order at night; 搜刮: victory rewards; 疯狂: its turn-start state;
   // 伏击/嗜血狂化: damage calculation; 荆棘: thorns; 光合作用: turn-start passives; 分裂: the split escape.
   for (const char* name : {"潜伏", "潜行", "搜刮", "疯狂", "伏击", "嗜血狂化", "荆棘", "光合作用", "分裂"})

@@ -334,7 +334,7 @@ void RegisterDevourerFamily() {
   TalentSystem::RegisterTalent("狂野连击", OnWildStrike);
   TalentSystem::RegisterTalent("巨熊之力", OnBearStrength);
   TalentSystem::RegisterTalent("龙威", OnDragonFear);
-  TalentSystem::RegisterTalent("坚韧体魄", OnSturdyBody);
+  TalentSystem::RegisterTalent("坚韧体魄", OnSturdyBody, TalentHooks::AsItCameBeforeDamage(/*perHit=*/true));
   TalentSystem::RegisterTalent("睡眠", OnSleep);
   TalentSystem::RegisterTalent("强袭", DoesNothing);
 }

@@ -318,7 +318,8 @@ void DoesNothing(Combatant, Combatant, BattleManager*, const TalentEvent&) {}
 }  // namespace
 
 void RegisterOddityFamily() {
-  TalentSystem::RegisterTalent("厚实鳞片", OnThickScale);
+  TalentSystem::RegisterTalent("厚实鳞片", OnThickScale,
+                               TalentHooks::ChainedBeforeDamage(TalentHooks::kChainReduction + 1));
   TalentSystem::RegisterTalent("顽强生存", OnTenaciousSurvival);
   TalentSystem::RegisterTalent("魔力窃取", OnMagicSteal);
   TalentSystem::RegisterTalent("隐匿幻象", OnHiddenIllusion);
@@ -330,9 +331,10 @@ void RegisterOddityFamily() {
   TalentSystem::RegisterTalent("吞噬影子", OnDevourShadow);
   TalentSystem::RegisterTalent("坚固外壳", OnHardShell);
   TalentSystem::RegisterTalent("倒刺外壳", OnBarbedShell);
-  TalentSystem::RegisterTalent("绝对防御", OnAbsoluteDefense);
+  TalentSystem::RegisterTalent("绝对防御", OnAbsoluteDefense,
+                               TalentHooks::ChainedBeforeDamage(TalentHooks::kChainBlock, /*perHit=*/true));
   TalentSystem::RegisterTalent("亡者之姿", OnDeathlyStance);
-  TalentSystem::RegisterTalent("幽脉", OnGhostVein);
+  TalentSystem::RegisterTalent("幽脉", OnGhostVein, TalentHooks::ChainedBeforeDamage(TalentHooks::kChainCap));
   TalentSystem::RegisterTalent("勾魂凝视", OnSoulGaze);
   TalentSystem::RegisterTalent("环境共鸣", OnEnvironmentalResonance);
   TalentSystem::RegisterTalent("元素爆发", OnElementalBurst);

@@ -448,7 +448,7 @@ void RegisterWitheringFamily() {
   TalentSystem::RegisterTalent("元素爪击", OnElementalClaw);
   TalentSystem::RegisterTalent("再生龙鳞", OnRegenerativeScale);
   TalentSystem::RegisterTalent("蜕皮清创", OnMoltCleanse);
-  TalentSystem::RegisterTalent("厚蛇皮", OnThickSnakeSkin);
+  TalentSystem::RegisterTalent("厚蛇皮", OnThickSnakeSkin, TalentHooks::AsItCameBeforeDamage());
   TalentSystem::RegisterTalent("亡语低吟", OnDeathWhisper);
   TalentSystem::RegisterTalent("魔影", OnDemonShadow);
   TalentSystem::RegisterTalent("死亡之握", OnDeathGrip);
