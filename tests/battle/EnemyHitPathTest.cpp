@@ -107,9 +107,10 @@ TEST_F(EnemyHitPathTest, TheHitOfAFailedEscapeIsOfferedToAbsoluteDefense) {
   ASSERT_TRUE(RunUntil(WaitingForChoice));
   engine::Random::Script({0.99, 0.0});  // the flight fails, the block comes up
   bm->OnEscapeButtonClick();
-  ASSERT_TRUE(RunUntil([] { return Contains(Log(), "受到了 0 点伤害！"); }, 2)) << Log();
+  ASSERT_TRUE(RunUntil([] { return Contains(Log(), "逃离失败！受到敌人攻击！"); }, 2)) << Log();
   EXPECT_TRUE(Blocked());
   EXPECT_EQ(player->playerhp, 100);
+  EXPECT_FALSE(Contains(Log(), "受到了 0 点伤害！")) << "the block was told, not a blow of nothing";
 }
 
 // The rounds of the enemy's 火域 are no hits: they spend no block of 绝对防御.

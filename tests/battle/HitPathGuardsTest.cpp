@@ -10,6 +10,7 @@
 #include "game/battle/EnemyDataManager.h"
 #include "game/talent/TalentDataManager.h"
 #include "support/CaseName.h"
+#include "support/LogLines.h"
 
 // Every kind of hit the enemy's side deals to the player, crossed with every guard the player can
 // hold: each guard meets each hit kind on the one hit path, with the outcome its own text promises.
@@ -260,6 +261,13 @@ std::vector<GuardCase> Guards() {
           EXPECT_EQ(p.playervit, before.vit);
       }));
 
+  // 绝对防御: "受到敌人的任何一次攻击…完全抵挡该次伤害…持续伤害和领域伤害不会触发"
+  guards.push_back(
+      Owned("AbsoluteDefense", 40022, 0, nullptr,
+            [](BattleManager&, game::playerattributes&, const HitCase& c, const Before&, const std::string& log) {
+              EXPECT_EQ(Contains(log, "绝对防御：完全抵挡了本次伤害！"), IsHit(c)) << log;
+            }));
+
   // 荆棘
   guards.push_back(Owned(
       "Thorns", 40057, 0, nullptr,
@@ -337,6 +345,8 @@ TEST_P(HitPathGuardsTest, MeetsEveryKindOfHit) {
     const std::string newLog = Log().substr(std::min(before.logSize, Log().size()));
     ASSERT_FALSE(newLog.empty()) << "the hit did not happen";
     guard.check(*bm, *player, c, before, newLog);
+    // A hit a guard took whole was told by the guard: no line claims a blow of nothing.
+    for (const std::string& line : testsupport::ZeroClaims(newLog)) ADD_FAILURE() << "claims nothing: " << line;
     Leave();
   }
 }

@@ -191,7 +191,9 @@ engine::Routine BattleManager::TryEscape() {
   const int blow =
       std::max(1, engine::SatSub(enemy->EnemyAtk, GetDefenseAfterStatus(player->playerdef, playerStatuses)));
   StrikePlayer(Combatant(enemy), blow, HitKind::Special,
-               [this](int damage) { AddBattleInfo("受到了 " + std::to_string(damage) + " 点伤害！"); });
+               [this](int damage) {
+                 if (damage > 0) AddBattleInfo("受到了 " + std::to_string(damage) + " 点伤害！");
+               });
   // The attempt used the player's turn: it closes and the round goes on.
   if (player->playerhp <= 0) isBattleEnd = true;
 }

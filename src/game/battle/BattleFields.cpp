@@ -107,13 +107,13 @@ void BattleManager::ProcessCurrentField() {
       enemy.EnemyHp = std::max(0, enemy.EnemyHp - damage);
       TalentSystem::CheckSeveredRegeneration(&enemy, this);
       HandleEnemyDeath();
-      AddBattleInfo("领域 [" + name + "] 造成 " + std::to_string(damage) + " 点伤害！");
+      if (damage > 0) AddBattleInfo("领域 [" + name + "] 造成 " + std::to_string(damage) + " 点伤害！");
       ApplyEnemyPassiveOnDamageTaken(damage);
       UpdateEnemyUI();
       if (enemy.EnemyHp <= 0) isBattleEnd = true;
     } else {
       damage = TickPlayer(damage, TickKind::Field, caster);
-      AddBattleInfo("敌人的领域 [" + name + "] 造成 " + std::to_string(damage) + " 点伤害！");
+      if (damage > 0) AddBattleInfo("敌人的领域 [" + name + "] 造成 " + std::to_string(damage) + " 点伤害！");
       UpdatePlayerUI();
       if (player->playerhp <= 0) isBattleEnd = true;
     }

@@ -62,7 +62,7 @@ bool BattleManager::TryCounterOnPlayerBeforeDamage(int& damage, Combatant attack
   }
   // The counter is sent back like a reflection: it starts no extra hit of its own.
   StrikeEnemy(Combatant(player), counter, HitKind::Reflect, [&](int dealt) {
-    AddBattleInfo("格挡反击对" + enemy.EnemyName + "造成了" + std::to_string(dealt) + "点伤害！");
+    if (dealt > 0) AddBattleInfo("格挡反击对" + enemy.EnemyName + "造成了" + std::to_string(dealt) + "点伤害！");
   });
 
   std::erase(playerStatuses, stance);

@@ -155,7 +155,7 @@ engine::Routine BattleManager::BattleRound() {
         int d = std::max(
             1, engine::RoundToInt(player->playeratk * 0.8f) - GetDefenseAfterStatus(enemy->EnemyDef, enemyStatuses));
         StrikeEnemy(Combatant(player), d, HitKind::Extra, [this](int dealt) {
-          AddBattleInfo("叶低语：敌人本回合未攻击，受到" + std::to_string(dealt) + "点伤害");
+          if (dealt > 0) AddBattleInfo("叶低语：敌人本回合未攻击，受到" + std::to_string(dealt) + "点伤害");
         });
       }
       leafWhisperAttackedThisTurn.erase(enemy);

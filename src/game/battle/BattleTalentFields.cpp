@@ -411,7 +411,9 @@ void BattleManager::TriggerPuppetTheaterAttack(playerattributes* who, EnemyData*
     const int damage =
         std::max(1, engine::SatSub(engine::RoundToInt(factor * static_cast<float>(who->playeratk)), enemy->EnemyDef));
     return StrikeEnemy(Combatant(who), damage, HitKind::Extra,
-                       [&](int dealt) { AddBattleInfo(prefix + std::to_string(dealt) + suffix); })
+                       [&](int dealt) {
+                         if (dealt > 0) AddBattleInfo(prefix + std::to_string(dealt) + suffix);
+                       })
         .landed;
   };
   switch (engine::Random::Range(0, 3)) {

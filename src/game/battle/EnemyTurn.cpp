@@ -56,7 +56,9 @@ engine::Routine BattleManager::EnemyTurn() {
     const int d = std::max(1, engine::SatSub(engine::RoundToInt(static_cast<float>(enemy.EnemyAtk) * ratio),
                                              GetDefenseAfterStatus(player->playerdef, playerStatuses)));
     StrikePlayer(self, d, HitKind::Special,
-                 [&](int dealt) { AddBattleInfo(line + "：造成 " + std::to_string(dealt) + " 点伤害！"); });
+                 [&](int dealt) {
+                   if (dealt > 0) AddBattleInfo(line + "：造成 " + std::to_string(dealt) + " 点伤害！");
+                 });
   };
   if (TalentSystem::HasTalent(self, "神力冲撞") && !_divineRamUsedThisTurn && engine::Random::Value() < 0.3f) {
     _divineRamUsedThisTurn = true;

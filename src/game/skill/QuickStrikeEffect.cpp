@@ -69,7 +69,9 @@ engine::Routine QuickStrikeEffect::Execute(SkillData skill, Combatant caster, Co
   damage = std::max(1, damage);
 
   auto line = [&](int dealt) {
-    bm.AddBattleInfo("造成了 " + std::to_string(dealt) + " 点伤害！" + (crit ? "暴击" : "") + "（必中）");
+    // A hit blocked whole was told by its guard.
+    if (dealt > 0)
+      bm.AddBattleInfo("造成了 " + std::to_string(dealt) + " 点伤害！" + (crit ? "暴击" : "") + "（必中）");
   };
   if (target.IsPlayer())
     bm.StrikePlayer(caster, damage, BattleManager::HitKind::Special, line);

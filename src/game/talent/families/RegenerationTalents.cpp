@@ -279,7 +279,9 @@ void OnSacrificeSting(Combatant owner, Combatant target, BattleManager* bm, cons
   if (enemy->EnemyHp > 0.1f * enemy->EnemyMaxHp) return;
   const int sting = std::max(1, engine::SatSub(engine::SatMul(2, enemy->EnemyAtk), target.player->playerdef));
   bm->StrikePlayer(owner, sting, BattleManager::HitKind::Special,
-                   [bm](int damage) { bm->AddBattleInfo("舍身蜂针：造成" + S(damage) + "点伤害！"); });
+                   [bm](int damage) {
+                     if (damage > 0) bm->AddBattleInfo("舍身蜂针：造成" + S(damage) + "点伤害！");
+                   });
   enemy->EnemyAtk = Round(0.5f * enemy->EnemyAtk);
   enemy->EnemyDef = Round(0.5f * enemy->EnemyDef);
   bm->UpdateEnemyUI();

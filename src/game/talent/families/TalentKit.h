@@ -189,11 +189,13 @@ inline BattleManager::HitResult ExtraHit(BattleManager* bm, Combatant owner, Com
   return bm->StrikeEnemy(owner, damage, BattleManager::HitKind::Extra, line);
 }
 
-// The same with a line of the form prefix + damage + suffix.
+// The same with a line of the form prefix + damage + suffix, logged when the hit did damage (a hit
+// a guard took whole was told by the guard).
 inline BattleManager::HitResult ExtraHit(BattleManager* bm, Combatant owner, Combatant target, int damage,
                                          const std::string& prefix, const std::string& suffix) {
-  return ExtraHit(bm, owner, target, damage,
-                  [bm, prefix, suffix](int dealt) { bm->AddBattleInfo(prefix + std::to_string(dealt) + suffix); });
+  return ExtraHit(bm, owner, target, damage, [bm, prefix, suffix](int dealt) {
+    if (dealt > 0) bm->AddBattleInfo(prefix + std::to_string(dealt) + suffix);
+  });
 }
 
 inline void AfterEnemyDamage(BattleManager* bm) {
