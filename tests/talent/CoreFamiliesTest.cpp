@@ -291,6 +291,29 @@ TEST_F(CoreTalentTest, MimicryAndEnemyAgility) {
   EXPECT_EQ(enemy->EnemySpd, 11);
 }
 
+// Against a small, soft enemy or a small blow there is nothing to copy, soften or drain: the
+// lines name what really changed and leave out a 0.
+TEST_F(CoreTalentTest, SmallNumbersAreNotClaimedAsChanges) {
+  enemy->EnemyDef = 2;  // a fifth of it rounds to 0
+  GivePlayer("变形模仿");
+  TalentSystem::TriggerBattleStartTalents(Me(), bm);
+  EXPECT_TRUE(Logged("变形模仿：攻击+6，速度+2！"));
+  EXPECT_EQ(LoggedCount("防御+0"), 0u);
+
+  GivePlayer("厚蛇皮");
+  EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(Me(), Foe(), bm, 1), 1);
+  EXPECT_EQ(LoggedCount("厚蛇皮"), 0u);
+
+  GivePlayer("死亡气息");
+  enemy->EnemyMaxHp = enemy->EnemyHp = 40;  // a hundredth of it rounds to 0
+  auto qi = game::StatusManager::GetStatusCopy("死气");
+  ASSERT_NE(qi, nullptr);
+  bm->AddStatusToTarget(Foe(), qi);
+  TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 5);
+  EXPECT_EQ(enemy->EnemyHp, 40);
+  EXPECT_EQ(LoggedCount("死亡气息触发"), 0u);
+}
+
 TEST_F(CoreTalentTest, FangProcsAtTheirChanceEdge) {
   GiveEnemy("毒牙");
   GiveEnemy("尖牙");

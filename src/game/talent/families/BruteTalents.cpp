@@ -255,7 +255,7 @@ void OnSnakeHairDance(Combatant owner, Combatant, BattleManager* bm, const Talen
     const int d = e.Amount();
     const int softened = std::max(1, d - Round(0.8 * owner.player->playerdef));
     e.SetDamage(softened);
-    bm->AddBattleInfo(Fmt("蛇发之舞减免了 {0} 点伤害！", {S(d - softened)}));
+    if (d - softened > 0) bm->AddBattleInfo(Fmt("蛇发之舞减免了 {0} 点伤害！", {S(d - softened)}));
     return;
   }
   if (!e.IsTurnStart()) return;

@@ -123,7 +123,13 @@ void OnMimicry(Combatant owner, Combatant, BattleManager* bm, const TalentEvent&
   player.GainAtk(a);
   player.GainDef(d);
   player.GainSpd(s);
-  bm->AddBattleInfo("变形模仿：攻击+" + S(a) + "，防御+" + S(d) + "，速度+" + S(s) + "！");
+  // The line names what was really copied: a stat of 0 gives nothing and is left out.
+  std::string copied;
+  for (const auto& [word, gain] : {std::pair{"攻击", player.playeratk - atk}, std::pair{"防御", player.playerdef - def},
+                                   std::pair{"速度", player.playerspd - spd}}) {
+    if (gain > 0) copied += (copied.empty() ? "" : "，") + std::string(word) + "+" + S(gain);
+  }
+  if (!copied.empty()) bm->AddBattleInfo("变形模仿：" + copied + "！");
   bm->SetMimicryBonus(player.playeratk - atk, player.playerdef - def, player.playerspd - spd);
   bm->UpdatePlayerUI();
 }

@@ -195,6 +195,7 @@ void OnDeathAura(Combatant owner, Combatant target, BattleManager* bm, const Tal
   EnemyData* enemy = PlayerHitEnemy(owner, target, event);
   if (!enemy || !BattleManager::HasStatus(bm->GetEnemyStatuses(), "死气")) return;
   const int h = Round(0.01f * enemy->EnemyMaxHp);
+  if (h <= 0) return;  // a hundredth of a small enemy's health is nothing
   OffEnemy(enemy, h);
   bm->HandleEnemyDeath();
   const int gained = bm->HealTarget(owner, h, false);

@@ -310,6 +310,7 @@ void OnThickSnakeSkin(Combatant owner, Combatant, BattleManager* bm, const Talen
   const int incoming = e.Amount();
   const int reduced = Round(0.7f * static_cast<float>(incoming));
   e.SetDamage(reduced);
+  if (incoming - reduced <= 0) return;  // a blow too small to soften
   bm->AddBattleInfo(std::string(owner.IsPlayer() ? "你的" : "敌人的") + "厚蛇皮减免了 " +
                     std::to_string(incoming - reduced) + " 点伤害！");
 }
