@@ -13,7 +13,8 @@ class GameObject;
 // Base of every behaviour attached to a GameObject. The engine calls the hooks in this order:
 // Awake when the component is created (deferred to the end of the build while a scene is being
 // built, and to the first activation for an inactive object), OnEnable, Start before the first
-// Update, Update every frame while active and enabled, OnDisable, and OnDestroy when the object is
+// Update, Update every frame while active and enabled, LateUpdate after the frame's routines have
+// run (what a page shows of the frame's changes), OnDisable, and OnDestroy when the object is
 // freed at the end of the frame in which Destroy was called.
 class Component : public Object {
  public:
@@ -45,6 +46,7 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void Start() {}
   virtual void Update() {}
+  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 

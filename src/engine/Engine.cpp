@@ -34,6 +34,7 @@ void Engine::Frame(float dt) {
   Lifecycle::StartPass();
   Lifecycle::UpdatePass();
   Routines::Tick();
+  Lifecycle::LateUpdatePass();
   Lifecycle::FlushDestroyed();
   inFrame_ = false;
   SceneManager::ApplyPendingLoad();

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-// Runs frames: time, the Start and Update passes, routines, then the end-of-frame work (deferred
-// destruction, a requested scene load, key release). Also tracks whether anything visible
+// Runs frames: time, the Start and Update passes, routines, the LateUpdate pass, then the
+// end-of-frame work (deferred destruction, a requested scene load, key release). Also tracks whether anything visible
 // changed, so a front end can skip redrawing idle frames, and when the next frame is due, so it
 // can sleep until then.
 class Engine {

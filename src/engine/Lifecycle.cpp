@@ -32,9 +32,9 @@ void CollectActive(GameObject* object, std::vector<Ref<Component>>& out) {
   for (size_t i = 0; i < object->childCount(); ++i) CollectActive(object->GetChild(i), out);
 }
 
-// Every live component of the loaded scenes, kept scene first, as weak handles. The Start and
-// Update passes of one frame share one snapshot (what Start creates waits for the next frame
-// either way), and its storage is reused from frame to frame.
+// Every live component of the loaded scenes, kept scene first, as weak handles. The passes of one
+// frame share one snapshot (what Start creates waits for the next frame either way), and its
+// storage is reused from frame to frame.
 std::vector<Ref<Component>> snapshot;
 uint64_t snapshotFrame = UINT64_MAX;
 
@@ -220,6 +220,14 @@ void Lifecycle::UpdatePass() {
     Component* c = ref.get();
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     c->Update();
+  }
+}
+
+void Lifecycle::LateUpdatePass() {
+  for (auto& ref : SnapshotComponents(true)) {
+    Component* c = ref.get();
+    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    c->LateUpdate();
   }
 }
 

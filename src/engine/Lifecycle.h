@@ -28,9 +28,10 @@ class Lifecycle {
   // Runs a component's deferred creation callback now (and OnEnable), if it has not run yet.
   static void EnsureAwake(Component* component);
 
-  // Start and Update passes of one frame.
+  // Start, Update and LateUpdate passes of one frame.
   static void StartPass();
   static void UpdatePass();
+  static void LateUpdatePass();
   // Forgets a build in progress and anything queued (after every scene was freed).
   static void Reset();
 

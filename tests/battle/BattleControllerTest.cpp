@@ -81,7 +81,7 @@ TEST_F(BattleTest, StatusTextListsNameStacksAndTurns) {
     return s;
   };
   bm->playerStatuses = {make("祝福", 1, -1), make("中毒", 3, 2)};
-  bm->UpdatePlayerUI();
+  bm->RefreshPage();
   EXPECT_EQ(TextOf("PlayerBuffText"), "状态：祝福\n中毒 x3 (2回合)");
 }
 
@@ -90,12 +90,11 @@ TEST_F(BattleTest, PanelBarsTakeZeroMaximaWithoutDividingByZero) {
   bm->GetCurrentEnemy()->EnemyMaxMny = 0;
   bm->GetCurrentEnemy()->EnemyMny = 0;
   player->playermaxvit = 0;
-  bm->UpdateEnemyUI();
-  bm->UpdatePlayerUI();
+  bm->RefreshPage();
   EXPECT_EQ(bm->enemyMnySlider->value(), 0.0f);
   EXPECT_EQ(bm->playerVitSlider->value(), 0.0f);
   player->playerhp = 150;  // above the maximum: the bar shows full
-  bm->UpdatePlayerUI();
+  bm->RefreshPage();
   EXPECT_EQ(bm->playerHpSlider->value(), 1.0f);
 }
 

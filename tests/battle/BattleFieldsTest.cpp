@@ -28,7 +28,7 @@ class BattleFieldsTest : public BattleStepTest {
 
 TEST_F(BattleFieldsTest, PlacingLogsAndLabelsTheField) {
   engine::Text* label = AttachLabel();
-  bm->UpdateFieldUI();
+  bm->RefreshPage();  // what the page does at the end of each frame
   EXPECT_EQ(label->text(), "领域：无");
   ASSERT_TRUE(bm->TrySetPlayerField(Field("火域", 2), 0.3f, 6, "Damage"));
   EXPECT_TRUE(Logged("释放领域 [火域]！"));
@@ -39,6 +39,7 @@ TEST_F(BattleFieldsTest, PlacingLogsAndLabelsTheField) {
   EXPECT_FLOAT_EQ(bm->currentField->Value, 0.3f);
   EXPECT_EQ(bm->currentField->FieldType, "Damage");
   EXPECT_EQ(bm->currentFieldCaster, Me());
+  bm->RefreshPage();
   EXPECT_EQ(label->text(), "领域：火域");
   EXPECT_EQ(player.playermny, 100) << "placing a field charges nothing";
 
@@ -46,6 +47,7 @@ TEST_F(BattleFieldsTest, PlacingLogsAndLabelsTheField) {
   EXPECT_TRUE(Logged("领域 [火域] 已消失。"));
   EXPECT_FALSE(bm->currentField);
   EXPECT_TRUE(bm->currentFieldCaster.IsEmpty());
+  bm->RefreshPage();
   EXPECT_EQ(label->text(), "领域：无");
 }
 

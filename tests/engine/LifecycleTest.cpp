@@ -230,6 +230,38 @@ TEST_F(LifecycleTest, AComponentMayDestroyItsOwnObjectInsideUpdate) {
                               "first.OnDestroy", "second.Update"}));
 }
 
+// Draws what the frame's routines changed: its LateUpdate comes after every routine of the frame.
+class Follower : public engine::Component {
+ public:
+  std::function<void(Follower&)> onUpdate;
+
+ protected:
+  void Update() override {
+    Calls().push_back(name() + ".Update");
+    if (onUpdate) onUpdate(*this);
+  }
+  void LateUpdate() override { Calls().push_back(name() + ".LateUpdate"); }
+};
+
+TEST_F(LifecycleTest, LateUpdateFollowsTheFramesRoutinesAndSkipsWhatIsOff) {
+  auto* page = GameObject::Create("page")->AddComponent<Follower>();
+  page->onUpdate = [](Follower& self) {
+    if (Calls().size() > 1) return;
+    self.StartRoutine([]() -> engine::Routine {
+      Calls().push_back("step 1");
+      co_await engine::NextFrame{};
+      Calls().push_back("step 2");
+    }());
+    GameObject::Create("late")->AddComponent<Follower>();  // starts in the next frame
+  };
+  auto* off = GameObject::Create("off")->AddComponent<Follower>();
+  off->SetEnabled(false);
+  Engine::Frame(0.1f);
+  Engine::Frame(0.1f);
+  EXPECT_EQ(Calls(), (Strings{"page.Update", "step 1", "page.LateUpdate", "page.Update", "late.Update", "step 2",
+                              "page.LateUpdate", "late.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, AComponentAddedToAnObjectBeingDestroyedGoesWithIt) {
   GameObject* doomed = GameObject::Create("doomed");
   Destroy(doomed);

@@ -58,7 +58,6 @@ void BattleManager::ApplyEnemyPassive(EnemyPassiveRuntime& passive, const std::s
         const int gained = ChangeIn(
             enemy->EnemyMny, [&] { enemy->EnemyMny = CappedRaise(enemy->EnemyMny, amount, enemy->EnemyMaxMny); });
         if (gained > 0) AddBattleInfo("敌人【" + name + "】回复了" + std::to_string(gained) + "点精神力！");
-        UpdateEnemyUI();
       }
       return;
     case 50006:
@@ -82,7 +81,6 @@ void BattleManager::ApplyEnemyPassive(EnemyPassiveRuntime& passive, const std::s
         enemy->EnemyHp = enemy->EnemyMaxHp;
         if (auto anger = StatusManager::GetStatusCopy("愤怒")) AddStatusToTarget(self, anger);
         AddBattleInfo("敌人被动【" + name + "】全属性提升" + Pct0(e) + "%，获得愤怒状态！");
-        UpdateEnemyUI();
       }
       return;
     case 50012:
@@ -102,7 +100,6 @@ void BattleManager::ApplyEnemyPassive(EnemyPassiveRuntime& passive, const std::s
         if (vit > 0) gains = std::to_string(vit) + "点体力";
         if (mny > 0) gains += (gains.empty() ? "" : "、") + std::to_string(mny) + "点精神力";
         if (!gains.empty()) AddBattleInfo("敌人【" + name + "】回复了" + gains + "！");
-        UpdateEnemyUI();
       }
       return;
     case 50016:
@@ -120,10 +117,7 @@ void BattleManager::ApplyEnemyPassive(EnemyPassiveRuntime& passive, const std::s
           std::erase(enemyStatuses, gone);
           ++removed;
         }
-        if (removed > 0) {
-          AddBattleInfo("敌人【" + name + "】清除了 " + std::to_string(removed) + " 个负面状态！");
-          UpdateStatusUI(enemyStatuses, enemyBuffText.get());
-        }
+        if (removed > 0) AddBattleInfo("敌人【" + name + "】清除了 " + std::to_string(removed) + " 个负面状态！");
       }
       return;
     case 50017:
@@ -164,7 +158,6 @@ void BattleManager::ApplyEnemyPassive(EnemyPassiveRuntime& passive, const std::s
         const int gained = ChangeIn(
             enemy->EnemyVit, [&] { enemy->EnemyVit = CappedRaise(enemy->EnemyVit, amount, enemy->EnemyMaxVit); });
         if (gained > 0) AddBattleInfo("敌人【" + name + "】回复了" + std::to_string(gained) + "点体力！");
-        UpdateEnemyUI();
       }
       return;
     case 50024:

@@ -53,7 +53,6 @@ bool BattleManager::TrySetFieldInternal(const SkillData& skill, Combatant caster
   field->FieldType = fieldType;
   currentField = std::move(field);
   currentFieldCaster = caster;
-  UpdateFieldUI();
   return true;
 }
 
@@ -80,7 +79,6 @@ void BattleManager::ProcessCurrentField() {
     }
     player->ModifyMny(-cost);
     if (PassiveManager* passives = PassiveManager::Instance()) passives->ReportEvent("ConsumeMny", cost);
-    UpdatePlayerUI();
   } else {
     if (caster.enemy->EnemyMny < cost) {
       AddBattleInfo("敌人精神力不足，领域 [" + name + "] 终止！");
@@ -88,7 +86,6 @@ void BattleManager::ProcessCurrentField() {
       return;
     }
     caster.enemy->EnemyMny -= cost;
-    UpdateEnemyUI();
   }
 
   // 2. The other side.
@@ -109,12 +106,10 @@ void BattleManager::ProcessCurrentField() {
       HandleEnemyDeath();
       if (damage > 0) AddBattleInfo("领域 [" + name + "] 造成 " + std::to_string(damage) + " 点伤害！");
       ApplyEnemyPassiveOnDamageTaken(damage);
-      UpdateEnemyUI();
       if (enemy.EnemyHp <= 0) isBattleEnd = true;
     } else {
       damage = TickPlayer(damage, TickKind::Field, caster);
       if (damage > 0) AddBattleInfo("敌人的领域 [" + name + "] 造成 " + std::to_string(damage) + " 点伤害！");
-      UpdatePlayerUI();
       if (player->playerhp <= 0) isBattleEnd = true;
     }
   } else if (type == "Slow") {
@@ -140,10 +135,6 @@ void BattleManager::ProcessCurrentField() {
       if (accepted && held && FindStatus(defenderStatuses, "减速") == held) {
         if (heldTurns == -1 || heldTurns > held->RemainingTurns) held->RemainingTurns = heldTurns;
         held->SpeedReduction = value;
-        if (defender.IsPlayer())
-          UpdatePlayerUI();
-        else
-          UpdateEnemyUI();
       }
     }
     if (slowed)
@@ -157,7 +148,6 @@ void BattleManager::CancelCurrentField() {
     AddBattleInfo("领域 [" + currentField->FieldName + "] 已消失。");
     currentField.reset();
     currentFieldCaster = {};
-    UpdateFieldUI();
   }
   if (isRainFieldActive) CancelRainField();
   if (isFlowerBurialActive) ResetFlowerBurial();
@@ -170,7 +160,6 @@ void BattleManager::CancelCurrentField() {
   if (player && TalentSystem::IsShadowDomainActive(player)) {
     TalentSystem::CancelShadowDomain(player);
     RemoveAllStatuses(playerStatuses, "影之领域·增益");
-    UpdateStatusUI(playerStatuses, playerBuffText.get());
     AddBattleInfo("影之领域消散。");
   }
   if (BattleTalentHooks::IsMoonlightFieldActive(this)) TalentSystem::ClearMoonlightField(this);

@@ -66,19 +66,16 @@ bool BattleManager::TryCounterOnPlayerBeforeDamage(int& damage, Combatant attack
   });
 
   std::erase(playerStatuses, stance);
-  UpdateStatusUI(playerStatuses, playerBuffText.get());
   return true;
 }
 
 void BattleManager::EndShadowsOnHit() {
   if (RemoveAllStatuses(playerStatuses, "飘影") == 0) return;
-  UpdateStatusUI(playerStatuses, playerBuffText.get());
   AddBattleInfo("飘影状态因受到攻击而消失。");
 }
 
 void BattleManager::EndEnemyShadowsOnHit() {
   if (RemoveAllStatuses(enemyStatuses, "飘影") == 0) return;
-  UpdateStatusUI(enemyStatuses, enemyBuffText.get());
   AddBattleInfo("敌人的飘影状态因受到攻击而消失。");
 }
 
@@ -116,15 +113,12 @@ int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptio
       AddBattleInfo("枯竭：敌人试图回复" + std::to_string(healAmount) + "生命，反而受到等量伤害" +
                     (gained > 0 ? "，你回复了" + std::to_string(gained) + "生命！" : "！"));
       HandleEnemyDeath();
-      UpdateEnemyUI();
-      UpdatePlayerUI();
       return 0;
     }
     if (TalentSystem::HasTalent(Combatant(player), "益反摄命") && player->playerhp < enemy.EnemyHp) {
       enemy.EnemyHp = std::max(0, enemy.EnemyHp - healAmount);
       AddBattleInfo("益反摄命：敌人试图回复" + std::to_string(healAmount) + "生命，反而受到等量伤害！");
       HandleEnemyDeath();
-      UpdateEnemyUI();
       return 0;
     }
   }
@@ -144,7 +138,6 @@ int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptio
     }
     TalentSystem::TriggerOnHeal(target, healed, this);
     if (healed > 0) AddBattleInfo("恢复了 " + std::to_string(healed) + " 点生命！");
-    UpdatePlayerUI();
   } else {
     EnemyData& enemy = *target.enemy;
     const int old = enemy.EnemyHp;
@@ -152,7 +145,6 @@ int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptio
     healed = now - old;
     enemy.EnemyHp = now;
     if (healed > 0) AddBattleInfo("敌人恢复了 " + std::to_string(healed) + " 点生命！");
-    UpdateEnemyUI();
   }
 
   // Rot spores hand part of a heal over to the other side.
@@ -181,7 +173,6 @@ int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptio
     AddBattleInfo("生命树：你回复了" + std::to_string(healed) + "生命，敌人受到等量" + std::to_string(healed) +
                   "点伤害！");
     HandleEnemyDeath();
-    UpdateEnemyUI();
     CheckLifeTreePercentChange(currentEnemy.get());
   }
   return healed;

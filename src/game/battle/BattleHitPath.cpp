@@ -38,7 +38,6 @@ void LowerPlayerHealth(BattleManager& bm, int damage, Combatant attacker) {
   }
   bm.CheckAncientBlessingOnTakeDamage(damage, Combatant(bm.currentEnemy.get()));
   BattleTalentHooks::TryTriggerShadowWithin(player, &bm);
-  bm.UpdatePlayerUI();
 }
 
 // Marks an extra hit (or a reflection) as landing for its lifetime.
@@ -114,13 +113,11 @@ BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int dam
       if (s && s->StatusName == name && pred(*s)) return s;
     return nullptr;
   };
-  auto refreshPlayerStatuses = [this] { UpdateStatusUI(playerStatuses, playerBuffText.get()); };
 
   if (auto block = firstWhere("格挡", [](const Status& s) { return s.DamageReduction > 0; })) {
     const int n = Reduced(block->DamageReduction, D);
     AddBattleInfo("格挡生效，伤害从 " + std::to_string(D) + " 减免为 " + std::to_string(n) + "！");
     std::erase(playerStatuses, block);
-    refreshPlayerStatuses();
     D = n;
   }
   if (auto toughness = firstWhere("坚韧", [](const Status& s) { return s.Stacks >= 1; })) {
@@ -247,12 +244,8 @@ BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int dam
       } else if (auto copy = StatusManager::GetStatusCopy("诅咒")) {
         AddStatusToTarget(attacker, copy);
       }
-      UpdateStatusUI(enemyStatuses, enemyBuffText.get());
-      UpdateEnemyUI();
     }
   }
-  refreshPlayerStatuses();
-  UpdatePlayerUI();
 
   // 7. The attacker's damage-dealt event, once per hit, for the hits that raise it and only when
   // the hit did damage ("每次造成伤害"): a blocked blow brings no extra hit after it.
@@ -278,7 +271,6 @@ BattleManager::HitResult BattleManager::StrikeEnemy(Combatant attacker, int dama
 
   enemy->EnemyHp = std::max(0, enemy->EnemyHp - D);
   if (onLanded) onLanded(D);
-  UpdateEnemyUI();
 
   // Its reactions first: a revival its talents promise acts before the death is declared.
   EndEnemyShadowsOnHit();
@@ -288,7 +280,6 @@ BattleManager::HitResult BattleManager::StrikeEnemy(Combatant attacker, int dama
   if (kind != HitKind::Reflect) ApplyThorns(self, attacker, D);
   TalentSystem::TriggerOnLowHp(self, this, enemy->EnemyHp, enemy->EnemyMaxHp);
   HandleEnemyDeath();
-  UpdateEnemyUI();
 
   if (RaisesDamageDealt(kind) && attacker && D >= 1) TalentSystem::TriggerOnDamageDealt(attacker, self, this, D);
   if (enemy->EnemyHp <= 0) isBattleEnd = true;

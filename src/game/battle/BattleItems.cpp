@@ -66,7 +66,6 @@ bool BattleManager::UsePotion(const ItemStorage::ItemData& potionData) {
   hasUsedPotionThisTurn = true;
   if (auto* panel = engine::SceneManager::FindObjectOfType<BattlePotionUIManager>(true)) panel->DisableMainButton();
   AddBattleInfo("使用了 " + potionData.ItemName + "！");
-  UpdatePlayerUI();
   return true;
 }
 
@@ -346,8 +345,6 @@ void BattleManager::ApplySingleMiscEffect(const ItemStorage::ItemData& effect) {
       AddBattleInfo(name + " 效果未完全实现，仅添加了基础属性加成。");
       break;
   }
-  UpdatePlayerUI();
-  UpdateEnemyUI();
 }
 
 void BattleManager::ApplyMiscItemStartEffects() {
@@ -376,7 +373,6 @@ void BattleManager::ApplyMiscItemStartEffects() {
     if (!status || status->StatusName != "焚香诅咒" || status->StateReductionValue <= 0) continue;
     enemy->EnemyMny = std::max(0, enemy->EnemyMny - static_cast<int>(status->StateReductionValue));
     AddBattleInfo("【焚香诅咒】敌人减少 " + engine::FloatToString(status->StateReductionValue) + " 精神力");
-    UpdateEnemyUI();
   }
 }
 
@@ -435,7 +431,6 @@ void BattleManager::ApplyMiscItemTurnEffects() {
       int drain = engine::RoundToInt(payload->second * static_cast<float>(enemy->EnemyMaxMny));
       enemy->EnemyMny = std::max(0, enemy->EnemyMny - drain);
       AddBattleInfo("【星晶霜尘】敌人减少 " + std::to_string(drain) + " 精神力");
-      UpdateEnemyUI();
     }
   }
 }

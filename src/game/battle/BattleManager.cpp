@@ -87,8 +87,6 @@ void BattleManager::Start() {
 
   if (engine::Button* button = escapeButton.get()) button->AddListener([this] { OnEscapeButtonClick(); }, this);
 
-  UpdatePlayerUI();
-  UpdateEnemyUI();
   GenerateSkillButtons();
   mercyTriggered = false;
   if (PassiveManager* passives = PassiveManager::Instance()) passives->OnBattleStart(enemy, player);
@@ -197,6 +195,18 @@ void BattleManager::AddBattleInfo(const std::string& message) {
     if (scroll && !scroll->stickToBottom) scroll->ScrollToBottom();
   }
   engine::Log::Info("[战斗信息] " + message);
+}
+
+// The battle page is drawn from the state once every step of the frame has run (a tap's action,
+// the round loop's routines): whatever the rules and the talents changed shows together with the
+// log lines that tell of it. Unchanged texts and bars are left as they are, so a page at rest is
+// not drawn again.
+void BattleManager::LateUpdate() { RefreshPage(); }
+
+void BattleManager::RefreshPage() {
+  UpdatePlayerUI();
+  UpdateEnemyUI();
+  UpdateFieldUI();
 }
 
 void BattleManager::UpdatePlayerUI() {

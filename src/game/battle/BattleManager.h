@@ -204,9 +204,9 @@ class BattleManager : public engine::Component {
   static bool IsDay();
   // One line of the battle log; also to the engine log.
   void AddBattleInfo(const std::string& message);
-  void UpdatePlayerUI();
-  void UpdateEnemyUI();
-  void UpdateStatusUI(const StatusList& statuses, engine::Text* buffText);
+  // Shows the state on the page: both panels with their status texts and the field's name. The
+  // page calls it itself at the end of every frame; the rules only change the state.
+  void RefreshPage();
   void GenerateSkillButtons();
   void OnSkillSelected(std::shared_ptr<SkillData> skill);
   void OnEscapeButtonClick();
@@ -366,7 +366,6 @@ class BattleManager : public engine::Component {
   void ProcessCurrentField();
   void CancelCurrentField();
   bool HasAnyUniqueField() const;
-  void UpdateFieldUI();
 
   // ===== Talent fields (BattleLaterHooks.cpp) =====
   void ActivateRainField(playerattributes* who);
@@ -418,9 +417,15 @@ class BattleManager : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
+  // The parts of RefreshPage.
+  void UpdatePlayerUI();
+  void UpdateEnemyUI();
+  void UpdateStatusUI(const StatusList& statuses, engine::Text* buffText);
+  void UpdateFieldUI();
   // True once an exit has been chosen (a scene load is on its way): the round loop stops.
   bool IsLeavingBattle() const;
   // True when the battle is marked over or being left: the round loop must stop.

@@ -182,7 +182,6 @@ void BattleManager::ApplyTurnStartPassives() {
             AddStatusToTarget(Combatant(player), Buff("虚实闪避", -1, 0, 0, 0, v.e));
           auto held = FindStatus(playerStatuses, "虚实闪避");
           if (held && v.e > 0) {
-            UpdateStatusUI(playerStatuses, playerBuffText.get());
             AddBattleInfo("虚实：闪避率增加" + engine::FormatF1(v.e * 100) + "%，当前累积" +
                           engine::FormatF1(held->EvasionBonus * 100) + "%");
           }
@@ -264,7 +263,6 @@ void BattleManager::ApplyTurnStartPassives() {
       }
     }
   }
-  UpdateEnemyUI();
   if (!player) return;
 
   // 3. Low resources.
@@ -297,7 +295,6 @@ void BattleManager::ApplyTurnStartPassives() {
       const int gainedMny = ChangeIn(player->playermny, [&] { player->ModifyMny(mny); });
       const std::string gains = GainsText(gainedHp, gainedVit, gainedMny);
       if (!gains.empty()) AddBattleInfo("光合作用：回复" + gains + "！");
-      UpdatePlayerUI();
     }
     if (enemy && TalentSystem::HasTalent(Combatant(enemy), "光合作用")) {
       const int hp = Round(0.01f * static_cast<float>(enemy->EnemyMaxHp));
@@ -313,7 +310,6 @@ void BattleManager::ApplyTurnStartPassives() {
       });
       const std::string gains = GainsText(gainedHp, gainedVit, gainedMny);
       if (!gains.empty()) AddBattleInfo("敌人光合作用：回复" + gains + "！");
-      UpdateEnemyUI();
     }
   }
 
@@ -330,7 +326,6 @@ void BattleManager::ApplyTurnStartPassives() {
   // 9. Puppet repair; 10. the items' turn effects.
   ProcessPuppetRepair();
   ApplyMiscItemTurnEffects();
-  UpdatePlayerUI();
 }
 
 // --- Before damage to the player ---

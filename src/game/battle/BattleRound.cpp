@@ -99,11 +99,9 @@ engine::Routine BattleManager::BattleRound() {
       if (BattleOver()) co_return;
     }
     ProcessStatusesAtStart();
-    UpdatePlayerUI();
     ApplyEnemyPassivesOnTurnStart();
     ApplyTurnStartPassives();
     TalentSystem::CleanupPerTurn(enemy, playerStatuses, enemyStatuses);
-    UpdatePlayerUI();
     DebugPrintPlayerStats();
 
     if (isBattleEnd) {
@@ -181,14 +179,11 @@ engine::Routine BattleManager::EnemyTurnOfRound() {
   enemyAttackedThisTurn_ = false;
   co_await EnemyTurn();
   if (std::erase_if(playerStatuses, [&](const auto& s) { return StoodThrough(s, shadowsBefore); }) > 0) {
-    UpdateStatusUI(playerStatuses, playerBuffText.get());
-    UpdatePlayerUI();
     AddBattleInfo("飘影状态已持续一回合，随之消失。");
   }
   // An enemy that struck gives up the 飘影 it stood in, as the player does.
   if (enemyAttackedThisTurn_ &&
       std::erase_if(enemyStatuses, [&](const auto& s) { return StoodThrough(s, ownShadowsBefore); }) > 0) {
-    UpdateStatusUI(enemyStatuses, enemyBuffText.get());
     AddBattleInfo("敌人攻击后，飘影状态消失。");
   }
   enemyAttackedThisTurn_ = false;
@@ -198,8 +193,6 @@ engine::Routine BattleManager::PlayerTurnOfRound() {
   const std::vector<ShadowSnapshot> enemyShadowsBefore = ShadowsOf(enemyStatuses);
   co_await PlayerTurn();
   if (std::erase_if(enemyStatuses, [&](const auto& s) { return StoodThrough(s, enemyShadowsBefore); }) > 0) {
-    UpdateStatusUI(enemyStatuses, enemyBuffText.get());
-    UpdateEnemyUI();
     AddBattleInfo("敌人的飘影状态随你的回合结束而消失。");
   }
 }
@@ -239,7 +232,6 @@ engine::Routine BattleManager::PlayerTurn() {
       // The player's own blow, as the enemy's confused blow is its own: no guard stands between.
       const int s = TickPlayer(std::max(1, engine::SatSub(player->playeratk, player->playerdef)), TickKind::Cost);
       AddBattleInfo("你陷入混乱，攻击了自己，造成 " + std::to_string(s) + " 点伤害！");
-      UpdatePlayerUI();
       isPlayerTurn = false;
       MarkEndIfPlayerFell();
       co_await engine::WaitForSeconds{0.5};
@@ -321,11 +313,9 @@ engine::Routine BattleManager::ExecutePlayerAction(std::shared_ptr<SkillData> sk
   player->ConsumeMny(mnyCost);
   Report("ConsumeVit", vitCost);
   Report("ConsumeMny", mnyCost);
-  UpdatePlayerUI();
   Report("UseSkill", skill->SkillName);
 
   if (skill->SkillName != "格挡反击" && RemoveAllStatuses(playerStatuses, "格挡反击姿态") > 0) {
-    UpdateStatusUI(playerStatuses, playerBuffText.get());
     AddBattleInfo("使用其他技能，格挡反击姿态消失。");
   }
 
@@ -336,8 +326,6 @@ engine::Routine BattleManager::ExecutePlayerAction(std::shared_ptr<SkillData> sk
   if (enemy->EnemyHp <= 0) isBattleEnd = true;
   if (SkillEffectFactory::IsStrike(*skill) && RemoveEndedShadow(playerStatuses, shadowsBefore))
     AddBattleInfo("飘影状态因发起攻击而消失。");
-  UpdatePlayerUI();
-  UpdateEnemyUI();
 }
 
 }  // namespace game

@@ -89,7 +89,6 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
           amount = engine::RoundToInt((1.0f - GetPassiveDamageReduction(50003)) * static_cast<float>(amount));
         amount = TickPlayer(amount, TickKind::Status);
         if (amount > 0) AddBattleInfo("【" + s->StatusName + "】造成了 " + std::to_string(amount) + " 伤害！");
-        UpdatePlayerUI();
         const float share = engine::SafeRatio(static_cast<float>(amount), static_cast<float>(player->playermaxhp));
         if (s->StatusName == "中毒") Report("PoisonDmg", share);
         if (s->StatusName == "灼烧") Report("BurnDmg", share);
@@ -114,7 +113,6 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
         TalentSystem::TriggerOnLowHp(holder, this, enemy->EnemyHp, enemy->EnemyMaxHp);
         HandleEnemyDeath();
         if (amount > 0) AddBattleInfo("【" + s->StatusName + "】对敌人造成了 " + std::to_string(amount) + " 伤害！");
-        UpdateEnemyUI();
         if (s->StatusName == "寄生" && player) {
           const int gained = HealTarget(Combatant(player), amount, false);
           if (gained > 0) AddBattleInfo("寄生效果：你恢复了 " + std::to_string(gained) + " 生命！");
@@ -166,11 +164,9 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
       if (isPlayer) {
         const int lost = -ChangeIn(player->playermny, [&] { player->ModifyMny(-drain); });
         if (lost > 0) AddBattleInfo("【" + s->StatusName + "】减少了 " + std::to_string(lost) + " 点精神力！");
-        UpdatePlayerUI();
       } else {
         const int lost = -ChangeIn(enemy->EnemyMny, [&] { enemy->EnemyMny = std::max(0, enemy->EnemyMny - drain); });
         if (lost > 0) AddBattleInfo("【" + s->StatusName + "】减少了敌人 " + std::to_string(lost) + " 点精神力！");
-        UpdateEnemyUI();
       }
     }
 
@@ -192,12 +188,7 @@ void BattleManager::ProcessStatusesAtEnd() {
   }
   std::erase_if(enemyStatuses, spent);
 
-  // 3.
-  UpdateStatusUI(playerStatuses, playerBuffText.get());
-  UpdateStatusUI(enemyStatuses, enemyBuffText.get());
-  UpdatePlayerUI();
-
-  // 4. Armour break wears off one stack at the end of every second round.
+  // 3. Armour break wears off one stack at the end of every second round.
   if (currentRound % 2 == 0) {
     auto decay = [this](StatusList& list, const std::string& prefix) {
       const StatusList snapshot = list;
@@ -214,7 +205,7 @@ void BattleManager::ProcessStatusesAtEnd() {
     decay(enemyStatuses, "敌人");
   }
 
-  // 5-6. Fear held for a third round end deepens; six stacks of pollution turn to confusion. One
+  // 4-5. Fear held for a third round end deepens; six stacks of pollution turn to confusion. One
   // conversion per side and round; a missing catalogue entry leaves the status as it is.
   auto convert = [this](StatusList& list, Combatant side, const std::string& from, const std::string& to,
                         const std::string& line, bool countFear) {
@@ -239,7 +230,7 @@ void BattleManager::ProcessStatusesAtEnd() {
   convert(playerStatuses, Combatant(player), "污染", "混乱", "污染达到6层，转化为混乱！", false);
   convert(enemyStatuses, Combatant(enemy), "污染", "混乱", "敌人的污染达到6层，转化为混乱！", false);
 
-  // 7. The moment potion puts health, stamina and mental power back as they were three rounds ago.
+  // 6. The moment potion puts health, stamina and mental power back as they were three rounds ago.
   if (momentRemainingTurns > 0) {
     --momentRemainingTurns;
     if (momentRemainingTurns == 0 && cachedHpForMoment != -1 && player) {

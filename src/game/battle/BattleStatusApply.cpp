@@ -123,11 +123,6 @@ bool BattleManager::AddStatusToTarget(Combatant target, std::shared_ptr<Status> 
     old.CriticalBonus = std::max(old.CriticalBonus, status->CriticalBonus);
     old.CriticalDamageBonus = std::max(old.CriticalDamageBonus, status->CriticalDamageBonus);
   }
-  UpdateStatusUI(list, toPlayer ? playerBuffText.get() : enemyBuffText.get());
-  if (toPlayer)
-    UpdatePlayerUI();
-  else
-    UpdateEnemyUI();
 
   // Arrival effects; a mirrored copy brings none.
   if (!isSyncing) {
@@ -137,22 +132,18 @@ bool BattleManager::AddStatusToTarget(Combatant target, std::shared_ptr<Status> 
       const int gained = HealTarget(target, h, false);
       if (gained > 0) AddBattleInfo("繁茂效果：恢复了 " + std::to_string(gained) + " 点生命！");
     }
-    UpdatePlayerUI();
     if (name == "呓语" && toPlayer) {
       const int lost = -ChangeIn(target.player->playermny, [&] { target.player->ModifyMny(-5); });
       if (lost > 0) AddBattleInfo("【呓语】令精神力减少了 " + std::to_string(lost) + " 点！");
-      UpdatePlayerUI();
     }
     if (name == "诅咒" && status->StateReductionValue > 0) {
       const int m = engine::RoundToInt(status->StateReductionValue * static_cast<float>(status->Stacks));
       if (enemy) {
         const int lost = -ChangeIn(enemy->EnemyMny, [&] { enemy->EnemyMny = std::max(0, enemy->EnemyMny - m); });
         if (lost > 0) AddBattleInfo("敌人受诅咒影响，精神力减少 " + std::to_string(lost) + " 点！");
-        UpdateEnemyUI();
       } else {
         const int lost = -ChangeIn(target.player->playermny, [&] { target.player->ModifyMny(-m); });
         if (lost > 0) AddBattleInfo("受诅咒影响，精神力减少 " + std::to_string(lost) + " 点！");
-        UpdatePlayerUI();
       }
     }
     if (name == "污染" || name == "枯竭") {
@@ -177,10 +168,6 @@ bool BattleManager::AddStatusToTarget(Combatant target, std::shared_ptr<Status> 
       if (!lost.empty())
         AddBattleInfo(enemy ? "敌人受【" + name + "】影响，减少 " + lost + "！"
                             : "【" + name + "】减少了 " + lost + "！");
-      if (enemy)
-        UpdateEnemyUI();
-      else
-        UpdatePlayerUI();
     }
   }
 
@@ -259,7 +246,6 @@ void BattleManager::RemoveStatusStacks(StatusList& statusList, const std::string
   if (found == statusList.end()) return;
   (*found)->Stacks -= stacksToRemove;
   if ((*found)->Stacks <= 0) statusList.erase(found);
-  UpdateStatusUI(statusList, &statusList == &playerStatuses ? playerBuffText.get() : enemyBuffText.get());
 }
 
 void BattleManager::ClearRandomDebuff(StatusList& statusList) {
@@ -271,7 +257,6 @@ void BattleManager::ClearRandomDebuff(StatusList& statusList) {
   if (candidates.empty()) return;
   const size_t pick = candidates[engine::Random::Range(0, static_cast<int>(candidates.size()) - 1)];
   statusList.erase(statusList.begin() + static_cast<std::ptrdiff_t>(pick));
-  UpdateStatusUI(statusList, &statusList == &playerStatuses ? playerBuffText.get() : enemyBuffText.get());
 }
 
 int BattleManager::CountSameStatuses() const {

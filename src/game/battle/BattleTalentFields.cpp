@@ -44,13 +44,11 @@ void PutTalentFieldInSlot(BattleManager& bm, std::string_view name) {
   field->FieldType = "None";
   bm.currentField = std::move(field);
   bm.currentFieldCaster = Combatant(bm.player);
-  bm.UpdateFieldUI();
 }
 void ClearSlotIfHolds(BattleManager& bm, std::string_view name) {
   if (bm.currentField && bm.currentField->FieldName == name) {
     bm.currentField.reset();
     bm.currentFieldCaster = {};
-    bm.UpdateFieldUI();
   }
 }
 }  // namespace
@@ -88,7 +86,6 @@ void BattleManager::ApplyRainFieldDebuff(EnemyData* enemy) {
   enemy->EnemyHp = std::max(0, enemy->EnemyHp - loss);
   AddBattleInfo("雨幕：敌人攻防速-30%，命中-30%，并额外损失 " + std::to_string(loss) + " 生命！");
   HandleEnemyDeath();
-  UpdateEnemyUI();
 }
 
 // --- Flower burial ---
@@ -154,7 +151,6 @@ void BattleManager::ProcessWebField() {
   currentEnemy->EnemyVit = std::max(0, currentEnemy->EnemyVit - 5);
   currentEnemy->EnemyMny = std::max(0, currentEnemy->EnemyMny - 5);
   AddBattleInfo("灵网侵蚀：敌人减少5体力、5精神力！");
-  UpdateEnemyUI();
   if (Chance(0.7f)) {
     if (auto bind = CatalogueCopy("束缚")) {
       AddStatusToTarget(Combatant(currentEnemy.get()), bind);
@@ -253,7 +249,6 @@ void BattleManager::ProcessSpiderNest() {
     if (auto root = CatalogueCopy("定身", 0, c)) AddStatusToTarget(Combatant(enemy), root);
     AddBattleInfo("蛛巢消散：" + enemy->EnemyName + " 获得 " + std::to_string(c) + " 回合[束缚]和[定身]！");
     HandleEnemyDeath();
-    UpdateEnemyUI();
   }
   CancelSpiderNest();
 }
@@ -448,7 +443,6 @@ void BattleManager::TriggerPuppetTheaterAttack(playerattributes* who, EnemyData*
     }
   }
   HandleEnemyDeath();
-  UpdateEnemyUI();
 }
 
 }  // namespace game

@@ -103,7 +103,6 @@ engine::Routine BattleManager::EnemyTurn() {
       enemy.EnemyHp = std::max(0, enemy.EnemyHp - s);
       HandleEnemyDeath();
       AddBattleInfo(enemy.EnemyName + " 陷入混乱，攻击了自己，造成 " + std::to_string(s) + " 点伤害！");
-      UpdateEnemyUI();
       if (enemy.EnemyHp < 1) isBattleEnd = true;
       co_return;
     }
@@ -133,8 +132,6 @@ engine::Routine BattleManager::EnemyTurn() {
   if (!attackNormally) {
     // After a skill.
     if (TalentSystem::HasTalent(me, "叶低语")) leafWhisperAttackedThisTurn.insert(&enemy);
-    UpdatePlayerUI();
-    UpdateEnemyUI();
     if (player->playerhp > 0) co_return;
     if (CheckAndApplyMercy()) {
       AddBattleInfo("慈悲被动生效，保留1点生命脱离战斗");

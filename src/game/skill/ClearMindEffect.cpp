@@ -43,7 +43,6 @@ engine::Routine ClearMindEffect::Execute(SkillData skill, Combatant caster, Comb
     skilleffects::Report("ClearDebuff", n);
     bm.AddBattleInfo("清除了 " + std::to_string(n) + " 个负面状态！");
   }
-  bm.UpdatePlayerUI();
   co_await engine::NextFrame{};
 }
 

@@ -99,10 +99,7 @@ engine::Routine DefaultSkillEffect::Execute(SkillData skill, Combatant caster, C
       bm.AddStatusToTarget(target,
                            std::make_shared<Status>(Status::Bonus("狡诈弱点", StatusType::Debuff, 1, 0, 0, 0, -0.6f)));
     auto dropInsightMark = [&] {
-      if (insightMark) {
-        BattleManager::RemoveAllStatuses(bm.enemyStatuses, "狡诈弱点");
-        bm.UpdateStatusUI(bm.enemyStatuses, bm.enemyBuffText.get());
-      }
+      if (insightMark) BattleManager::RemoveAllStatuses(bm.enemyStatuses, "狡诈弱点");
     };
 
     bool crit = false;
@@ -131,7 +128,6 @@ engine::Routine DefaultSkillEffect::Execute(SkillData skill, Combatant caster, C
       caster.enemy->EnemyMny -= 5;
       damage = engine::RoundToInt(static_cast<float>(damage) * 1.25f);
       bm.AddBattleInfo("能量过载：消耗5精神力，伤害提升25%！");
-      bm.UpdateEnemyUI();
     }
     dropInsightMark();
 
@@ -158,8 +154,6 @@ engine::Routine DefaultSkillEffect::Execute(SkillData skill, Combatant caster, C
     }
 
     if (caster.IsPlayer()) bm.OnDealDamage(damage);
-    bm.UpdatePlayerUI();
-    bm.UpdateEnemyUI();
 
     // Coated attacks: each coating passes its status on and wears one stack.
     BattleManager::StatusList& own = bm.StatusesOf(caster);

@@ -77,8 +77,6 @@ engine::Routine QuickStrikeEffect::Execute(SkillData skill, Combatant caster, Co
     bm.StrikePlayer(caster, damage, BattleManager::HitKind::Special, line);
   else
     bm.StrikeEnemy(caster, damage, BattleManager::HitKind::Special, line);
-  bm.UpdatePlayerUI();
-  bm.UpdateEnemyUI();
   co_await engine::NextFrame{};
 }
 

@@ -58,8 +58,6 @@ engine::Routine TripleHitEffect::Execute(SkillData skill, Combatant caster, Comb
     if (hp <= 0) break;
   }
   if (!anyLanded) bm.AddBattleInfo("所有攻击都被闪避了！");
-  bm.UpdatePlayerUI();
-  bm.UpdateEnemyUI();
   co_await engine::NextFrame{};
 }
 

@@ -65,7 +65,6 @@ void OnRegrow(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& 
   const int gained = ChangeIn(
       enemy->EnemyHp, [&] { enemy->EnemyHp = std::min(enemy->EnemyMaxHp, engine::SatAdd(enemy->EnemyHp, heal)); });
   if (gained > 0) bm->AddBattleInfo("断体重生：敌人恢复了" + std::to_string(gained) + "生命！");
-  bm->UpdateEnemyUI();
 }
 
 void OnDesperate(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -218,7 +217,6 @@ void OnLavaSpit(Combatant owner, Combatant, BattleManager* bm, const TalentEvent
   int x = Round(1.3f * static_cast<float>(BaseAttack(owner)));
   if (!HitOpponent(bm, owner, opponent, x, "熔岩喷吐：造成", "伤害并附加灼烧！")) return;
   ApplyCopy(bm, opponent, "灼烧");
-  bm->UpdateEnemyUI();
 }
 
 void OnDragonBreath(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -231,7 +229,6 @@ void OnDragonBreath(Combatant owner, Combatant, BattleManager* bm, const TalentE
   ApplyCopy(bm, opponent, "灼烧", 3);
   ApplyCopy(bm, opponent, "冰冻", 3);
   ApplyCopy(bm, opponent, "中毒", 3);
-  bm->UpdateEnemyUI();
 }
 
 // --- Plants ---

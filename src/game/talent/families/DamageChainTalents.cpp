@@ -29,8 +29,6 @@ void PlayerAssist(BattleManager& bm, playerattributes& player, EnemyData& enemy,
     bm.AddBattleInfo("影爪使敌人[束缚]！");
   }
   RemoveRecord(list, assist);
-  bm.UpdatePlayerUI();
-  bm.UpdateEnemyUI();
 }
 
 // A burst status in the attacker's own list fires once per attacker and round.
@@ -51,8 +49,6 @@ void Burst(BattleManager& bm, Combatant attacker, Combatant target, std::string_
   const bool landed =
       ExtraHit(&bm, attacker, target, damage, linePrefix, std::string(" 点") + (burn ? "额外伤害！" : "伤害！")).landed;
   if (landed && burn) ApplyCopy(&bm, target, "灼烧", 3);
-  bm.UpdateEnemyUI();
-  bm.UpdatePlayerUI();
 }
 
 void DamageDealtChain(Combatant attacker, Combatant target, BattleManager* bm, int finalDamage) {
@@ -81,7 +77,6 @@ void DamageDealtChain(Combatant attacker, Combatant target, BattleManager* bm, i
       const int damage = std::max(1, Round(0.7f * foe->EnemyAtk) - PlayerDefence(bm, *target.player));
       ExtraHit(bm, attacker, target, damage, "敌人的藤鞭协助攻击，造成", "点伤害！");
       RemoveRecord(list, vine);
-      bm->UpdatePlayerUI();
     }
   }
 

@@ -136,7 +136,6 @@ void OnBreakingSilk(Combatant owner, Combatant, BattleManager* bm, const TalentE
     AddPermanentAttackBonus(p, bm);
     p->ModifyMny(3);
     bm->AddBattleInfo("破法之丝：清除了自身负面状态，攻击力+3%，精神力+3。");
-    bm->UpdatePlayerUI();
   }
   auto& theirs = bm->enemyStatuses;
   if (auto it = firstRemovable(theirs, StatusType::Buff); it != theirs.end()) {
@@ -144,8 +143,6 @@ void OnBreakingSilk(Combatant owner, Combatant, BattleManager* bm, const TalentE
     AddPermanentAttackBonus(p, bm);
     p->ModifyMny(3);
     bm->AddBattleInfo("破法之丝：清除了敌人的正面状态，攻击力+3%，精神力+3。");
-    bm->UpdateEnemyUI();
-    bm->UpdatePlayerUI();
   }
 }
 
@@ -169,7 +166,6 @@ void OnActiveRegeneration(Combatant owner, Combatant, BattleManager* bm, const T
     const int gained = bm->HealTarget(owner, heal, false);
     if (gained > 0) bm->AddBattleInfo("活性再生：回复" + std::to_string(gained) + "生命。");
   }
-  bm->UpdatePlayerUI();
 }
 
 // --- Trolls and blood ---

@@ -50,12 +50,6 @@ void OnTailRegeneration(Combatant owner, Combatant, BattleManager* bm, const Tal
     const int gained = ChangeIn(
         enemy->EnemyHp, [&] { enemy->EnemyHp = std::min(enemy->EnemyMaxHp, engine::SatAdd(enemy->EnemyHp, heal)); });
     if (bm && gained > 0) bm->AddBattleInfo("断尾再生：敌人恢复了" + S(gained) + "点生命！");
-  } else {
-    return;
-  }
-  if (bm) {
-    bm->UpdatePlayerUI();
-    bm->UpdateEnemyUI();
   }
 }
 
@@ -105,7 +99,6 @@ void OnAgility(Combatant owner, Combatant, BattleManager* bm, const TalentEvent&
   } else if (EnemyData* enemy = owner.enemy) {
     enemy->EnemySpd = Round(1.1f * enemy->EnemySpd);
     bm->AddBattleInfo("敌人敏捷天赋：速度提升10%！");
-    bm->UpdateEnemyUI();
   }
 }
 
@@ -131,7 +124,6 @@ void OnMimicry(Combatant owner, Combatant, BattleManager* bm, const TalentEvent&
   }
   if (!copied.empty()) bm->AddBattleInfo("变形模仿：" + copied + "！");
   bm->SetMimicryBonus(player.playeratk - atk, player.playerdef - def, player.playerspd - spd);
-  bm->UpdatePlayerUI();
 }
 
 // --- Battle end ---
@@ -169,10 +161,7 @@ void OnDevour(Combatant owner, Combatant target, BattleManager* bm, const Talent
       player.GainMaxMny(gain);
       break;
   }
-  if (bm) {
-    bm->AddBattleInfo(std::string("吞噬天赋：获得敌人") + kWords[pick] + "属性+" + S(gain) + "点！");
-    bm->UpdatePlayerUI();
-  }
+  if (bm) bm->AddBattleInfo(std::string("吞噬天赋：获得敌人") + kWords[pick] + "属性+" + S(gain) + "点！");
 }
 
 // Talents whose effect lives in battle code.

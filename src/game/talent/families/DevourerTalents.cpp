@@ -21,8 +21,6 @@ void OnGluttonyAppetite(Combatant owner, Combatant target, BattleManager* bm, co
   bm->AddBattleInfo("贪食欲：敌人减少5体力、5精神力！");
   if (ApplyCopy(bm, owner, "饱腹", 1)) bm->AddBattleInfo("贪食欲：获得1层[饱腹]！");
   bm->HandleEnemyDeath();
-  bm->UpdateEnemyUI();
-  bm->UpdatePlayerUI();
 }
 
 void OnDevouringCurse(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {

@@ -58,7 +58,6 @@ void OnMagicSteal(Combatant owner, Combatant, BattleManager* bm, const TalentEve
   if (!bm || !owner.IsEnemy() || !e.IsTurnStart() || !bm->player) return;
   bm->player->ModifyMny(-5);
   bm->AddBattleInfo("魔力窃取：你的精神力减少了5点！");
-  bm->UpdatePlayerUI();
 }
 
 void OnHiddenIllusion(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -149,8 +148,6 @@ void OnDevourShadow(Combatant owner, Combatant target, BattleManager* bm, const 
     Apply(bm, target, std::move(debuff));
   }
   bm->AddBattleInfo(Fmt("吞噬影子：吞噬{0}次，自身攻防速+3%，敌人攻防速-3%", {S(newCount)}));
-  bm->UpdatePlayerUI();
-  bm->UpdateEnemyUI();
 }
 
 void OnHardShell(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -226,7 +223,6 @@ void OnSoulGaze(Combatant owner, Combatant, BattleManager* bm, const TalentEvent
   enemy->EnemyVit = std::max(0, enemy->EnemyVit - 5);
   enemy->EnemyMny = std::max(0, enemy->EnemyMny - 5);
   bm->AddBattleInfo("勾魂凝视：敌人损失5点体力、5点精神力！");
-  bm->UpdateEnemyUI();
   if (enemy->EnemyMny < owner.player->playermny) {
     const int dmg = std::max(1, Round(0.03 * enemy->EnemyMaxHp));
     OffEnemy(enemy, dmg);
@@ -365,7 +361,6 @@ void BattleTalentHooks::PerformSlimeFusion(playerattributes* player, EnemyData* 
   player->GainMaxMny(enemy->EnemyMaxMny);
   player->GainCrit(static_cast<float>(enemy->Enemycri) / 100.0f, static_cast<float>(enemy->Enemydmg) / 100.0f);
   bm->AddBattleInfo("一族同源：吸收了 " + enemy->EnemyName + " 的属性！");
-  bm->UpdatePlayerUI();
   if (player->sameOriginFusionValue >= 100 && !player->isSlimeGod) {
     player->EvolveToSlimeGod();
     bm->AddBattleInfo("一族同源：融合值达到100，进化成为【史莱姆神】！所有属性×100，并获得所有史莱姆天赋！");

@@ -39,7 +39,6 @@ void OnSeveredRegeneration(Combatant owner, Combatant, BattleManager* bm, const 
   bm->HealTarget(enemy, heal, false);
   bm->AddBattleInfo("截肢再生：" + enemy->EnemyName + " 最大生命减少10%至" + S(enemy->EnemyMaxHp) + "，回复" + S(heal) +
                     "生命。剩余再生次数：" + S(left));
-  bm->UpdateEnemyUI();
 }
 
 void OnTenacious(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
@@ -59,7 +58,6 @@ void OnCocoonMetamorphosis(Combatant owner, Combatant, BattleManager* bm, const 
   cocoon.ProbabilityUnableAct = 1;
   Apply(bm, owner, std::move(cocoon));
   bm->AddBattleInfo("蜕变之茧：敌人变为茧，每回合回复10%生命，无法行动，持续3回合");
-  bm->UpdateEnemyUI();
 }
 
 void OnBattleScar(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
@@ -95,7 +93,6 @@ void OnWitheringTouch(Combatant owner, Combatant target, BattleManager* bm, cons
   if (Chance(0.5f)) {
     if (ApplyCopy(bm, enemy, "凋零")) bm->AddBattleInfo("凋零之触使敌人获得[凋零]！");
   }
-  bm->UpdateEnemyUI();
 }
 
 void OnSporeSymbiosis(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
@@ -119,7 +116,6 @@ void OnVenomGlandRefining(Combatant owner, Combatant target, BattleManager* bm, 
       poison->Stacks = 5;
     else
       ApplyCopy(bm, enemy, "中毒", 5);
-    bm->UpdateEnemyUI();
   }
   TalentSystem::venomBonusStacks.Set(owner, n);
 }
@@ -132,8 +128,6 @@ void OnScaleBlade(Combatant owner, Combatant target, BattleManager* bm, const Ta
   bool applied = ApplyCopy(bm, enemy, "伤口");
   applied = ApplyCopy(bm, enemy, "流血") || applied;
   if (applied) bm->AddBattleInfo("鳞刃飞射使敌人获得[伤口]和1层[流血]！");
-  bm->UpdatePlayerUI();
-  bm->UpdateEnemyUI();
 }
 
 void OnLifeSteal(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
@@ -170,7 +164,6 @@ void OnLethalVenom(Combatant owner, Combatant target, BattleManager* bm, const T
   if (gained > 0) bm->AddBattleInfo("回复" + S(gained) + "生命。");
   BattleManager::RemoveAllStatuses(bm->GetEnemyStatuses(), "中毒");
   ApplyCopy(bm, enemy, "中毒", 3);
-  bm->UpdateEnemyUI();
 }
 
 void OnDeathAura(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
@@ -201,7 +194,6 @@ void OnDeathAura(Combatant owner, Combatant target, BattleManager* bm, const Tal
   const int gained = bm->HealTarget(owner, h, false);
   bm->AddBattleInfo("死亡气息触发，敌人损失" + S(h) + "生命" +
                     (gained > 0 ? "，自身回复" + S(gained) + "生命。" : "。"));
-  bm->UpdateEnemyUI();
 }
 
 // --- Procs of either side (the status goes to the side that was hit) ---
@@ -255,7 +247,6 @@ void OnNomadicHoof(Combatant owner, Combatant, BattleManager* bm, const TalentEv
       enemy->EnemyVit = std::max(enemy->EnemyVit, std::min(enemy->EnemyMaxVit, engine::SatAdd(enemy->EnemyVit, 10)));
     });
     if (gained > 0) bm->AddBattleInfo("游牧之蹄：敌人回复" + S(gained) + "点体力！");
-    bm->UpdateEnemyUI();
   }
 }
 
@@ -285,7 +276,6 @@ void OnSacrificeSting(Combatant owner, Combatant target, BattleManager* bm, cons
                    });
   enemy->EnemyAtk = Round(0.5f * enemy->EnemyAtk);
   enemy->EnemyDef = Round(0.5f * enemy->EnemyDef);
-  bm->UpdateEnemyUI();
   bm->AddBattleInfo("舍身蜂针副作用：攻防降低50%！");
 }
 

@@ -88,7 +88,6 @@ void UpdateRotRestorationBuff(playerattributes* player, BattleManager* bm) {
     (*stored)->AttackBonus = bonus;
     (*stored)->DefenseBonus = bonus;
     (*stored)->SpeedBonus = bonus;
-    bm->UpdatePlayerUI();
   } else {
     auto buff = std::make_shared<Status>(Status::Bonus("枯荣复生·增益", StatusType::Buff, -1, bonus, bonus, bonus));
     bm->AddStatusToTarget(player, buff);

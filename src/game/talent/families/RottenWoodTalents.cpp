@@ -62,7 +62,6 @@ void BattleTalentHooks::ProcessRottenBindDamage(EnemyData* enemy, BattleManager*
   else
     bind->CustomData = BindRecord{loss};
   battleManager->HandleEnemyDeath();
-  battleManager->UpdateEnemyUI();
 }
 
 void BattleTalentHooks::OnRottenBindRemoved(EnemyData* enemy, BattleManager* battleManager) {

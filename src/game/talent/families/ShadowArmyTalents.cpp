@@ -142,7 +142,6 @@ void OnArmyOfShadow(Combatant owner, Combatant target, BattleManager* bm, const 
   const int hit = soldier.IgnoreDefense ? damage : std::max(1, damage - enemy->EnemyDef);
   if (!ExtraHit(bm, player, enemy, hit, soldier.Name + " 造成 ", " 点伤害！").landed) return;
   if (soldier.OnHitEffect) soldier.OnHitEffect(enemy, bm);
-  bm->UpdateEnemyUI();
   TalentSystem::_armyProcessing = false;
 }
 
@@ -169,7 +168,6 @@ void OnShadowDomain(Combatant owner, Combatant, BattleManager* bm, const TalentE
   const int total = pollution;
   bm->AddBattleInfo("影之领域：污染 " + std::to_string(p) + " 点生命，累计污染 " + std::to_string(total) + "。");
   bm->HandleEnemyDeath();
-  bm->UpdateEnemyUI();
   if (enemy->EnemyHp > 0 && enemy->EnemyHp == total) {
     enemy->EnemyHp = 0;
     bm->AddBattleInfo("影之领域：敌人剩余生命等于污染值，被直接吞噬！");

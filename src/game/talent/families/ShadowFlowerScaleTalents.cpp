@@ -66,7 +66,6 @@ void OnSoulEater(Combatant owner, Combatant target, BattleManager* bm, const Tal
   if (!e.IsDamageDealt() || !owner.IsPlayer() || !target.IsEnemy() || !bm) return;
   target.enemy->EnemyMny = std::max(0, target.enemy->EnemyMny - 7);
   bm->AddBattleInfo("噬魂：敌人损失7点精神力！");
-  bm->UpdateEnemyUI();
 }
 
 void OnSharpFangBlackHound(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -91,7 +90,6 @@ void OnSunlightCharging(Combatant owner, Combatant, BattleManager* bm, const Tal
   const int gainedMny = ChangeIn(enemy->EnemyMny, [&] {
     enemy->EnemyMny = std::max(enemy->EnemyMny, std::min(enemy->EnemyMaxMny, engine::SatAdd(enemy->EnemyMny, mny)));
   });
-  bm->UpdateEnemyUI();
   const std::string gains = BattleManager::GainsText(gainedHp, gainedVit, gainedMny);
   if (!gains.empty()) bm->AddBattleInfo("【" + enemy->EnemyName + "】阳光充能：回复" + gains + "！");
 }
@@ -162,7 +160,6 @@ void OnFruitNurture(Combatant owner, Combatant, BattleManager* bm, const TalentE
   const int k = engine::Random::Range(0, 2);
   int& stat = k == 0 ? enemy->EnemyAtk : k == 1 ? enemy->EnemyDef : enemy->EnemySpd;
   stat = engine::SatAdd(stat, Round(0.1f * static_cast<float>(start[static_cast<size_t>(k)])));
-  bm->UpdateEnemyUI();
   bm->AddBattleInfo("果实孕育：" + (healed > 0 ? "敌人回复" + std::to_string(healed) + "生命，" : std::string()) +
                     words[k] + "+10%！");
 }
@@ -242,7 +239,6 @@ void OnExhaustion(Combatant owner, Combatant target, BattleManager* bm, const Ta
     if (loss <= 0) return;
     const int lost = bm->TickPlayer(loss, BattleManager::TickKind::Cost);
     if (lost > 0) bm->AddBattleInfo("枯竭：自身损失" + std::to_string(lost) + "点生命！");
-    bm->UpdatePlayerUI();
   } else if (e.IsDamageDealt() && target.IsEnemy() && Amount(e) > 0) {
     float lost = 1.0f - HealthRatio(owner);
     if (lost <= 0) return;
@@ -259,7 +255,6 @@ void OnFinalWhisper(Combatant owner, Combatant, BattleManager* bm, const TalentE
     bm->currentEnemy->EnemyHp = 0;
     bm->AddBattleInfo("终焉低语：敌人迈向虚无终焉，被直接抹杀！");
     bm->HandleEnemyDeath();
-    bm->UpdateEnemyUI();
   } else if (bm->currentRound % 10 == 0) {
     bm->AddBattleInfo("终焉低语：当前终结概率" + engine::FormatF1(chance * 100.0f) + "%");
   }

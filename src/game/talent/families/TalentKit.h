@@ -198,10 +198,7 @@ inline BattleManager::HitResult ExtraHit(BattleManager* bm, Combatant owner, Com
   });
 }
 
-inline void AfterEnemyDamage(BattleManager* bm) {
-  bm->HandleEnemyDeath();
-  bm->UpdateEnemyUI();
-}
+inline void AfterEnemyDamage(BattleManager* bm) { bm->HandleEnemyDeath(); }
 
 // A throw-away skill of one plain strike at the given multiplier.
 inline SkillData StrikeSkill(float multiplier = 1.0f) {

@@ -79,7 +79,6 @@ void OnSoulFire(Combatant owner, Combatant, BattleManager* bm, const TalentEvent
   enemy->EnemyHp = Round(0.3f * static_cast<float>(enemy->EnemyMaxHp));
   TalentSystem::soulFireUsed.Add(owner);
   bm->AddBattleInfo("灵魂之火：敌人回复" + std::to_string(enemy->EnemyHp) + "生命，重燃战斗意志！");
-  bm->UpdateEnemyUI();
 }
 
 void OnSuppressingBite(Combatant, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -338,7 +337,6 @@ void OnDeathWhisper(Combatant owner, Combatant target, BattleManager* bm, const 
   bm->AddBattleInfo("亡语低吟：敌人处于深度恐惧，" + enemy->EnemyName + " 被直接击杀！（概率 " +
                     engine::FormatF1(chance * 100.0f) + "%）");
   bm->HandleEnemyDeath();
-  bm->UpdateEnemyUI();
 }
 
 void OnDemonShadow(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
