@@ -312,6 +312,20 @@ TEST_F(CoreTalentTest, SmallNumbersAreNotClaimedAsChanges) {
   TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 5);
   EXPECT_EQ(enemy->EnemyHp, 40);
   EXPECT_EQ(LoggedCount("死亡气息触发"), 0u);
+
+  // An enemy's heal of nothing (or less) is no heal 枯竭 turns into damage.
+  GivePlayer("枯竭");
+  enemy->EnemyHp = 30;
+  for (int amount : {0, -5}) EXPECT_EQ(bm->HealTarget(Foe(), amount, false), 0);
+  EXPECT_EQ(enemy->EnemyHp, 30);
+  EXPECT_EQ(LoggedCount("枯竭"), 0u);
+
+  // Whichever stat 吞噬 draws, a tenth of a small enemy's is nothing.
+  GivePlayer("吞噬");
+  enemy->EnemyAtk = enemy->EnemyDef = enemy->EnemySpd = 4;
+  enemy->EnemyMaxHp = enemy->EnemyMaxVit = enemy->EnemyMaxMny = 4;
+  TalentSystem::TriggerBattleEndTalents(Me(), bm, Foe());
+  EXPECT_EQ(LoggedCount("吞噬天赋"), 0u);
 }
 
 TEST_F(CoreTalentTest, FangProcsAtTheirChanceEdge) {

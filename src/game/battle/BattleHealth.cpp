@@ -104,6 +104,8 @@ void BattleManager::CheckAncientBlessingOnTakeDamage(int, Combatant attacker) {
 
 int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer) {
   if (!target || IsDeclaredDead(target)) return 0;
+  // A heal of nothing changes nothing, and is turned into nothing either.
+  if (healAmount <= 0) return 0;
   // Talents that turn an enemy's heal into damage.
   if (target.IsEnemy() && !isCorruptionTransfer && player) {
     EnemyData& enemy = *target.enemy;
@@ -122,7 +124,6 @@ int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptio
       return 0;
     }
   }
-  if (healAmount <= 0) return 0;
 
   // A heal never lowers health: a side above its maximum keeps what it has.
   int healed = 0;

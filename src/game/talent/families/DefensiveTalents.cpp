@@ -161,7 +161,7 @@ void OnDevour(Combatant owner, Combatant target, BattleManager* bm, const Talent
       player.GainMaxMny(gain);
       break;
   }
-  if (bm) bm->AddBattleInfo(std::string("吞噬天赋：获得敌人") + kWords[pick] + "属性+" + S(gain) + "点！");
+  if (bm && gain > 0) bm->AddBattleInfo(std::string("吞噬天赋：获得敌人") + kWords[pick] + "属性+" + S(gain) + "点！");
 }
 
 // Talents whose effect lives in battle code.
