@@ -6,6 +6,7 @@
 #include "battle/BattleStepFixture.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
+#include "game/backpack/ItemStorage.h"
 #include "game/battle/BattleTalentHooks.h"
 #include "game/talent/TalentSystem.h"
 
@@ -326,6 +327,25 @@ TEST_F(CoreTalentTest, SmallNumbersAreNotClaimedAsChanges) {
   enemy->EnemyMaxHp = enemy->EnemyMaxVit = enemy->EnemyMaxMny = 4;
   TalentSystem::TriggerBattleEndTalents(Me(), bm, Foe());
   EXPECT_EQ(LoggedCount("吞噬天赋"), 0u);
+}
+
+// One heal is told once: by the line that names its cause, never again as a bare
+// "恢复了 N 点生命！" beside it.
+TEST_F(CoreTalentTest, OneHealIsToldOnce) {
+  player.playerhp = 10;
+  GivePlayer("百花粉");
+  TalentSystem::TriggerTurnStartTalents(Me(), bm);
+  EXPECT_EQ(player.playerhp, 13);
+  EXPECT_TRUE(Logged("百花粉：回复 3 点生命。"));
+
+  auto* store = engine::GameObject::Create("Items")->AddComponent<game::ItemStorage>();
+  const auto potion = store->GetItemDataById(90126);  // 生命药剂: 30% of the maximum
+  ASSERT_TRUE(potion.has_value());
+  bm->ApplyPotionEffect(*potion);
+  EXPECT_EQ(player.playerhp, 43);
+  EXPECT_TRUE(Logged("回复 30 点生命！"));
+
+  EXPECT_EQ(LoggedCount("[战斗信息] 恢复了"), 0u);
 }
 
 TEST_F(CoreTalentTest, FangProcsAtTheirChanceEdge) {

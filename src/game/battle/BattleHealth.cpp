@@ -92,7 +92,7 @@ void BattleManager::CheckAncientBlessingOnTakeDamage(int, Combatant attacker) {
   if (StatusCustomData::TextIs(blessing->CustomData, "Flowing")) {
     const int h =
         engine::RoundToInt(static_cast<float>(GetDefenseAfterStatus(player->playerdef, playerStatuses)) * 1.5f);
-    HealTarget(Combatant(player), h, false);
+    HealTarget(Combatant(player), h, false, BattleManager::HealLine::Told);
     AddBattleInfo("古老赐福-流转：回复" + std::to_string(h) + "生命");
   } else if (StatusCustomData::TextIs(blessing->CustomData, "Rooting") && attacker.IsEnemy()) {
     if (auto bind = StatusManager::GetStatusCopy("束缚")) {
@@ -102,7 +102,7 @@ void BattleManager::CheckAncientBlessingOnTakeDamage(int, Combatant attacker) {
   }
 }
 
-int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer) {
+int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer, HealLine line) {
   if (!target || IsDeclaredDead(target)) return 0;
   // A heal of nothing changes nothing, and is turned into nothing either.
   if (healAmount <= 0) return 0;
@@ -111,7 +111,7 @@ int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptio
     EnemyData& enemy = *target.enemy;
     if (TalentSystem::HasTalent(Combatant(player), "枯竭")) {
       enemy.EnemyHp = std::max(0, enemy.EnemyHp - healAmount);
-      const int gained = HealTarget(Combatant(player), healAmount, true);
+      const int gained = HealTarget(Combatant(player), healAmount, true, BattleManager::HealLine::Told);
       AddBattleInfo("枯竭：敌人试图回复" + std::to_string(healAmount) + "生命，反而受到等量伤害" +
                     (gained > 0 ? "，你回复了" + std::to_string(gained) + "生命！" : "！"));
       HandleEnemyDeath();
@@ -138,14 +138,14 @@ int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptio
         passives->ReportEvent("Heal", static_cast<float>(healed) / static_cast<float>(p.playermaxhp));
     }
     TalentSystem::TriggerOnHeal(target, healed, this);
-    if (healed > 0) AddBattleInfo("恢复了 " + std::to_string(healed) + " 点生命！");
+    if (healed > 0 && line == HealLine::Said) AddBattleInfo("恢复了 " + std::to_string(healed) + " 点生命！");
   } else {
     EnemyData& enemy = *target.enemy;
     const int old = enemy.EnemyHp;
     const int now = std::max(old, std::min(enemy.EnemyMaxHp, engine::SatAdd(old, healAmount)));
     healed = now - old;
     enemy.EnemyHp = now;
-    if (healed > 0) AddBattleInfo("敌人恢复了 " + std::to_string(healed) + " 点生命！");
+    if (healed > 0 && line == HealLine::Said) AddBattleInfo("敌人恢复了 " + std::to_string(healed) + " 点生命！");
   }
 
   // Rot spores hand part of a heal over to the other side.
@@ -163,7 +163,7 @@ int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptio
       Combatant other = target.IsPlayer() ? Combatant(currentEnemy.get()) : Combatant(player);
       if (t > 0 && other) {
         AddBattleInfo("【腐孢】转移了 " + std::to_string(t) + " 点治疗给" + (other.IsPlayer() ? "你" : "敌人") + "！");
-        HealTarget(other, t, true);
+        HealTarget(other, t, true, BattleManager::HealLine::Told);
       }
     }
   }

@@ -154,7 +154,7 @@ BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int dam
   if (auto flower = firstWhere("花盾", [](const Status& s) { return s.Stacks >= 1; })) {
     const int h = engine::RoundToInt(flower->DamageReduction * static_cast<float>(D));
     D = std::max(1, D - h);
-    const int healed = HealTarget(me, h, false);
+    const int healed = HealTarget(me, h, false, BattleManager::HealLine::Told);
     if (flower->ReduceStack()) std::erase(playerStatuses, flower);
     if (h > 0 && healed > 0)
       AddBattleInfo("花盾抵挡了 " + std::to_string(h) + " 点伤害，并回复了 " + std::to_string(healed) + " 点生命！");

@@ -316,9 +316,12 @@ class BattleManager : public engine::Component {
   // The same for the enemy.
   void EndEnemyShadowsOnHit();
   void CheckAncientBlessingOnTakeDamage(int damage, Combatant attacker);
+  // Who tells the player of a heal: the heal itself ("恢复了 N 点生命！"), or the caller, whose own
+  // line names the heal with its cause, so that one heal is never told as two.
+  enum class HealLine { Said, Told };
   // Heals a side and returns the health it really gained: none at full health, and none when a
   // talent of the player's turns an enemy's heal into damage. A heal of nothing logs no line.
-  int HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer);
+  int HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer, HealLine line = HealLine::Said);
   // "12生命、3体力" for the gains of a heal line, a gain of nothing left out; empty when nothing was gained.
   static std::string GainsText(int hp, int vit = 0, int mny = 0);
   void ApplyThorns(Combatant defender, Combatant attacker, int damageTaken);

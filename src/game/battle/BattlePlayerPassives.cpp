@@ -290,7 +290,7 @@ void BattleManager::ApplyTurnStartPassives() {
       const int hp = Round(0.01f * static_cast<float>(player->playermaxhp));
       const int vit = Round(0.01f * static_cast<float>(player->playermaxvit));
       const int mny = Round(0.01f * static_cast<float>(player->playermaxmny));
-      const int gainedHp = HealTarget(Combatant(player), hp, false);
+      const int gainedHp = HealTarget(Combatant(player), hp, false, BattleManager::HealLine::Told);
       const int gainedVit = ChangeIn(player->playervit, [&] { player->ModifyVit(vit); });
       const int gainedMny = ChangeIn(player->playermny, [&] { player->ModifyMny(mny); });
       const std::string gains = GainsText(gainedHp, gainedVit, gainedMny);
@@ -300,7 +300,7 @@ void BattleManager::ApplyTurnStartPassives() {
       const int hp = Round(0.01f * static_cast<float>(enemy->EnemyMaxHp));
       const int vit = Round(0.01f * static_cast<float>(enemy->EnemyMaxVit));
       const int mny = Round(0.01f * static_cast<float>(enemy->EnemyMaxMny));
-      const int gainedHp = HealTarget(Combatant(enemy), hp, false);
+      const int gainedHp = HealTarget(Combatant(enemy), hp, false, BattleManager::HealLine::Told);
       // A raise never passes the maximum and never lowers a value already above it.
       const int gainedVit = ChangeIn(enemy->EnemyVit, [&] {
         enemy->EnemyVit = std::max(enemy->EnemyVit, std::min(enemy->EnemyMaxVit, engine::SatAdd(enemy->EnemyVit, vit)));

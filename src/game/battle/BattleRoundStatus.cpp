@@ -60,7 +60,7 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
         const std::string assimilated = BattleTalentHooks::GetAssimilationImmunity(enemy);
         if (!assimilated.empty() && assimilated == s->StatusName) {
           const int heal = engine::RoundToInt(0.05f * static_cast<float>(enemy->EnemyMaxHp));
-          const int gained = HealTarget(holder, heal, false);
+          const int gained = HealTarget(holder, heal, false, BattleManager::HealLine::Told);
           AddBattleInfo("【同化吸收】敌人免疫[" + s->StatusName + "]" +
                         (gained > 0 ? "，回复了" + std::to_string(gained) + "点生命！" : "！"));
           LoseStack(statuses, s);
@@ -97,7 +97,7 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
           Report("FreezeTurn", currentFreezeTurns);
         }
         if (s->StatusName == "寄生" && currentEnemy) {
-          const int gained = HealTarget(Combatant(currentEnemy.get()), amount, false);
+          const int gained = HealTarget(Combatant(currentEnemy.get()), amount, false, BattleManager::HealLine::Told);
           if (gained > 0) AddBattleInfo("寄生效果：敌人恢复了 " + std::to_string(gained) + " 生命！");
         }
         // A tick that kills the player ends the battle here; the battle end settles mercy,
@@ -114,7 +114,7 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
         HandleEnemyDeath();
         if (amount > 0) AddBattleInfo("【" + s->StatusName + "】对敌人造成了 " + std::to_string(amount) + " 伤害！");
         if (s->StatusName == "寄生" && player) {
-          const int gained = HealTarget(Combatant(player), amount, false);
+          const int gained = HealTarget(Combatant(player), amount, false, BattleManager::HealLine::Told);
           if (gained > 0) AddBattleInfo("寄生效果：你恢复了 " + std::to_string(gained) + " 生命！");
         }
       }

@@ -73,7 +73,7 @@ void BattleManager::CancelRainField() {
 void BattleManager::ProcessRainField() {
   if (!isRainFieldActive || !player) return;
   int heal = engine::RoundToInt(0.03f * static_cast<float>(player->playermaxhp));
-  HealTarget(Combatant(player), heal, false);
+  HealTarget(Combatant(player), heal, false, BattleManager::HealLine::Told);
   AddBattleInfo("雨幕：回复 " + std::to_string(heal) + " 点生命。");
 }
 
@@ -325,7 +325,7 @@ void BattleManager::CheckPuppetSuitBreak(playerattributes* who) {
   puppetSuitBroken = true;
   RemoveAllStatuses(playerStatuses, "人偶皮套增益");
   int heal = engine::RoundToInt(0.4f * static_cast<float>(who->playermaxhp));
-  HealTarget(Combatant(who), heal, false);
+  HealTarget(Combatant(who), heal, false, BattleManager::HealLine::Told);
   auto broken = NewStatus(Status::Reduction("人偶皮套破损", StatusType::Debuff, 0, 0, 0.2f, 0, 0));
   broken->RemainingTurns = -1;
   AddStatusToTarget(Combatant(who), broken);

@@ -82,7 +82,7 @@ void OnLifeDrainWeb(Combatant owner, Combatant, BattleManager* bm, const TalentE
   if (!Holds(bm, enemy, "束缚")) return;
   const int h = std::max(1, Round(0.01 * enemy->EnemyMaxHp));
   OffEnemy(enemy, h);
-  bm->HealTarget(owner, h, false);
+  bm->HealTarget(owner, h, false, BattleManager::HealLine::Told);
   bm->AddBattleInfo(Fmt("生命汲取网：从敌人汲取 {0} 点生命！", {S(h)}));
   AfterEnemyDamage(bm);
 }
@@ -114,7 +114,8 @@ void OnImmortalEgg(Combatant owner, Combatant, BattleManager* bm, const TalentEv
     if (eggs <= 0 || HealthRatio(owner) >= 0.5f) return;
     const int each = Round(0.1 * owner.player->playermaxhp);
     int gained = 0;
-    for (int i = 0; i < eggs; ++i) gained = engine::SatAdd(gained, bm->HealTarget(owner, each, false));
+    for (int i = 0; i < eggs; ++i)
+      gained = engine::SatAdd(gained, bm->HealTarget(owner, each, false, BattleManager::HealLine::Told));
     TalentSystem::eggStacks.Remove(enemy);
     bm->AddBattleInfo(gained > 0 ? Fmt("不朽之卵：吸收 {0} 层蛛卵，回复 {1} 点生命！", {S(eggs), S(gained)})
                                  : Fmt("不朽之卵：吸收 {0} 层蛛卵！", {S(eggs)}));
@@ -208,7 +209,7 @@ void OnPerfectRegeneration(Combatant owner, Combatant, BattleManager* bm, const 
   if (HealthRatio(owner) >= 0.1f) return;
   owner.enemy->hasRegeneratedThisTurn = true;
   const int heal = Round(0.1 * owner.enemy->EnemyMaxHp);
-  const int gained = bm->HealTarget(owner, heal, false);
+  const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
   if (gained > 0) bm->AddBattleInfo(Fmt("完美再生：敌人回复 {0} 生命！", {S(gained)}));
 }
 
@@ -228,7 +229,7 @@ void OnMoltingRenewal(Combatant owner, Combatant, BattleManager* bm, const Talen
   if (HealthRatio(owner) >= 0.4f) return;
   owner.enemy->hasMoltingRenewalUsed = true;
   const int heal = Round(0.4 * owner.enemy->EnemyMaxHp);
-  const int gained = bm->HealTarget(owner, heal, false);
+  const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
   if (gained > 0) bm->AddBattleInfo(Fmt("蜕皮新生：敌人回复 {0} 生命！", {S(gained)}));
 }
 

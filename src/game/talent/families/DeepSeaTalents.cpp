@@ -108,7 +108,7 @@ void OnStomp(Combatant owner, Combatant target, BattleManager* bm, const TalentE
 void OnSelfHeal(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsTurnStart() || !owner.IsEnemy() || !bm) return;
   int heal = Round(0.03f * static_cast<float>(owner.enemy->EnemyMaxHp));
-  const int gained = bm->HealTarget(owner, heal, false);
+  const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
   if (gained > 0)
     bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的自我修复回复了 " + std::to_string(gained) + " 点生命！");
 }
@@ -163,7 +163,7 @@ void OnActiveRegeneration(Combatant owner, Combatant, BattleManager* bm, const T
   }
   if (ratio < 0.4f) {
     int heal = Round(0.03f * static_cast<float>(p->playermaxhp));
-    const int gained = bm->HealTarget(owner, heal, false);
+    const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
     if (gained > 0) bm->AddBattleInfo("活性再生：回复" + std::to_string(gained) + "生命。");
   }
 }
@@ -307,7 +307,8 @@ void OnRevivalInSpring(Combatant owner, Combatant, BattleManager* bm, const Tale
   if (!IsLowHealthCheck(e) || !owner.IsPlayer() || !bm) return;
   if (TS::revivalUsed.Contains(owner.player) || HealthRatio(owner) >= 0.2f) return;
   TS::revivalUsed.Add(owner.player);
-  bm->HealTarget(owner, Round(0.3f * static_cast<float>(owner.player->playermaxhp)), false);
+  bm->HealTarget(owner, Round(0.3f * static_cast<float>(owner.player->playermaxhp)), false,
+                 BattleManager::HealLine::Told);
   Apply(bm, owner, Buff("枯木逢春", -1, 0.15f));
   bm->AddBattleInfo("枯木逢春：回复30%生命，攻击增加15%！");
 }

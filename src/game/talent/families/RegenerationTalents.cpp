@@ -36,7 +36,7 @@ void OnSeveredRegeneration(Combatant owner, Combatant, BattleManager* bm, const 
   const int heal = Round(0.5f * enemy->EnemyMaxHp);
   --remaining;
   const int left = remaining;
-  bm->HealTarget(enemy, heal, false);
+  bm->HealTarget(enemy, heal, false, BattleManager::HealLine::Told);
   bm->AddBattleInfo("截肢再生：" + enemy->EnemyName + " 最大生命减少10%至" + S(enemy->EnemyMaxHp) + "，回复" + S(heal) +
                     "生命。剩余再生次数：" + S(left));
 }
@@ -138,14 +138,14 @@ void OnLifeSteal(Combatant owner, Combatant target, BattleManager* bm, const Tal
   const int stolen = TalentSystem::lifeStealAccumulated.Get(owner, 0);
   if (stolen < player.playermaxhp) {
     const int h = Round(0.3f * d);
-    bm->HealTarget(owner, h, false);
+    bm->HealTarget(owner, h, false, BattleManager::HealLine::Told);
     TalentSystem::lifeStealAccumulated.Set(owner, engine::SatAdd(stolen, h));
     bm->AddBattleInfo("窃取生机：回复" + S(h) + "生命（累计" + S(engine::SatAdd(stolen, h)) + "/" +
                       S(player.playermaxhp) + "）。");
   } else {
     const int h = Round(0.4f * d);
     OffEnemy(enemy, h);
-    bm->HealTarget(owner, h, false);
+    bm->HealTarget(owner, h, false, BattleManager::HealLine::Told);
     bm->AddBattleInfo("窃取生机：从敌人吸取" + S(h) + "生命！");
     AfterEnemyDamage(bm);
   }
@@ -160,7 +160,7 @@ void OnLethalVenom(Combatant owner, Combatant target, BattleManager* bm, const T
   const int damage = Round(0.03f * enemy->EnemyMaxHp * k);
   if (!ExtraHit(bm, owner, target, damage, "致死毒液：结算" + S(k) + "层中毒，造成", "伤害！").landed) return;
   const int heal = Round(0.03f * enemy->EnemyMaxHp * k);
-  const int gained = bm->HealTarget(owner, heal, false);
+  const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
   if (gained > 0) bm->AddBattleInfo("回复" + S(gained) + "生命。");
   BattleManager::RemoveAllStatuses(bm->GetEnemyStatuses(), "中毒");
   ApplyCopy(bm, enemy, "中毒", 3);
@@ -191,7 +191,7 @@ void OnDeathAura(Combatant owner, Combatant target, BattleManager* bm, const Tal
   if (h <= 0) return;  // a hundredth of a small enemy's health is nothing
   OffEnemy(enemy, h);
   bm->HandleEnemyDeath();
-  const int gained = bm->HealTarget(owner, h, false);
+  const int gained = bm->HealTarget(owner, h, false, BattleManager::HealLine::Told);
   bm->AddBattleInfo("死亡气息触发，敌人损失" + S(h) + "生命" +
                     (gained > 0 ? "，自身回复" + S(gained) + "生命。" : "。"));
 }
@@ -270,10 +270,9 @@ void OnSacrificeSting(Combatant owner, Combatant target, BattleManager* bm, cons
   if (!enemy || !target.player || !bm) return;
   if (enemy->EnemyHp > 0.1f * enemy->EnemyMaxHp) return;
   const int sting = std::max(1, engine::SatSub(engine::SatMul(2, enemy->EnemyAtk), target.player->playerdef));
-  bm->StrikePlayer(owner, sting, BattleManager::HitKind::Special,
-                   [bm](int damage) {
-                     if (damage > 0) bm->AddBattleInfo("舍身蜂针：造成" + S(damage) + "点伤害！");
-                   });
+  bm->StrikePlayer(owner, sting, BattleManager::HitKind::Special, [bm](int damage) {
+    if (damage > 0) bm->AddBattleInfo("舍身蜂针：造成" + S(damage) + "点伤害！");
+  });
   enemy->EnemyAtk = Round(0.5f * enemy->EnemyAtk);
   enemy->EnemyDef = Round(0.5f * enemy->EnemyDef);
   bm->AddBattleInfo("舍身蜂针副作用：攻防降低50%！");

@@ -53,7 +53,7 @@ void OnRotFulSwitchDamageDealt(playerattributes* player, EnemyData* enemy, int d
   } else {
     const int heal = Round(0.4f * static_cast<float>(damage));
     // The heal raises the heal event, which may flip the state before this hit is counted.
-    bm->HealTarget(player, heal, false);
+    bm->HealTarget(player, heal, false, BattleManager::HealLine::Told);
     ApplyCopy(bm, enemy, "寄生");
     line = "枯荣转换·枯：回复" + std::to_string(heal) + "生命，敌人获得[寄生]";
   }
@@ -105,7 +105,7 @@ void OnRotRestoration(Combatant owner, Combatant, BattleManager* bm, const Talen
   if (TalentSystem::rotRestorationUsed.Contains(player)) return;
   if (HealthRatio(player) >= 0.05f) return;
   TalentSystem::rotRestorationUsed.Add(player);
-  bm->HealTarget(player, player->playermaxhp - player->playerhp, false);
+  bm->HealTarget(player, player->playermaxhp - player->playerhp, false, BattleManager::HealLine::Told);
   bm->AddBattleInfo("枯荣复生：生命低于5%，恢复至满血！");
 }
 

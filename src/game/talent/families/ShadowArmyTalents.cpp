@@ -61,7 +61,7 @@ std::vector<Soldier> CreateArmySoldiers() {
                   [](EnemyData*, BattleManager* bm) {
                     if (!bm->player) return;
                     const int heal = Round(0.3f * static_cast<float>(bm->player->playermaxhp));
-                    bm->HealTarget(bm->player, heal, false);
+                    bm->HealTarget(bm->player, heal, false, BattleManager::HealLine::Told);
                     BuffPlayer(bm, Status::Bonus("防御增强", StatusType::Buff, 3, 0, 0.2f));
                     bm->AddBattleInfo("绝境影兵：回复" + std::to_string(heal) + "生命，防御+20%");
                   },

@@ -32,8 +32,9 @@ void OnShadowWithin(Combatant owner, Combatant, BattleManager* bm, const TalentE
   if (bm->currentRound - last <= 6) return;
   if (HealthRatio(owner) >= 0.03f) return;
   TS::shadowWithinCooldown.Set(owner.player, bm->currentRound);
-  bm->HealTarget(owner, Round(0.7f * static_cast<float>(owner.player->playermaxhp)), false);
-  if (ApplyCopy(bm, owner, "影依")) bm->AddBattleInfo("影中皆我：回复70%生命，并获得[影依]！");
+  bm->HealTarget(owner, Round(0.7f * static_cast<float>(owner.player->playermaxhp)), false,
+                 BattleManager::HealLine::Told);
+  bm->AddBattleInfo(ApplyCopy(bm, owner, "影依") ? "影中皆我：回复70%生命，并获得[影依]！" : "影中皆我：回复70%生命！");
 }
 
 void OnShiftingForm(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -81,7 +82,7 @@ void OnSunlightCharging(Combatant owner, Combatant, BattleManager* bm, const Tal
   if (!clock || clock->Hour < 6 || clock->Hour > 18) return;
   EnemyData* enemy = owner.enemy;
   int heal = std::max(1, Round(0.01f * static_cast<float>(enemy->EnemyMaxHp)));
-  const int gainedHp = bm->HealTarget(owner, heal, false);
+  const int gainedHp = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
   int vit = std::max(1, Round(0.01f * static_cast<float>(enemy->EnemyMaxVit)));
   int mny = std::max(1, Round(0.01f * static_cast<float>(enemy->EnemyMaxMny)));
   const int gainedVit = ChangeIn(enemy->EnemyVit, [&] {
@@ -108,7 +109,7 @@ void OnVenom(Combatant owner, Combatant target, BattleManager* bm, const TalentE
 void OnPollenBoost2(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsTurnStart() || !owner.IsPlayer() || !bm) return;
   int heal = Round(0.03f * static_cast<float>(owner.player->playermaxhp));
-  const int gained = bm->HealTarget(owner, heal, false);
+  const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
   if (gained > 0) bm->AddBattleInfo("百花粉：回复 " + std::to_string(gained) + " 点生命。");
   if (!bm->currentEnemy) return;
   if (!Chance(0.8f)) return;
@@ -155,7 +156,8 @@ void OnFruitNurture(Combatant owner, Combatant, BattleManager* bm, const TalentE
   if (count < 3) return;
   count = 0;
   const std::array<int, 3> start = base();
-  const int healed = bm->HealTarget(owner, Round(0.1f * static_cast<float>(enemy->EnemyMaxHp)), false);
+  const int healed =
+      bm->HealTarget(owner, Round(0.1f * static_cast<float>(enemy->EnemyMaxHp)), false, BattleManager::HealLine::Told);
   static const char* words[] = {"攻击", "防御", "速度"};
   const int k = engine::Random::Range(0, 2);
   int& stat = k == 0 ? enemy->EnemyAtk : k == 1 ? enemy->EnemyDef : enemy->EnemySpd;
