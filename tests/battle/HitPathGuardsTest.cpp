@@ -454,6 +454,31 @@ TEST_F(HitPathTest, ASnowFoxsShadowNeverStacks) {
   EXPECT_FALSE(Contains((bm->enemyBuffText ? bm->enemyBuffText->text() : std::string()), "飘影 x"));
 }
 
+// 峭壁石像's 石甲: "战斗开始时获得4层[石甲]，每层抵挡一次攻击70%的伤害并反弹10%" on the player's hits
+// too: four hits take 30% and send a tenth back, the fifth lands whole.
+TEST_F(HitPathTest, AStoneGolemsArmourTakesFourHitsAndSendsATenthBack) {
+  std::shared_ptr<game::EnemyData> golem = Row("峭壁石像");
+  ASSERT_NE(golem, nullptr);
+  golem->EnemyMaxHp = golem->EnemyHp = 100000;
+  player->playermaxhp = player->playerhp = 100000;
+  BattleManager* bm = StartBattle(golem);
+  ASSERT_NE(bm, nullptr);
+  ASSERT_TRUE(RunUntil(WaitingForChoice)) << Log();
+  auto armour = BattleManager::FindStatus(bm->enemyStatuses, "石甲");
+  ASSERT_NE(armour, nullptr) << Log();
+  EXPECT_EQ(armour->Stacks, 4);
+  for (int hit = 1; hit <= 5; ++hit) {
+    SCOPED_TRACE(hit);
+    const int enemyBefore = golem->EnemyHp, playerBefore = player->playerhp;
+    bm->StrikeEnemy(player, 100, BattleManager::HitKind::Skill);
+    EXPECT_EQ(enemyBefore - golem->EnemyHp, hit <= 4 ? 30 : 100) << Log();
+    EXPECT_EQ(playerBefore - player->playerhp, hit <= 4 ? 10 : 0) << Log();
+  }
+  EXPECT_EQ(BattleManager::FindStatus(bm->enemyStatuses, "石甲"), nullptr);
+  EXPECT_EQ(Count(Log(), "敌人的【石甲】抵挡了 70 点伤害，反伤 10 点！"), 4u) << Log();
+  EXPECT_EQ(Count(Log(), "石甲反伤：你受到 10 点伤害！"), 4u) << Log();
+}
+
 // "每次造成伤害时": a blow that 绝对防御 blocked did no damage, so no vine lashes after it.
 TEST_F(HitPathTest, ABlockedBlowRaisesNoExtraHit) {
   player->playerTalents = {game::TalentDataManager::GetTalentById(40022)};  // 绝对防御

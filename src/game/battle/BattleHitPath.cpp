@@ -266,11 +266,40 @@ BattleManager::HitResult BattleManager::StrikeEnemy(Combatant attacker, int dama
 
   int D = std::max(0, damage);
   D = TalentSystem::TriggerBeforeTakeDamage(self, attacker, this, D);
+  // The enemy's own 石甲 ("每层抵挡一次攻击70%的伤害并反弹10%") meets every hit on it, a stack a
+  // hit, as the player's does.
+  int stoneReflect = 0;
+  std::shared_ptr<Status> stone;
+  if (D > 0) {
+    for (const auto& s : enemyStatuses) {
+      if (s && s->StatusName == "石甲" && s->DamageReduction > 0) {
+        stone = s;
+        break;
+      }
+    }
+  }
+  if (stone) {
+    const int n = Reduced(stone->DamageReduction, D);
+    const int reflect = engine::RoundToInt(stone->DamageReflectRatio * static_cast<float>(D));
+    if (stone->ReduceStack()) std::erase(enemyStatuses, stone);
+    if (D - n > 0 && reflect > 0)
+      AddBattleInfo("敌人的【石甲】抵挡了 " + std::to_string(D - n) + " 点伤害，反伤 " + std::to_string(reflect) +
+                    " 点！");
+    else if (D - n > 0)
+      AddBattleInfo("敌人的【石甲】抵挡了 " + std::to_string(D - n) + " 点伤害！");
+    D = n;
+    if (kind != HitKind::Reflect) stoneReflect = reflect;
+  }
   bool shieldConsumed = false;
   D = ApplyShieldDamage(D, enemyStatuses, shieldConsumed);
 
   enemy->EnemyHp = std::max(0, enemy->EnemyHp - D);
   if (onLanded) onLanded(D);
+  if (stoneReflect >= 1 && attacker.IsPlayer()) {
+    StrikePlayer(self, stoneReflect, HitKind::Reflect, [this](int dealt) {
+      if (dealt > 0) AddBattleInfo("石甲反伤：你受到 " + std::to_string(dealt) + " 点伤害！");
+    });
+  }
 
   // Its reactions first: a revival its talents promise acts before the death is declared.
   EndEnemyShadowsOnHit();
