@@ -321,6 +321,11 @@ TEST_F(CoreTalentTest, SmallNumbersAreNotClaimedAsChanges) {
   EXPECT_EQ(enemy->EnemyHp, 30);
   EXPECT_EQ(LoggedCount("枯竭"), 0u);
 
+  // A blow of 1 steals nothing: 30% of it rounds to 0.
+  GivePlayer("窃取生机");
+  TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 1);
+  EXPECT_EQ(LoggedCount("窃取生机"), 0u);
+
   // Whichever stat 吞噬 draws, a tenth of a small enemy's is nothing.
   GivePlayer("吞噬");
   enemy->EnemyAtk = enemy->EnemyDef = enemy->EnemySpd = 4;

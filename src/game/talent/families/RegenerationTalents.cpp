@@ -138,12 +138,14 @@ void OnLifeSteal(Combatant owner, Combatant target, BattleManager* bm, const Tal
   const int stolen = TalentSystem::lifeStealAccumulated.Get(owner, 0);
   if (stolen < player.playermaxhp) {
     const int h = Round(0.3f * d);
+    if (h <= 0) return;  // a blow this small steals nothing
     bm->HealTarget(owner, h, false, BattleManager::HealLine::Told);
     TalentSystem::lifeStealAccumulated.Set(owner, engine::SatAdd(stolen, h));
     bm->AddBattleInfo("窃取生机：回复" + S(h) + "生命（累计" + S(engine::SatAdd(stolen, h)) + "/" +
                       S(player.playermaxhp) + "）。");
   } else {
     const int h = Round(0.4f * d);
+    if (h <= 0) return;
     OffEnemy(enemy, h);
     bm->HealTarget(owner, h, false, BattleManager::HealLine::Told);
     bm->AddBattleInfo("窃取生机：从敌人吸取" + S(h) + "生命！");
