@@ -10,6 +10,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "app/RedrawClip.h"
+
 namespace app {
 namespace {
 
@@ -138,11 +140,8 @@ void SdlWindow::Render(const ImVec4* only) {
     ImVec4 r{std::floor(only->x * scale.x), std::floor(only->y * scale.y), std::ceil(only->z * scale.x),
              std::ceil(only->w * scale.y)};
     for (int i = 0; i < data->CmdListsCount; ++i)
-      for (ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer) {
-        ImVec4& c = cmd.ClipRect;
-        c = {std::max(c.x, r.x / scale.x), std::max(c.y, r.y / scale.y), std::min(c.z, r.z / scale.x),
-             std::min(c.w, r.w / scale.y)};
-      }
+      for (ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer)
+        cmd.ClipRect = ClipInside(cmd.ClipRect, r, scale, data->DisplayPos, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(static_cast<int>(r.x), h - static_cast<int>(r.w), static_cast<int>(r.z - r.x),
               static_cast<int>(r.w - r.y));
