@@ -139,6 +139,14 @@ TEST_F(DamageTest, PreciseSlashAddsAQuarterOfTheDefenceEvenThroughArmourBreakAnd
 
   engine::Random::Script({0.99, 0.99, 0.75});
   EXPECT_EQ(Hit(Me(), Foe(), nullptr), 100);
+
+  // Against a defence of 1 a quarter is nothing: the crit is told, no "附加0点".
+  enemy->EnemyDef = 1;
+  engine::Random::Script({0.99, 0.99, 0.74});
+  Hit(Me(), Foe(), nullptr);
+  EXPECT_TRUE(crit);
+  EXPECT_TRUE(Logged("精准斩击：暴击率提升至100%！"));
+  EXPECT_EQ(LoggedCount("附加0点"), 0u);
 }
 
 TEST_F(DamageTest, NoOneAttackingDealsNothingWithoutARoll) {

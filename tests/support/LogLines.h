@@ -34,7 +34,8 @@ inline std::vector<std::string> ZeroClaims(const std::string& log) {
       const bool after = i + 1 < line.size() && (IsDigit(line[i + 1]) || line[i + 1] == '.');
       // What is left ("剩余耐久 0") is a state, not a change.
       const std::string head = line.substr(0, i);
-      const bool remaining = head.ends_with("剩余耐久 ") || head.ends_with("剩余") || head.ends_with("剩余 ");
+      const bool remaining = head.ends_with("剩余耐久 ") || head.ends_with("剩余") || head.ends_with("剩余 ") ||
+                             head.ends_with("剩余回合：");
       if (!before && !after && !remaining) {
         found.push_back(line);
         break;

@@ -353,6 +353,22 @@ TEST_F(CoreTalentTest, OneHealIsToldOnce) {
   EXPECT_EQ(LoggedCount("[战斗信息] 恢复了"), 0u);
 }
 
+// 巨魔图腾's fear is told when it took hold: a fallen enemy takes none, and no line says it did.
+TEST_F(CoreTalentTest, TrollTotemTellsOnlyAFearThatTookHold) {
+  bm->ActivateTrollTotem(&player);
+  engine::Random::Script({0.0});
+  bm->ProcessTrollTotem();
+  EXPECT_NE(EnemyStatus("畏惧"), nullptr);
+  EXPECT_EQ(LoggedCount("巨魔图腾：敌人陷入畏惧！"), 1u);
+
+  bm->GetEnemyStatuses().clear();
+  enemy->EnemyHp = 0;
+  engine::Random::Script({0.0});
+  bm->ProcessTrollTotem();
+  EXPECT_EQ(EnemyStatus("畏惧"), nullptr);
+  EXPECT_EQ(LoggedCount("巨魔图腾：敌人陷入畏惧！"), 1u);
+}
+
 TEST_F(CoreTalentTest, FangProcsAtTheirChanceEdge) {
   GiveEnemy("毒牙");
   GiveEnemy("尖牙");

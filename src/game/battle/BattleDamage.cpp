@@ -166,7 +166,8 @@ int BattleManager::CalculateDamage(Combatant attacker, Combatant defender, const
   if (attacker.IsPlayer() && TalentSystem::HasTalent(attacker, "精准斩击") && engine::Random::Value() < 0.75f) {
     isCritical = true;
     const int extra = engine::RoundToInt(0.25f * static_cast<float>(defence));
-    bm.AddBattleInfo("精准斩击：暴击率提升至100%，附加" + std::to_string(extra) + "点额外伤害！");
+    bm.AddBattleInfo(extra > 0 ? "精准斩击：暴击率提升至100%，附加" + std::to_string(extra) + "点额外伤害！"
+                               : std::string("精准斩击：暴击率提升至100%！"));
     return engine::SatAdd(damage, extra);
   }
   return damage;

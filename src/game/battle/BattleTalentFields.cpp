@@ -288,11 +288,10 @@ void BattleManager::ProcessTrollTotem() {
     return;
   }
   AddTrollTotemBuff(player);
-  if (Chance(0.7f)) {
-    if (currentEnemy) {
-      if (auto fear = CatalogueCopy("畏惧")) AddStatusToTarget(Combatant(currentEnemy.get()), fear);
-    }
-    AddBattleInfo("巨魔图腾：敌人陷入畏惧！");
+  if (Chance(0.7f) && currentEnemy) {
+    // Said only when the fear took hold (an immunity refuses it with a line of its own).
+    auto fear = CatalogueCopy("畏惧");
+    if (fear && AddStatusToTarget(Combatant(currentEnemy.get()), fear)) AddBattleInfo("巨魔图腾：敌人陷入畏惧！");
   }
   --trollTotemRemaining;
   AddBattleInfo("巨魔图腾剩余回合：" + std::to_string(trollTotemRemaining));
