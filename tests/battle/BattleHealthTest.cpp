@@ -115,6 +115,17 @@ TEST_F(HealthTest, CounterStanceCutsTheHitAndStrikesBack) {
   bm->playerStatuses = {Make("格挡反击姿态", StatusType::Buff, -1)};
   EXPECT_FALSE(bm->TryCounterOnPlayerBeforeDamage(damage, Foe()));
   EXPECT_FALSE(bm->TryCounterOnPlayerBeforeDamage(damage, Combatant()));
+
+  // A blow of 1 has nothing to lessen: the stance is told without "减免0点", and still strikes.
+  stance->CustomData = std::make_pair(0.5f, 1.0f);
+  bm->playerStatuses = {stance};
+  damage = 1;
+  engine::Random::Script({0.99});
+  EXPECT_TRUE(bm->TryCounterOnPlayerBeforeDamage(damage, Foe()));
+  EXPECT_EQ(damage, 1);
+  EXPECT_EQ(enemy->EnemyHp, 140);
+  EXPECT_TRUE(Logged("格挡反击姿态生效！"));
+  EXPECT_EQ(LoggedCount("减免0点"), 0u);
 }
 
 TEST_F(HealthTest, SoulFireRevivesOnceAndTheCocoonStopsOneDeath) {

@@ -47,8 +47,11 @@ bool BattleManager::TryCounterOnPlayerBeforeDamage(int& damage, Combatant attack
   // A hit already brought to nothing stays at nothing; the counter still strikes.
   const int before = damage;
   if (before > 0) damage = std::max(1, engine::RoundToInt((1.0f - reduction) * static_cast<float>(before)));
-  AddBattleInfo("格挡反击姿态生效！减免" + std::to_string(before - damage) + "点伤害，剩余伤害" +
-                std::to_string(damage) + "点。");
+  if (before - damage > 0)
+    AddBattleInfo("格挡反击姿态生效！减免" + std::to_string(before - damage) + "点伤害，剩余伤害" +
+                  std::to_string(damage) + "点。");
+  else  // a blow of 1, or one already brought to nothing: nothing to lessen, the counter still strikes
+    AddBattleInfo("格挡反击姿态生效！");
 
   EnemyData& enemy = *attacker.enemy;
   const int shownAttack =
