@@ -25,15 +25,15 @@ void OnSharpEyeLock(Combatant owner, Combatant, BattleManager* bm, const TalentE
   if (!e.IsBattleStart() || !owner.IsEnemy() || !bm) return;
   Status eye = Buff("锐眼锁定", -1, 0, 0, 0, 0, 0, 0, 0.25f);
   eye.HitRateBonus = 0.3f;
-  Apply(bm, owner, std::move(eye));
-  bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】锐眼锁定：命中+30%，暴击+25%");
+  if (Apply(bm, owner, std::move(eye)))
+    bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】锐眼锁定：命中+30%，暴击+25%");
 }
 
 void OnFeatherStorm(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!owner.IsEnemy() || !bm) return;
   if (e.IsBattleStart()) {
-    Apply(bm, owner, Buff("翎羽风暴", -1, 0, 0, 0.2f));
-    bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的翎羽风暴：速度+20%");
+    if (Apply(bm, owner, Buff("翎羽风暴", -1, 0, 0, 0.2f)))
+      bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的翎羽风暴：速度+20%");
   } else if (e.IsDamageDealt() && target.IsPlayer()) {
     int extra = Round(0.3f * static_cast<float>(Amount(e)));
     if (extra > 0) ExtraHit(bm, owner, target, extra, "翎羽风暴追加", "点伤害！");
@@ -73,8 +73,9 @@ void OnDesperate(Combatant owner, Combatant, BattleManager* bm, const TalentEven
   TS::desperateTriggered.Add(owner);
   auto& list = bm->StatusesOf(owner);
   std::erase_if(list, [](const auto& s) { return s && s->Type == StatusType::Debuff; });
-  Apply(bm, owner, Buff("绝境", 5, 0.25f, 0.2f, 0.15f));
-  bm->AddBattleInfo(Word(owner) + "触发绝境，清除所有负面状态，攻防速提升！");
+  const bool raised = Apply(bm, owner, Buff("绝境", 5, 0.25f, 0.2f, 0.15f));
+  bm->AddBattleInfo(Word(owner) +
+                    (raised ? "触发绝境，清除所有负面状态，攻防速提升！" : "触发绝境，清除所有负面状态！"));
 }
 
 void OnDeepRockSleep(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -84,8 +85,8 @@ void OnDeepRockSleep(Combatant owner, Combatant, BattleManager* bm, const Talent
   Status sleep = Debuff("岩眠", 1.0f, 0, 0);
   sleep.RemainingTurns = 3;
   sleep.DefenseBonus = 0.3f;
-  Apply(bm, owner, std::move(sleep));
-  bm->AddBattleInfo(Word(owner) + "进入岩眠状态，防御+30%，每回合回复25%生命并造成地震伤害！");
+  if (Apply(bm, owner, std::move(sleep)))
+    bm->AddBattleInfo(Word(owner) + "进入岩眠状态，防御+30%，每回合回复25%生命并造成地震伤害！");
 }
 
 void OnStoneArmor(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -93,8 +94,7 @@ void OnStoneArmor(Combatant owner, Combatant, BattleManager* bm, const TalentEve
   Status armor = Buff("石甲", -1, 0, 0, 0, 0, 0, 0.7f);
   armor.DamageReflectRatio = 0.1f;
   armor.Stacks = 4;
-  Apply(bm, owner, std::move(armor));
-  bm->AddBattleInfo(Word(owner) + "获得4层石甲！");
+  if (Apply(bm, owner, std::move(armor))) bm->AddBattleInfo(Word(owner) + "获得4层石甲！");
 }
 
 // --- Acid and insects ---
@@ -162,11 +162,11 @@ void OnPerceptionWeb(Combatant owner, Combatant target, BattleManager* bm, const
 void OnHardenedSilk(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (owner.IsEmpty() || !bm) return;
   if (e.IsBattleStart()) {
-    Apply(bm, owner, Buff("硬化蛛丝", -1, 0.4f, 0.3f));
-    bm->AddBattleInfo(owner.IsPlayer() ? "你的硬化蛛丝：攻击+40%，防御+30%" : "敌人获得硬化蛛丝：攻+40%，防+30%");
+    if (Apply(bm, owner, Buff("硬化蛛丝", -1, 0.4f, 0.3f)))
+      bm->AddBattleInfo(owner.IsPlayer() ? "你的硬化蛛丝：攻击+40%，防御+30%" : "敌人获得硬化蛛丝：攻+40%，防+30%");
   } else if (e.IsDamageDealt() && !target.IsEmpty()) {
-    Apply(bm, target, Debuff("蛛丝减速", 0, 0.3f, 0));
-    bm->AddBattleInfo("硬化蛛丝：" + Word(target) + "速度降低30%！");
+    if (Apply(bm, target, Debuff("蛛丝减速", 0, 0.3f, 0)))
+      bm->AddBattleInfo("硬化蛛丝：" + Word(target) + "速度降低30%！");
   }
 }
 
@@ -181,19 +181,19 @@ void OnGroundTrap(Combatant owner, Combatant target, BattleManager* bm, const Ta
   if (!Chance(0.75f)) return;
   int k = engine::Random::Range(0, 2);
   if (k == 2) {
-    bm->AddBattleInfo(std::string("地网陷阱：") + (trapped.IsPlayer() ? "你的攻击被取消" : "敌人的攻击被取消") +
-                      "，下回合无法行动！");
     // Put on in the trapped side's own turn, it has to outlast the next round start to reach the
     // turn it takes away, and goes at the round start after it.
     Status after = Status::Bonus("陷阱后遗症", StatusType::Debuff, 2);
     after.ProbabilityUnableAct = 1;
-    Apply(bm, trapped, std::move(after));
+    if (Apply(bm, trapped, std::move(after)))
+      bm->AddBattleInfo(std::string("地网陷阱：") + (trapped.IsPlayer() ? "你的攻击被取消" : "敌人的攻击被取消") +
+                        "，下回合无法行动！");
   } else if (k == 1) {
-    Apply(bm, trapped, Debuff("失明", 0, 0, 0, 0.4f));
-    bm->AddBattleInfo("地网陷阱：" + Word(trapped) + "命中率降低40%！");
+    if (Apply(bm, trapped, Debuff("失明", 0, 0, 0, 0.4f)))
+      bm->AddBattleInfo("地网陷阱：" + Word(trapped) + "命中率降低40%！");
   } else {
-    Apply(bm, trapped, Debuff("地网减速", 0, 0.5f, 0));
-    bm->AddBattleInfo("地网陷阱：" + Word(trapped) + "速度降低50%！");
+    if (Apply(bm, trapped, Debuff("地网减速", 0, 0.5f, 0)))
+      bm->AddBattleInfo("地网陷阱：" + Word(trapped) + "速度降低50%！");
   }
 }
 
@@ -258,8 +258,7 @@ void OnLifeFruit(Combatant owner, Combatant, BattleManager* bm, const TalentEven
 void OnThornVine(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!owner.IsPlayer() || !bm) return;
   if (e.IsBattleStart()) {
-    Apply(bm, owner, Buff("荆棘藤曼", -1, 0.3f));
-    bm->AddBattleInfo("荆棘藤曼：攻击+30%");
+    if (Apply(bm, owner, Buff("荆棘藤曼", -1, 0.3f))) bm->AddBattleInfo("荆棘藤曼：攻击+30%");
   } else if (e.IsDamageTaken() && target.IsEnemy()) {
     int r = Round(0.3f * static_cast<float>(Amount(e)));
     if (r > 0) ExtraHit(bm, owner, target, r, "荆棘藤曼反伤", "点伤害！");
@@ -279,11 +278,10 @@ void OnAncientBlessing(Combatant owner, Combatant, BattleManager* bm, const Tale
   } else {
     Status breeding = Buff("滋生增益", 1, 0.4f);
     breeding.CustomData = std::string("Breeding");
-    Apply(bm, owner, std::move(breeding));
-    bm->AddBattleInfo("古老赐福：获得滋生，攻击+40%，下次攻击额外造成两次80%伤害");
+    if (Apply(bm, owner, std::move(breeding)))
+      bm->AddBattleInfo("古老赐福：获得滋生，攻击+40%，下次攻击额外造成两次80%伤害");
   }
-  Apply(bm, owner, std::move(blessing));
-  bm->AddBattleInfo("古老赐福：获得" + b + "效果，持续1回合");
+  if (Apply(bm, owner, std::move(blessing))) bm->AddBattleInfo("古老赐福：获得" + b + "效果，持续1回合");
 }
 
 void OnFallenLeavesLegacy(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -347,8 +345,8 @@ void UpdateCunningInsightBuff(playerattributes* player, BattleManager* bm) {
   bool marked = bm->currentEnemy && BattleManager::HasStatus(bm->enemyStatuses, "弱点");
   bool held = BattleManager::HasStatus(bm->playerStatuses, "狡诈洞察·增益");
   if (marked && !held) {
-    Apply(bm, Combatant(player), Buff("狡诈洞察·增益", -1, 0.4f, 0, 0, 0, 0, 0, 0.4f, 0.4f));
-    bm->AddBattleInfo("狡诈洞察：敌人存在[弱点]，自身攻击、暴击率、暴伤+40%！");
+    if (Apply(bm, Combatant(player), Buff("狡诈洞察·增益", -1, 0.4f, 0, 0, 0, 0, 0, 0.4f, 0.4f)))
+      bm->AddBattleInfo("狡诈洞察：敌人存在[弱点]，自身攻击、暴击率、暴伤+40%！");
   } else if (!marked && held) {
     BattleManager::RemoveAllStatuses(bm->playerStatuses, "狡诈洞察·增益");
     bm->AddBattleInfo("狡诈洞察：敌人[弱点]消失，属性加成已移除。");
@@ -473,8 +471,8 @@ void OnSnakeShedScale(Combatant owner, Combatant, BattleManager* bm, const Talen
   bool held = BattleManager::HasStatus(bm->playerStatuses, "蛇蜕化鳞");
   float ratio = HealthRatio(owner);
   if (ratio < 0.5f && !held) {
-    Apply(bm, owner, Buff("蛇蜕化鳞", -1, 0.2f, 0.2f, 0.1f));
-    bm->AddBattleInfo("蛇蜕化鳞：生命低于50%，攻防速提升！");
+    if (Apply(bm, owner, Buff("蛇蜕化鳞", -1, 0.2f, 0.2f, 0.1f)))
+      bm->AddBattleInfo("蛇蜕化鳞：生命低于50%，攻防速提升！");
   } else if (ratio >= 0.5f && held) {
     BattleManager::RemoveAllStatuses(bm->playerStatuses, "蛇蜕化鳞");
     bm->AddBattleInfo("蛇蜕化鳞：生命恢复50%以上，加成消失。");

@@ -15,15 +15,15 @@ namespace {
 
 void OnSturdyPhysique(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy() || !e.IsBattleStart()) return;
-  Apply(bm, owner, Buff("坚韧体质", kWholeBattle, 0, 0.25f));
-  bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的坚韧体质触发，防御+25%！");
+  if (Apply(bm, owner, Buff("坚韧体质", kWholeBattle, 0, 0.25f)))
+    bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的坚韧体质触发，防御+25%！");
 }
 
 void OnShatteringSmash(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy()) return;
   if (e.IsBattleStart()) {
-    Apply(bm, owner, Buff("巨力粉碎", kWholeBattle, 0.25f));
-    bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的巨力粉碎触发，攻击+25%！");
+    if (Apply(bm, owner, Buff("巨力粉碎", kWholeBattle, 0.25f)))
+      bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的巨力粉碎触发，攻击+25%！");
   } else if (e.IsDamageDealt() && target.IsPlayer() && Chance(0.75f)) {
     if (ApplyCopy(bm, target, "碎甲", 2)) bm->AddBattleInfo("巨力粉碎：你获得了2层[碎甲]！");
   }
@@ -162,8 +162,8 @@ void OnAlienLimbBlade(Combatant owner, Combatant target, BattleManager* bm, cons
     TalentSystem::_currentWeapon.Set(owner.player, weapon);
     const float bonus = weapon == W::触手 ? 0.3f : weapon == W::镰刃 ? 0.5f : 0.4f;
     const char* name = weapon == W::触手 ? "触手" : weapon == W::镰刃 ? "镰刃" : "骨钻";
-    Apply(bm, owner, Buff("异形肢刃", 1, bonus));
-    bm->AddBattleInfo(Fmt("异形肢刃：幻化出 [{0}]，攻击力增加 {1}%！", {name, Pct(bonus)}));
+    if (Apply(bm, owner, Buff("异形肢刃", 1, bonus)))
+      bm->AddBattleInfo(Fmt("异形肢刃：幻化出 [{0}]，攻击力增加 {1}%！", {name, Pct(bonus)}));
   } else if (HitOnEnemy(e, target)) {
     const W weapon = TalentSystem::_currentWeapon.Get(owner.player, W::无);
     if (weapon == W::无 || TalentSystem::_weaponBuffApplied.Contains(owner.player)) return;
@@ -188,14 +188,12 @@ void OnChaosKillingIntent(Combatant owner, Combatant target, BattleManager* bm, 
     }
     if (!even) {
       Status buff = Buff("混沌杀气·攻速", 1, 0.4f, 0, 0.3f);
-      Apply(bm, owner, std::move(buff));
-      bm->AddBattleInfo("混沌杀气（单数回合）：攻击 +40%，速度 +30%！");
+      if (Apply(bm, owner, std::move(buff))) bm->AddBattleInfo("混沌杀气（单数回合）：攻击 +40%，速度 +30%！");
     } else {
       Status buff = Buff("混沌杀气·双暴", 1);
       buff.CriticalBonus = 0.5f;
       buff.CriticalDamageBonus = 0.5f;
-      Apply(bm, owner, std::move(buff));
-      bm->AddBattleInfo("混沌杀气（双数回合）：暴击率 +50%，暴击伤害 +50%！");
+      if (Apply(bm, owner, std::move(buff))) bm->AddBattleInfo("混沌杀气（双数回合）：暴击率 +50%，暴击伤害 +50%！");
     }
   } else if (HitOnEnemy(e, target)) {
     if (!TalentSystem::_chaosBuffApplied.Add(owner.player)) return;
@@ -215,8 +213,8 @@ void OnPerfectRegeneration(Combatant owner, Combatant, BattleManager* bm, const 
 
 void OnSmoothMembrane(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy() || !e.IsBattleStart()) return;
-  Apply(bm, owner, Buff("光滑薄膜", kWholeBattle, 0, 0, 0.2f, 0.2f));
-  bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的光滑薄膜生效：闪避+20%，速度+20%");
+  if (Apply(bm, owner, Buff("光滑薄膜", kWholeBattle, 0, 0, 0.2f, 0.2f)))
+    bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的光滑薄膜生效：闪避+20%，速度+20%");
 }
 
 void OnLethalVenomSnake(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -235,8 +233,8 @@ void OnMoltingRenewal(Combatant owner, Combatant, BattleManager* bm, const Talen
 
 void OnInfraredPerception(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy() || !e.IsBattleStart() || !bm->player) return;
-  Apply(bm, bm->player, Status::Bonus("红外感知", StatusType::Debuff, kWholeBattle, 0, 0, 0, -0.2f));
-  bm->AddBattleInfo("红外感知：你的闪避率降低20%！");
+  if (Apply(bm, bm->player, Status::Bonus("红外感知", StatusType::Debuff, kWholeBattle, 0, 0, 0, -0.2f)))
+    bm->AddBattleInfo("红外感知：你的闪避率降低20%！");
 }
 
 void OnPetrifyingGaze(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -289,9 +287,9 @@ void OnMentalPollution(Combatant owner, Combatant target, BattleManager* bm, con
 void OnScaleMimicry(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || owner.IsEmpty() || !e.IsTurnStart()) return;
   const float b = engine::Random::Range(0.01f, 0.51f);
-  Apply(bm, owner, Buff("鳞甲拟态", 1, 0, b));
-  bm->AddBattleInfo(Fmt("{0}的鳞甲拟态生效，防御增加 {1}%（持续1回合）",
-                        {owner.IsPlayer() ? std::string("你") : owner.enemy->EnemyName, Pct(b)}));
+  if (Apply(bm, owner, Buff("鳞甲拟态", 1, 0, b)))
+    bm->AddBattleInfo(Fmt("{0}的鳞甲拟态生效，防御增加 {1}%（持续1回合）",
+                          {owner.IsPlayer() ? std::string("你") : owner.enemy->EnemyName, Pct(b)}));
 }
 
 void OnRegenerativeArmor(Combatant owner, Combatant, BattleManager* bm, const TalentEvent&) {
@@ -302,8 +300,8 @@ void OnRegenerativeArmor(Combatant owner, Combatant, BattleManager* bm, const Ta
   if (bonus > 0) {
     if (auto s = Find(bm, owner, "断尾复甲")) {
       s->DefenseBonus = bonus;
-    } else {
-      Apply(bm, owner, Buff("断尾复甲", kWholeBattle, 0, bonus));
+    } else if (!Apply(bm, owner, Buff("断尾复甲", kWholeBattle, 0, bonus))) {
+      return;
     }
     bm->AddBattleInfo(Fmt("{0}的断尾复甲提供 {1}% 防御加成（生命已损失 {2}%）",
                           {owner.IsPlayer() ? std::string("你") : owner.enemy->EnemyName, Pct(bonus), Pct(lost)}));
@@ -314,9 +312,9 @@ void OnRegenerativeArmor(Combatant owner, Combatant, BattleManager* bm, const Ta
 
 void OnBurrowStealth(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || owner.IsEmpty() || !e.IsTurnStart() || !Chance(0.5f)) return;
-  Apply(bm, owner, Buff("钻地潜行", 1, 0, 0, 0, 0.4f));
-  bm->AddBattleInfo((owner.IsPlayer() ? std::string("你") : owner.enemy->EnemyName) +
-                    "钻入地下，闪避率 +40%（持续1回合）");
+  if (Apply(bm, owner, Buff("钻地潜行", 1, 0, 0, 0, 0.4f)))
+    bm->AddBattleInfo((owner.IsPlayer() ? std::string("你") : owner.enemy->EnemyName) +
+                      "钻入地下，闪避率 +40%（持续1回合）");
 }
 
 void OnLionRoar(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {

@@ -28,9 +28,10 @@ void OnDeepSeaGaze(Combatant owner, Combatant target, BattleManager* bm, const T
 
 void OnIronScale(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsBattleStart() || !owner.IsEnemy() || !bm) return;
-  Apply(bm, owner, Buff("铁骨鱼鳞-防", -1, 0, 0.25f));
-  Apply(bm, owner, Debuff("铁骨鱼鳞-速", 0, 0.1f, 0, 0, 0, -1));
-  bm->AddBattleInfo(EnemyTag(owner.enemy) + "铁骨鱼鳞：防御+25%，速度-10%");
+  const bool def = Apply(bm, owner, Buff("铁骨鱼鳞-防", -1, 0, 0.25f));
+  const bool spd = Apply(bm, owner, Debuff("铁骨鱼鳞-速", 0, 0.1f, 0, 0, 0, -1));
+  if (const std::string told = Landed({{def, "防御+25%"}, {spd, "速度-10%"}}); !told.empty())
+    bm->AddBattleInfo(EnemyTag(owner.enemy) + "铁骨鱼鳞：" + told);
 }
 
 void OnReverseFlow(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -38,12 +39,13 @@ void OnReverseFlow(Combatant owner, Combatant, BattleManager* bm, const TalentEv
   for (const char* name : {"逆流-攻速", "逆流-防速", "逆流-速减"})
     BattleManager::RemoveAllStatuses(bm->enemyStatuses, name);
   if (bm->currentRound % 2 != 0) {
-    Apply(bm, owner, Buff("逆流-攻速", -1, 0.2f, 0, 0.1f));
-    bm->AddBattleInfo(EnemyTag(owner.enemy) + "逆流（单数回合）：攻击+20%，速度+10%");
+    if (Apply(bm, owner, Buff("逆流-攻速", -1, 0.2f, 0, 0.1f)))
+      bm->AddBattleInfo(EnemyTag(owner.enemy) + "逆流（单数回合）：攻击+20%，速度+10%");
   } else {
-    Apply(bm, owner, Buff("逆流-防速", -1, 0, 0.2f));
-    Apply(bm, owner, Debuff("逆流-速减", 0, 0.1f, 0, 0, 0, -1));
-    bm->AddBattleInfo(EnemyTag(owner.enemy) + "逆流（双数回合）：防御+20%，速度-10%");
+    const bool def = Apply(bm, owner, Buff("逆流-防速", -1, 0, 0.2f));
+    const bool spd = Apply(bm, owner, Debuff("逆流-速减", 0, 0.1f, 0, 0, 0, -1));
+    if (const std::string told = Landed({{def, "防御+20%"}, {spd, "速度-10%"}}); !told.empty())
+      bm->AddBattleInfo(EnemyTag(owner.enemy) + "逆流（双数回合）：" + told);
   }
 }
 
@@ -72,8 +74,7 @@ void OnTrapMaster(Combatant owner, Combatant, BattleManager* bm, const TalentEve
     trap.DefenseReduction = 0.2f;
     line = "陷阱大师：束缚陷阱！敌人获得[束缚]和防御降低20%！";
   }
-  Apply(bm, enemy, std::move(trap));
-  bm->AddBattleInfo(line);
+  if (Apply(bm, enemy, std::move(trap))) bm->AddBattleInfo(line);
 }
 
 void OnWeaknessInsight(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -82,8 +83,8 @@ void OnWeaknessInsight(Combatant owner, Combatant target, BattleManager* bm, con
     if (Chance(0.75f) && ApplyCopy(bm, target, "弱点")) bm->AddBattleInfo("弱点洞察：敌人获得[弱点]！");
   } else if (e.IsBattleStart()) {
     if (BattleManager::HasStatus(bm->playerStatuses, "弱点洞察增益")) return;
-    Apply(bm, owner, Buff("弱点洞察增益", -1, 0, 0, 0, 0, 0, 0, 0.3f, 0.3f));
-    bm->AddBattleInfo("弱点洞察：自身暴击率和暴击伤害永久提升30%！");
+    if (Apply(bm, owner, Buff("弱点洞察增益", -1, 0, 0, 0, 0, 0, 0, 0.3f, 0.3f)))
+      bm->AddBattleInfo("弱点洞察：自身暴击率和暴击伤害永久提升30%！");
   }
 }
 
@@ -92,11 +93,13 @@ void OnPursuit(Combatant owner, Combatant, BattleManager* bm, const TalentEvent&
   int enemySpd = bm->GetSpeedAfterStatus(bm->currentEnemy->EnemySpd, bm->enemyStatuses);
   int playerSpd = bm->GetSpeedAfterStatus(owner.player->playerspd, bm->playerStatuses);
   if (enemySpd <= playerSpd) return;
-  Apply(bm, owner, Buff("追猎·振奋", -1, 0.2f, 0.1f, 0.5f));
+  const bool roused = Apply(bm, owner, Buff("追猎·振奋", -1, 0.2f, 0.1f, 0.5f));
   Status snare = Status::Bonus("追猎·束缚", StatusType::Debuff, -1);
   snare.EvasionBonus = -0.3f;
-  Apply(bm, Combatant(bm->currentEnemy.get()), std::move(snare));
-  bm->AddBattleInfo("追猎：速度低于敌人，自身攻击+20%、防御+10%、速度+50%，敌人闪避-30%！");
+  const bool snared = Apply(bm, Combatant(bm->currentEnemy.get()), std::move(snare));
+  if (const std::string told = Landed({{roused, "自身攻击+20%、防御+10%、速度+50%"}, {snared, "敌人闪避-30%"}});
+      !told.empty())
+    bm->AddBattleInfo("追猎：速度低于敌人，" + told + "！");
 }
 
 void OnStomp(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -115,11 +118,13 @@ void OnSelfHeal(Combatant owner, Combatant, BattleManager* bm, const TalentEvent
 
 // --- Silk-breaking and regeneration ---
 
-void AddPermanentAttackBonus(playerattributes* player, BattleManager* bm) {
-  if (auto held = BattleManager::FindStatus(bm->playerStatuses, "破法之丝·攻"))
+// False when the bonus was refused.
+bool AddPermanentAttackBonus(playerattributes* player, BattleManager* bm) {
+  if (auto held = BattleManager::FindStatus(bm->playerStatuses, "破法之丝·攻")) {
     held->AttackBonus += 0.03f;
-  else
-    Apply(bm, Combatant(player), Buff("破法之丝·攻", -1, 0.03f));
+    return true;
+  }
+  return Apply(bm, Combatant(player), Buff("破法之丝·攻", -1, 0.03f));
 }
 
 void OnBreakingSilk(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -133,16 +138,16 @@ void OnBreakingSilk(Combatant owner, Combatant, BattleManager* bm, const TalentE
   auto& mine = bm->playerStatuses;
   if (auto it = firstRemovable(mine, StatusType::Debuff); it != mine.end()) {
     mine.erase(it);
-    AddPermanentAttackBonus(p, bm);
+    const bool raised = AddPermanentAttackBonus(p, bm);
     p->ModifyMny(3);
-    bm->AddBattleInfo("破法之丝：清除了自身负面状态，攻击力+3%，精神力+3。");
+    bm->AddBattleInfo(std::string("破法之丝：清除了自身负面状态，") + (raised ? "攻击力+3%，" : "") + "精神力+3。");
   }
   auto& theirs = bm->enemyStatuses;
   if (auto it = firstRemovable(theirs, StatusType::Buff); it != theirs.end()) {
     theirs.erase(it);
-    AddPermanentAttackBonus(p, bm);
+    const bool raised = AddPermanentAttackBonus(p, bm);
     p->ModifyMny(3);
-    bm->AddBattleInfo("破法之丝：清除了敌人的正面状态，攻击力+3%，精神力+3。");
+    bm->AddBattleInfo(std::string("破法之丝：清除了敌人的正面状态，") + (raised ? "攻击力+3%，" : "") + "精神力+3。");
   }
 }
 
@@ -175,8 +180,8 @@ void OnPyroMadness(Combatant owner, Combatant, BattleManager* bm, const TalentEv
   bool burning = BattleManager::HasStatus(bm->playerStatuses, "灼烧");
   bool held = BattleManager::HasStatus(bm->playerStatuses, "惧火狂乱增益");
   if (burning && !held) {
-    Apply(bm, owner, Buff("惧火狂乱增益", -1, 0.3f, 0, 0.3f));
-    bm->AddBattleInfo("惧火狂乱：灼烧状态激发，攻击+30%，速度+30%！");
+    if (Apply(bm, owner, Buff("惧火狂乱增益", -1, 0.3f, 0, 0.3f)))
+      bm->AddBattleInfo("惧火狂乱：灼烧状态激发，攻击+30%，速度+30%！");
   } else if (!burning && held) {
     BattleManager::RemoveAllStatuses(bm->playerStatuses, "惧火狂乱增益");
     bm->AddBattleInfo("惧火狂乱：灼烧消失，属性恢复。");
@@ -185,8 +190,8 @@ void OnPyroMadness(Combatant owner, Combatant, BattleManager* bm, const TalentEv
 
 void OnTrollBlood(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsBattleStart() || !owner.IsPlayer() || !bm) return;
-  Apply(bm, owner, Buff("巨魔之血", -1, 0.5f, 0.5f, 0.5f));
-  bm->AddBattleInfo("巨魔之血：攻击、防御、速度提升50%！");
+  if (Apply(bm, owner, Buff("巨魔之血", -1, 0.5f, 0.5f, 0.5f)))
+    bm->AddBattleInfo("巨魔之血：攻击、防御、速度提升50%！");
 }
 
 void OnCorruptedBlood(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -254,16 +259,15 @@ void OnStormWings(Combatant owner, Combatant target, BattleManager* bm, const Ta
 
 void OnFortressClaw(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsBattleStart() || !owner.IsEnemy() || !bm) return;
-  Apply(bm, owner, Buff("破城钢爪", -1, 0.2f, 0, 0.15f));
-  bm->AddBattleInfo(EnemyTag(owner.enemy) + "破城钢爪：攻击+20%，速度+15%");
+  if (Apply(bm, owner, Buff("破城钢爪", -1, 0.2f, 0, 0.15f)))
+    bm->AddBattleInfo(EnemyTag(owner.enemy) + "破城钢爪：攻击+20%，速度+15%");
 }
 
 void OnMileEagleEye(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsBattleStart() || !owner.IsEnemy() || !bm) return;
   Status eye = Buff("千里鹰眼", -1, 0, 0, 0, 0, 0, 0, 0.25f);
   eye.HitRateBonus = 0.3f;
-  Apply(bm, owner, std::move(eye));
-  bm->AddBattleInfo(EnemyTag(owner.enemy) + "千里鹰眼：命中+30%，暴击+25%");
+  if (Apply(bm, owner, std::move(eye))) bm->AddBattleInfo(EnemyTag(owner.enemy) + "千里鹰眼：命中+30%，暴击+25%");
 }
 
 // --- Forms and constructs ---
@@ -273,13 +277,15 @@ void OnFormSwitch(Combatant owner, Combatant, BattleManager* bm, const TalentEve
   for (const char* name : {"形态切换-攻击", "形态切换-防御", "形态切换-防御削弱", "形态切换-减速"})
     BattleManager::RemoveAllStatuses(bm->enemyStatuses, name);
   if (bm->currentRound % 2 != 0) {
-    Apply(bm, owner, Buff("形态切换-攻击", 1, 0.5f));
-    Apply(bm, owner, Debuff("形态切换-防御削弱", 0, 0, 0.5f, 0, 0, 1));
-    bm->AddBattleInfo(EnemyTag(owner.enemy) + "形态切换：攻击+50%，防御-50%（单数回合）");
+    const bool atk = Apply(bm, owner, Buff("形态切换-攻击", 1, 0.5f));
+    const bool def = Apply(bm, owner, Debuff("形态切换-防御削弱", 0, 0, 0.5f, 0, 0, 1));
+    if (const std::string told = Landed({{atk, "攻击+50%"}, {def, "防御-50%"}}); !told.empty())
+      bm->AddBattleInfo(EnemyTag(owner.enemy) + "形态切换：" + told + "（单数回合）");
   } else {
-    Apply(bm, owner, Buff("形态切换-防御", 1, 0, 0.7f));
-    Apply(bm, owner, Debuff("形态切换-减速", 0, 0.3f, 0, 0, 0, 1));
-    bm->AddBattleInfo(EnemyTag(owner.enemy) + "形态切换：防御+70%，速度-30%（双数回合）");
+    const bool def = Apply(bm, owner, Buff("形态切换-防御", 1, 0, 0.7f));
+    const bool spd = Apply(bm, owner, Debuff("形态切换-减速", 0, 0.3f, 0, 0, 0, 1));
+    if (const std::string told = Landed({{def, "防御+70%"}, {spd, "速度-30%"}}); !told.empty())
+      bm->AddBattleInfo(EnemyTag(owner.enemy) + "形态切换：" + told + "（双数回合）");
   }
 }
 
@@ -293,14 +299,13 @@ void OnActivatedConstruct(Combatant owner, Combatant, BattleManager* bm, const T
 
 void OnDeadwoodBody(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsBattleStart() || !owner.IsPlayer() || !bm) return;
-  Apply(bm, owner, Buff("死木之躯", -1, 0, 0.15f));
-  bm->AddBattleInfo("死木之躯：防御增加15%，免疫伤口和中毒！");
+  if (Apply(bm, owner, Buff("死木之躯", -1, 0, 0.15f))) bm->AddBattleInfo("死木之躯：防御增加15%，免疫伤口和中毒！");
 }
 
 void OnDecayAura(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsTurnStart() || !owner.IsPlayer() || !bm || !bm->currentEnemy) return;
-  Apply(bm, Combatant(bm->currentEnemy.get()), Debuff("朽败气息", 0, 0, 0.02f, 0, 0.01f, 1));
-  bm->AddBattleInfo("朽败气息：敌人攻击降低1%，防御降低2%！");
+  if (Apply(bm, Combatant(bm->currentEnemy.get()), Debuff("朽败气息", 0, 0, 0.02f, 0, 0.01f, 1)))
+    bm->AddBattleInfo("朽败气息：敌人攻击降低1%，防御降低2%！");
 }
 
 void OnRevivalInSpring(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -309,8 +314,8 @@ void OnRevivalInSpring(Combatant owner, Combatant, BattleManager* bm, const Tale
   TS::revivalUsed.Add(owner.player);
   bm->HealTarget(owner, Round(0.3f * static_cast<float>(owner.player->playermaxhp)), false,
                  BattleManager::HealLine::Told);
-  Apply(bm, owner, Buff("枯木逢春", -1, 0.15f));
-  bm->AddBattleInfo("枯木逢春：回复30%生命，攻击增加15%！");
+  bm->AddBattleInfo(Apply(bm, owner, Buff("枯木逢春", -1, 0.15f)) ? "枯木逢春：回复30%生命，攻击增加15%！"
+                                                                  : "枯木逢春：回复30%生命！");
 }
 
 void DoesNothing(Combatant, Combatant, BattleManager*, const TalentEvent&) {}

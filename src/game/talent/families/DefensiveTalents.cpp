@@ -87,15 +87,14 @@ void OnWebWeaving(Combatant owner, Combatant, BattleManager* bm, const TalentEve
   if (!opponent) return;
   Status slow = Status::Reduction("蛛网减速", StatusType::Debuff, 0, 0.2f, 0, 0, 0);
   slow.RemainingTurns = 2;
-  Apply(bm, opponent, std::move(slow));
-  bm->AddBattleInfo("织网：" + Word(owner) + "编织蛛网，降低敌方20%速度！");
+  if (Apply(bm, opponent, std::move(slow))) bm->AddBattleInfo("织网：" + Word(owner) + "编织蛛网，降低敌方20%速度！");
 }
 
 void OnAgility(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
   if (!event.IsBattleStart() || !bm) return;
   if (owner.player) {
-    Apply(bm, owner, Status::Bonus("敏捷", StatusType::Buff, -1, 0, 0, 0.1f));
-    bm->AddBattleInfo("敏捷天赋：速度提升10%！");
+    if (Apply(bm, owner, Status::Bonus("敏捷", StatusType::Buff, -1, 0, 0, 0.1f)))
+      bm->AddBattleInfo("敏捷天赋：速度提升10%！");
   } else if (EnemyData* enemy = owner.enemy) {
     enemy->EnemySpd = Round(1.1f * enemy->EnemySpd);
     bm->AddBattleInfo("敌人敏捷天赋：速度提升10%！");

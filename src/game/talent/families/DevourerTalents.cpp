@@ -45,17 +45,17 @@ void OnEndlessHunger(Combatant owner, Combatant, BattleManager* bm, const Talent
 
 void OnRoughSkin(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || owner.IsEmpty() || !e.IsBattleStart()) return;
-  Apply(bm, owner, Buff("粗糙皮肤", kWholeBattle, 0, 0.2f));
-  bm->AddBattleInfo(owner.IsPlayer() ? "粗糙皮肤：防御增加20%！"
-                                     : "敌人" + owner.enemy->EnemyName + "的粗糙皮肤：防御增加20%！");
+  if (Apply(bm, owner, Buff("粗糙皮肤", kWholeBattle, 0, 0.2f)))
+    bm->AddBattleInfo(owner.IsPlayer() ? "粗糙皮肤：防御增加20%！"
+                                       : "敌人" + owner.enemy->EnemyName + "的粗糙皮肤：防御增加20%！");
 }
 
 void OnHardenedShell(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || owner.IsEmpty()) return;
   if (e.IsBattleStart()) {
     if (Holds(bm, owner, "甲壳硬化防御")) return;
-    Apply(bm, owner, Buff("甲壳硬化防御", kWholeBattle, 0, 0.2f));
-    bm->AddBattleInfo(NameOf(owner) + "的甲壳硬化：防御提升20%！");
+    if (Apply(bm, owner, Buff("甲壳硬化防御", kWholeBattle, 0, 0.2f)))
+      bm->AddBattleInfo(NameOf(owner) + "的甲壳硬化：防御提升20%！");
   } else if (e.IsTurnStart()) {
     auto poison = Find(bm, owner, "中毒");
     if (!poison || poison->Stacks <= 0) return;
@@ -73,8 +73,7 @@ void OnSandThrowDefense(Combatant owner, Combatant attacker, BattleManager* bm, 
   if (!bm || owner.IsEmpty() || !e.IsDamageTaken() || attacker.IsEmpty()) return;
   if (Chance(0.75f) && ApplyCopy(bm, attacker, "失明"))
     bm->AddBattleInfo("掷沙防御：" + Word(attacker) + " 陷入[失明]！");
-  Apply(bm, owner, Buff("掷沙防御", 3, 0, 0, 0.3f));
-  bm->AddBattleInfo(Word(owner) + " 速度提升30%！");
+  if (Apply(bm, owner, Buff("掷沙防御", 3, 0, 0, 0.3f))) bm->AddBattleInfo(Word(owner) + " 速度提升30%！");
 }
 
 void OnGoldenScaleArmor(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -83,8 +82,8 @@ void OnGoldenScaleArmor(Combatant owner, Combatant, BattleManager* bm, const Tal
   const int level = owner.player->playerlevel;
   const float x = static_cast<float>(level) / 100.0f;
   if (x <= 0) return;
-  Apply(bm, owner, Buff("金鳞战甲", kWholeBattle, x, x));
-  bm->AddBattleInfo(Fmt("金鳞战甲：攻击、防御提升 {0}%（等级{1}）", {Pct(x), S(level)}));
+  if (Apply(bm, owner, Buff("金鳞战甲", kWholeBattle, x, x)))
+    bm->AddBattleInfo(Fmt("金鳞战甲：攻击、防御提升 {0}%（等级{1}）", {Pct(x), S(level)}));
 }
 
 void OnLifeTree(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -94,8 +93,7 @@ void OnLifeTree(Combatant owner, Combatant, BattleManager* bm, const TalentEvent
 void OnRottenLeafBlade(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsPlayer()) return;
   if (e.IsBattleStart()) {
-    Apply(bm, owner, Buff("腐叶快刀", kWholeBattle, 0.3f));
-    bm->AddBattleInfo("腐叶快刀：攻击力增加30%！");
+    if (Apply(bm, owner, Buff("腐叶快刀", kWholeBattle, 0.3f))) bm->AddBattleInfo("腐叶快刀：攻击力增加30%！");
     return;
   }
   if (!HitOnEnemy(e, target) || TalentSystem::_rottenLeafProcessing) return;
@@ -140,8 +138,8 @@ void OnPincerGrip(Combatant owner, Combatant target, BattleManager* bm, const Ta
 
 void OnHundredLegs(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy() || !e.IsBattleStart()) return;
-  Apply(bm, owner, Buff("百足之虫", kWholeBattle, 0, 0, 0.5f));
-  bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的百足之虫触发，速度永久增加50%！");
+  if (Apply(bm, owner, Buff("百足之虫", kWholeBattle, 0, 0, 0.5f)))
+    bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的百足之虫触发，速度永久增加50%！");
 }
 
 void OnMutatedScaleBlade(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -149,8 +147,7 @@ void OnMutatedScaleBlade(Combatant owner, Combatant target, BattleManager* bm, c
   if (e.IsBattleStart()) {
     if (TalentSystem::_mutatedScaleBladeBuffAdded.Get(owner.player, false)) return;
     TalentSystem::_mutatedScaleBladeBuffAdded.Set(owner.player, true);
-    Apply(bm, owner, Buff("异变鳞刃", kWholeBattle, 0.3f));
-    bm->AddBattleInfo("异变鳞刃：攻击力提升30%！");
+    if (Apply(bm, owner, Buff("异变鳞刃", kWholeBattle, 0.3f))) bm->AddBattleInfo("异变鳞刃：攻击力提升30%！");
   } else if (HitOnEnemy(e, target)) {
     if (ApplyCopy(bm, target, "侵蚀")) bm->AddBattleInfo("异变鳞刃：敌人获得1层[侵蚀]！");
   }
@@ -189,8 +186,7 @@ void CountToBurst(Combatant owner, BattleManager* bm, const std::string& name, s
   std::erase(list, counter);
   Status burst = Buff(burstName, 1);
   burst.CustomData = true;
-  Apply(bm, owner, std::move(burst));
-  bm->AddBattleInfo(burstLog);
+  if (Apply(bm, owner, std::move(burst))) bm->AddBattleInfo(burstLog);
 }
 
 void OnDaylightCharging(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -215,8 +211,8 @@ void OnSunIncarnation(Combatant owner, Combatant target, BattleManager* bm, cons
       return;
     }
     if (!Holds(bm, owner, buffName)) {
-      Apply(bm, owner, Buff(buffName, kWholeBattle, 0.2f, 0.1f));
-      bm->AddBattleInfo("烈日化身：白天，攻击+20%，防御+10%");
+      if (Apply(bm, owner, Buff(buffName, kWholeBattle, 0.2f, 0.1f)))
+        bm->AddBattleInfo("烈日化身：白天，攻击+20%，防御+10%");
     }
     const int heal = Round(0.03 * owner.player->playermaxhp);
     const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
@@ -255,8 +251,8 @@ void OnWildStrike(Combatant owner, Combatant target, BattleManager* bm, const Ta
 void OnBearStrength(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy()) return;
   if (e.IsBattleStart()) {
-    Apply(bm, owner, Buff("巨熊之力", kWholeBattle, 0.3f));
-    bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】巨熊之力：攻击提升30%！");
+    if (Apply(bm, owner, Buff("巨熊之力", kWholeBattle, 0.3f)))
+      bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】巨熊之力：攻击提升30%！");
   } else if (e.IsDamageDealt() && target.IsPlayer() && Chance(0.4f)) {
     bool applied = ApplyCopy(bm, target, "眩晕");
     applied = ApplyCopy(bm, target, "碎甲", 2) || applied;
@@ -272,8 +268,7 @@ void OnDragonFear(Combatant owner, Combatant, BattleManager* bm, const TalentEve
     Status fear = Status::Reduction("龙威", StatusType::Debuff, 0, 0.15f, 0.2f, 0, 0, 0.25f);
     fear.AttackReduction = 0.25f;
     fear.RemainingTurns = -1;
-    Apply(bm, player, std::move(fear));
-    bm->AddBattleInfo("【龙威】使你攻击-25%，防御-20%，速度-15%！");
+    if (Apply(bm, player, std::move(fear))) bm->AddBattleInfo("【龙威】使你攻击-25%，防御-20%，速度-15%！");
   } else if (e.IsTurnStart() && Chance(0.7f)) {
     if (ApplyCopy(bm, player, "畏惧")) bm->AddBattleInfo("【龙威】使你陷入畏惧！");
   }
@@ -299,8 +294,8 @@ void OnSleep(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e
   sleep.ProbabilityUnableAct = 1;
   sleep.HealPerTurnRatio = 0.1f;
   sleep.CustomData = true;
-  Apply(bm, owner, std::move(sleep));
-  bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】陷入睡眠，无法行动，每回合回复10%生命！");
+  if (Apply(bm, owner, std::move(sleep)))
+    bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】陷入睡眠，无法行动，每回合回复10%生命！");
 }
 
 void DoesNothing(Combatant, Combatant, BattleManager*, const TalentEvent&) {}

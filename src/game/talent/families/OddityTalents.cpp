@@ -62,8 +62,8 @@ void OnMagicSteal(Combatant owner, Combatant, BattleManager* bm, const TalentEve
 
 void OnHiddenIllusion(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy() || !e.IsBattleStart() || Holds(bm, owner, "隐匿幻象")) return;
-  Apply(bm, owner, Buff("隐匿幻象", kWholeBattle, 0, 0, 0, 0.25f));
-  bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的隐匿幻象生效，闪避率+25%！");
+  if (Apply(bm, owner, Buff("隐匿幻象", kWholeBattle, 0, 0, 0, 0.25f)))
+    bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的隐匿幻象生效，闪避率+25%！");
 }
 
 void OnSelfTalk(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -77,7 +77,7 @@ void OnSelfTalk(Combatant owner, Combatant, BattleManager* bm, const TalentEvent
   } else {
     Status buff = Buff("自语", kWholeBattle, 0.02f, 0.02f, 0.02f);
     buff.Stacks = 1;
-    Apply(bm, owner, std::move(buff));
+    if (!Apply(bm, owner, std::move(buff))) return;
   }
   bm->AddBattleInfo(Fmt("敌人自语：攻防速+2%（当前{0}层）", {S(stacks)}));
 }
@@ -86,8 +86,8 @@ void OnMightyJawCrush(Combatant owner, Combatant target, BattleManager* bm, cons
   if (!bm || !owner.IsEnemy()) return;
   if (e.IsBattleStart()) {
     if (Holds(bm, owner, "巨颚夹杀增益")) return;
-    Apply(bm, owner, Buff("巨颚夹杀增益", kWholeBattle, 0.2f));
-    bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的巨颚夹杀：攻击提升20%！");
+    if (Apply(bm, owner, Buff("巨颚夹杀增益", kWholeBattle, 0.2f)))
+      bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的巨颚夹杀：攻击提升20%！");
   } else if (e.IsDamageDealt() && !target.IsEmpty()) {
     if (ApplyCopy(bm, target, "伤口")) bm->AddBattleInfo("巨颚夹杀：" + Word(target) + "获得[伤口]！");
   }
@@ -116,8 +116,8 @@ void OnShadowControl(Combatant owner, Combatant target, BattleManager* bm, const
     ExtraHit(bm, owner, target, dmg, "控影：影子攻击造成 ", " 点无视防御的伤害！");
   }
   if (enemy->EnemyHp > 0 && Chance(0.7f)) {
-    Apply(bm, owner, Buff("控影", kWholeBattle));
-    bm->AddBattleInfo("控影：获得[控影]状态，下次攻击将触发影子攻击。");
+    if (Apply(bm, owner, Buff("控影", kWholeBattle)))
+      bm->AddBattleInfo("控影：获得[控影]状态，下次攻击将触发影子攻击。");
   }
 }
 
@@ -129,14 +129,16 @@ void OnDevourShadow(Combatant owner, Combatant target, BattleManager* bm, const 
   const int newCount = count;
   const std::string buffName(TalentSystem::SHADOW_DEVOUR_BUFF);
   const std::string debuffName(TalentSystem::SHADOW_DEVOUR_DEBUFF);
+  bool raised = true;
   if (auto s = Find(bm, owner, buffName)) {
     s->Stacks += 1;
     s->AttackBonus = s->DefenseBonus = s->SpeedBonus = 0.03f * static_cast<float>(s->Stacks);
   } else {
     Status buff = Buff(buffName, kWholeBattle, 0.03f, 0.03f, 0.03f);
     buff.Stacks = 1;
-    Apply(bm, owner, std::move(buff));
+    raised = Apply(bm, owner, std::move(buff));
   }
+  bool lowered = true;
   if (auto s = Find(bm, target, debuffName)) {
     s->Stacks += 1;
     s->AttackReduction = s->SpeedReduction = s->DefenseReduction = 0.03f * static_cast<float>(s->Stacks);
@@ -145,22 +147,21 @@ void OnDevourShadow(Combatant owner, Combatant target, BattleManager* bm, const 
     debuff.AttackReduction = 0.03f;
     debuff.RemainingTurns = -1;
     debuff.Stacks = 1;
-    Apply(bm, target, std::move(debuff));
+    lowered = Apply(bm, target, std::move(debuff));
   }
-  bm->AddBattleInfo(Fmt("吞噬影子：吞噬{0}次，自身攻防速+3%，敌人攻防速-3%", {S(newCount)}));
+  if (const std::string told = Landed({{raised, "自身攻防速+3%"}, {lowered, "敌人攻防速-3%"}}); !told.empty())
+    bm->AddBattleInfo(Fmt("吞噬影子：吞噬{0}次，", {S(newCount)}) + told);
 }
 
 void OnHardShell(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsPlayer() || !e.IsBattleStart()) return;
-  Apply(bm, owner, Buff("坚硬甲壳", kWholeBattle, 0, 0.2f));
-  bm->AddBattleInfo("坚硬甲壳：防御提升20%！");
+  if (Apply(bm, owner, Buff("坚硬甲壳", kWholeBattle, 0, 0.2f))) bm->AddBattleInfo("坚硬甲壳：防御提升20%！");
 }
 
 void OnBarbedShell(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsPlayer()) return;
   if (e.IsBattleStart()) {
-    Apply(bm, owner, Buff("倒刺外壳", kWholeBattle, 0, 0.15f));
-    bm->AddBattleInfo("倒刺外壳：防御增加15%！");
+    if (Apply(bm, owner, Buff("倒刺外壳", kWholeBattle, 0, 0.15f))) bm->AddBattleInfo("倒刺外壳：防御增加15%！");
     return;
   }
   if (!e.IsDamageTaken() || !target.IsEnemy() || e.Amount() <= 0) return;
@@ -212,8 +213,7 @@ void OnGhostVein(Combatant owner, Combatant, BattleManager* bm, const TalentEven
     return;
   }
   if (!e.IsBattleStart() || Holds(bm, owner, "幽脉·攻击增益")) return;
-  Apply(bm, owner, Buff("幽脉·攻击增益", kWholeBattle, 0.3f));
-  bm->AddBattleInfo("幽脉：攻击力提升30%！");
+  if (Apply(bm, owner, Buff("幽脉·攻击增益", kWholeBattle, 0.3f))) bm->AddBattleInfo("幽脉：攻击力提升30%！");
 }
 
 void OnSoulGaze(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -236,8 +236,7 @@ void OnSoulGaze(Combatant owner, Combatant, BattleManager* bm, const TalentEvent
     Status weak = Status::Reduction("勾魂凝视·虚弱", StatusType::Debuff, 0, 0.03f, 0.03f, 0, 0, 0.03f);
     weak.AttackReduction = 0.03f;
     weak.RemainingTurns = 1;
-    Apply(bm, enemy, std::move(weak));
-    bm->AddBattleInfo("勾魂凝视：敌人体力低于你，攻防速降低3%！");
+    if (Apply(bm, enemy, std::move(weak))) bm->AddBattleInfo("勾魂凝视：敌人体力低于你，攻防速降低3%！");
     if (Chance(0.8f)) {
       if (ApplyCopy(bm, enemy, "眩晕")) bm->AddBattleInfo("勾魂凝视：敌人陷入[眩晕]！");
     }
@@ -246,8 +245,8 @@ void OnSoulGaze(Combatant owner, Combatant, BattleManager* bm, const TalentEvent
 
 void OnEnvironmentalResonance(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy() || !e.IsBattleStart()) return;
-  Apply(bm, owner, Buff("环境共鸣", kWholeBattle, 0.2f, 0.2f, 0.2f));
-  bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的环境共鸣生效：攻防速+20%");
+  if (Apply(bm, owner, Buff("环境共鸣", kWholeBattle, 0.2f, 0.2f, 0.2f)))
+    bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的环境共鸣生效：攻防速+20%");
 }
 
 const char* const kElements[] = {"灼烧", "冰冻", "中毒"};
@@ -255,8 +254,8 @@ const char* const kElements[] = {"灼烧", "冰冻", "中毒"};
 void OnElementalBurst(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy()) return;
   if (e.IsBattleStart()) {
-    Apply(bm, owner, Buff("元素爆发", kWholeBattle, 0.2f));
-    bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的元素爆发触发：攻击+20%");
+    if (Apply(bm, owner, Buff("元素爆发", kWholeBattle, 0.2f)))
+      bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的元素爆发触发：攻击+20%");
   } else if (e.IsDamageDealt() && target.IsPlayer()) {
     const std::string name = kElements[engine::Random::Range(0, 2)];
     if (ApplyCopy(bm, target, name, 1)) bm->AddBattleInfo("元素爆发：你获得了1层[" + name + "]！");

@@ -43,8 +43,8 @@ void OnSeveredRegeneration(Combatant owner, Combatant, BattleManager* bm, const 
 
 void OnTenacious(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
   if (!event.IsBattleStart() || !owner.player || !bm) return;
-  Apply(bm, owner, Status::Bonus("坚韧不屈", StatusType::Buff, -1, 0, 0.3f));
-  bm->AddBattleInfo("坚韧不屈：防御增加30%！");
+  if (Apply(bm, owner, Status::Bonus("坚韧不屈", StatusType::Buff, -1, 0, 0.3f)))
+    bm->AddBattleInfo("坚韧不屈：防御增加30%！");
 }
 
 void OnCocoonMetamorphosis(Combatant owner, Combatant, BattleManager* bm, const TalentEvent&) {
@@ -56,8 +56,8 @@ void OnCocoonMetamorphosis(Combatant owner, Combatant, BattleManager* bm, const 
   bm->GetEnemyStatuses().clear();
   Status cocoon = Status::Bonus("茧", StatusType::Debuff, 3, 0, 0, 0, 0, 0.1f);
   cocoon.ProbabilityUnableAct = 1;
-  Apply(bm, owner, std::move(cocoon));
-  bm->AddBattleInfo("蜕变之茧：敌人变为茧，每回合回复10%生命，无法行动，持续3回合");
+  if (Apply(bm, owner, std::move(cocoon)))
+    bm->AddBattleInfo("蜕变之茧：敌人变为茧，每回合回复10%生命，无法行动，持续3回合");
 }
 
 void OnBattleScar(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
@@ -72,9 +72,9 @@ void OnBattleScar(Combatant owner, Combatant, BattleManager* bm, const TalentEve
   BattleManager::RemoveAllStatuses(bm->GetPlayerStatuses(), "战痕加成");
   const float bonus = n * 0.01f;
   if (bonus <= 0) return;
-  Apply(bm, owner, Status::Bonus("战痕加成", StatusType::Buff, -1, bonus, bonus, bonus));
-  bm->AddBattleInfo("战痕：生命损失" + engine::FormatF1(lost * 100) + "%，获得" + S(n) + "层加成（攻防速+" + S(n) +
-                    "%）");
+  if (Apply(bm, owner, Status::Bonus("战痕加成", StatusType::Buff, -1, bonus, bonus, bonus)))
+    bm->AddBattleInfo("战痕：生命损失" + engine::FormatF1(lost * 100) + "%，获得" + S(n) + "层加成（攻防速+" + S(n) +
+                      "%）");
 }
 
 // --- Hit procs of the player on the enemy ---
@@ -179,8 +179,8 @@ void OnDeathAura(Combatant owner, Combatant target, BattleManager* bm, const Tal
     const bool enemyHas = BattleManager::HasStatus(bm->GetEnemyStatuses(), "死气");
     const bool selfHas = BattleManager::HasStatus(bm->GetPlayerStatuses(), "死亡气息增益");
     if (enemyHas && !selfHas) {
-      Apply(bm, owner, Status::Bonus("死亡气息增益", StatusType::Buff, 1, 0.3f, 0.3f, 0.3f));
-      bm->AddBattleInfo("死亡气息：敌人有死气，自身属性提升30%！");
+      if (Apply(bm, owner, Status::Bonus("死亡气息增益", StatusType::Buff, 1, 0.3f, 0.3f, 0.3f)))
+        bm->AddBattleInfo("死亡气息：敌人有死气，自身属性提升30%！");
     } else if (!enemyHas && selfHas) {
       BattleManager::RemoveAllStatuses(bm->GetPlayerStatuses(), "死亡气息增益");
       bm->AddBattleInfo("死亡气息：敌人死气消失，属性恢复。");
@@ -214,8 +214,8 @@ void OnFreezePoisonDouble(Combatant owner, Combatant target, BattleManager* bm, 
 void OnShatterJaw(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
   if (!owner || !bm) return;
   if (event.IsBattleStart()) {
-    Apply(bm, owner, Status::Bonus("碎木巨颚", StatusType::Buff, -1, 0.1f));
-    bm->AddBattleInfo(Word(owner) + "的碎木巨颚：攻击提升10%");
+    if (Apply(bm, owner, Status::Bonus("碎木巨颚", StatusType::Buff, -1, 0.1f)))
+      bm->AddBattleInfo(Word(owner) + "的碎木巨颚：攻击提升10%");
   } else if (event.IsDamageDealt() && target) {
     if (ApplyCopy(bm, target, "碎甲")) bm->AddBattleInfo("碎木巨颚：目标获得1层碎甲");
   }
@@ -242,8 +242,8 @@ void OnNomadicHoof(Combatant owner, Combatant, BattleManager* bm, const TalentEv
   EnemyData* enemy = owner.enemy;
   if (!enemy || !bm) return;
   if (event.IsBattleStart()) {
-    Apply(bm, owner, Status::Bonus("游牧之蹄", StatusType::Buff, -1, 0, 0, 0.4f));
-    bm->AddBattleInfo("敌人【" + enemy->EnemyName + "】的游牧之蹄：速度永久提升40%");
+    if (Apply(bm, owner, Status::Bonus("游牧之蹄", StatusType::Buff, -1, 0, 0, 0.4f)))
+      bm->AddBattleInfo("敌人【" + enemy->EnemyName + "】的游牧之蹄：速度永久提升40%");
   } else if (event.IsTurnStart()) {
     const int gained = ChangeIn(enemy->EnemyVit, [&] {
       enemy->EnemyVit = std::max(enemy->EnemyVit, std::min(enemy->EnemyMaxVit, engine::SatAdd(enemy->EnemyVit, 10)));
@@ -296,10 +296,10 @@ void OnPollenBoost(Combatant owner, Combatant, BattleManager* bm, const TalentEv
   if (!event.IsTurnStart() || !owner.enemy || !bm) return;
   const int pick = engine::Random::Range(0, 2);
   static const char* kNames[] = {"攻击增强", "防御增强", "速度增强"};
-  Apply(bm, owner,
-        Status::Bonus(kNames[pick], StatusType::Buff, 1, pick == 0 ? 0.25f : 0, pick == 1 ? 0.25f : 0,
-                      pick == 2 ? 0.25f : 0));
-  bm->AddBattleInfo(std::string("花粉增益：") + kNames[pick] + "增加25%！");
+  if (Apply(bm, owner,
+            Status::Bonus(kNames[pick], StatusType::Buff, 1, pick == 0 ? 0.25f : 0, pick == 1 ? 0.25f : 0,
+                          pick == 2 ? 0.25f : 0)))
+    bm->AddBattleInfo(std::string("花粉增益：") + kNames[pick] + "增加25%！");
 }
 
 void OnIridescentPowder(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
@@ -314,35 +314,36 @@ void OnIridescentPowder(Combatant owner, Combatant, BattleManager* bm, const Tal
 
 void OnPrecision(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
   if (!event.IsBattleStart() || !owner.enemy || !bm) return;
-  Apply(bm, owner, Status::Bonus("精准", StatusType::Buff, -1, 0, 0, 0, 0, 0, 0, 0.3f));
-  bm->AddBattleInfo("豹子精准：暴击率增加30%！");
+  if (Apply(bm, owner, Status::Bonus("精准", StatusType::Buff, -1, 0, 0, 0, 0, 0, 0, 0.3f)))
+    bm->AddBattleInfo("豹子精准：暴击率增加30%！");
 }
 
 void OnSturdy(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
   if (!event.IsBattleStart() || !owner || !bm) return;
-  Apply(bm, owner, Status::Bonus("壮硕", StatusType::Buff, -1, 0.1f, 0.15f));
+  const bool raised = Apply(bm, owner, Status::Bonus("壮硕", StatusType::Buff, -1, 0.1f, 0.15f));
   Status slow = Status::Reduction("壮硕减速", StatusType::Debuff, 0, 0.2f, 0, 0, 0);
   slow.RemainingTurns = -1;
-  Apply(bm, owner, std::move(slow));
-  bm->AddBattleInfo(Word(owner) + "壮硕：攻击+10%，防御+15%，速度-20%");
+  const bool slowed = Apply(bm, owner, std::move(slow));
+  if (const std::string told = Landed({{raised, "攻击+10%，防御+15%"}, {slowed, "速度-20%"}}); !told.empty())
+    bm->AddBattleInfo(Word(owner) + "壮硕：" + told);
 }
 
 void OnBeastRush(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
   if (!event.IsBattleStart() || !owner || !bm) return;
-  Apply(bm, owner, Status::Bonus("兽突猛进", StatusType::Buff, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.7f));
-  bm->AddBattleInfo(Word(owner) + "兽突猛进：命中率+70%");
+  if (Apply(bm, owner, Status::Bonus("兽突猛进", StatusType::Buff, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.7f)))
+    bm->AddBattleInfo(Word(owner) + "兽突猛进：命中率+70%");
 }
 
 void OnWindDance(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
   if (!event.IsBattleStart() || !owner.enemy || !bm) return;
-  Apply(bm, owner, Status::Bonus("御风之舞", StatusType::Buff, -1, 0, 0, 0.15f, 0.15f));
-  bm->AddBattleInfo("御风之舞：速度+15%，闪避+15%");
+  if (Apply(bm, owner, Status::Bonus("御风之舞", StatusType::Buff, -1, 0, 0, 0.15f, 0.15f)))
+    bm->AddBattleInfo("御风之舞：速度+15%，闪避+15%");
 }
 
 void OnAdamantineShell(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
   if (!event.IsBattleStart() || !owner.enemy || !bm) return;
-  Apply(bm, owner, Status::Bonus("金刚甲壳", StatusType::Buff, -1, 0, 0.25f));
-  bm->AddBattleInfo("金刚甲壳：防御+25%");
+  if (Apply(bm, owner, Status::Bonus("金刚甲壳", StatusType::Buff, -1, 0, 0.25f)))
+    bm->AddBattleInfo("金刚甲壳：防御+25%");
 }
 
 // --- Turn-start talents of the player ---
@@ -370,8 +371,8 @@ void OnPaleMoonlight(Combatant owner, Combatant, BattleManager* bm, const Talent
   const bool has = BattleManager::HasStatus(bm->GetPlayerStatuses(), "苍白月华");
   if (BattleManager::IsNight()) {
     if (has) return;
-    Apply(bm, owner, Status::Bonus("苍白月华", StatusType::Buff, -1, 0.2f, 0.15f, 0.1f));
-    bm->AddBattleInfo("苍白月华：夜晚降临，攻击+20%，防御+15%，速度+10%");
+    if (Apply(bm, owner, Status::Bonus("苍白月华", StatusType::Buff, -1, 0.2f, 0.15f, 0.1f)))
+      bm->AddBattleInfo("苍白月华：夜晚降临，攻击+20%，防御+15%，速度+10%");
   } else if (has) {
     BattleManager::RemoveAllStatuses(bm->GetPlayerStatuses(), "苍白月华");
     bm->AddBattleInfo("苍白月华：白天降临，加成消失");
@@ -396,11 +397,13 @@ void BattleTalentHooks::UpdateCrazyState(Combatant owner, BattleManager* battleM
   const float ratio = HealthRatio(owner);
   const bool active = BattleManager::HasStatus(list, "疯狂加成");
   if (ratio < 0.2f && !active) {
-    Apply(battleManager, owner, Status::Bonus("疯狂加成", StatusType::Buff, -1, 0.3f, 0, 0.3f, 0, 0, 0, 0.3f));
+    const bool raised =
+        Apply(battleManager, owner, Status::Bonus("疯狂加成", StatusType::Buff, -1, 0.3f, 0, 0.3f, 0, 0, 0, 0.3f));
     Status cost = Status::Reduction("疯狂代价", StatusType::Debuff, 0, 0, 0.3f, 0, 0);
     cost.RemainingTurns = -1;
-    Apply(battleManager, owner, std::move(cost));
-    battleManager->AddBattleInfo(Word(owner) + "触发了疯狂！攻击/速度/暴击+30%，防御-30%");
+    const bool paid = Apply(battleManager, owner, std::move(cost));
+    if (const std::string told = Landed({{raised, "攻击/速度/暴击+30%"}, {paid, "防御-30%"}}); !told.empty())
+      battleManager->AddBattleInfo(Word(owner) + "触发了疯狂！" + told);
   } else if (ratio >= 0.2f && active) {
     BattleManager::RemoveAllStatuses(list, "疯狂加成");
     BattleManager::RemoveAllStatuses(list, "疯狂代价");

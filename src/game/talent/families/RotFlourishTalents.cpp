@@ -22,15 +22,14 @@ void CheckRotFulSwitch(playerattributes* player, BattleManager* bm, TalentSystem
     state.AttackCount = 0;
     state.HealCount = 0;
     BattleManager::RemoveAllStatuses(bm->playerStatuses, "枯");
-    Apply(bm, player, RongBuff());
-    bm->AddBattleInfo("枯荣转换：生命高于90%或治疗10次，进入[荣]状态，攻击、防御+40%");
+    if (Apply(bm, player, RongBuff()))
+      bm->AddBattleInfo("枯荣转换：生命高于90%或治疗10次，进入[荣]状态，攻击、防御+40%");
   } else if (state.IsRong && (ratio < 0.5f || state.AttackCount >= 10)) {
     state.IsRong = false;
     state.AttackCount = 0;
     state.HealCount = 0;
     BattleManager::RemoveAllStatuses(bm->playerStatuses, "荣");
-    Apply(bm, player, KuBuff());
-    bm->AddBattleInfo("枯荣转换：生命低于50%或受到10次攻击，进入[枯]状态");
+    if (Apply(bm, player, KuBuff())) bm->AddBattleInfo("枯荣转换：生命低于50%或受到10次攻击，进入[枯]状态");
   }
 }
 
@@ -39,8 +38,7 @@ void OnRotFulSwitch(Combatant owner, Combatant, BattleManager* bm, const TalentE
   if (!player || !bm || !e.IsBattleStart()) return;
   if (TalentSystem::_rotFulStates.Contains(player)) return;
   TalentSystem::_rotFulStates.Set(player, TalentSystem::RotFulState{});
-  Apply(bm, player, RongBuff());
-  bm->AddBattleInfo("枯荣转换：战斗开始，进入[荣]状态，攻击、防御+40%");
+  if (Apply(bm, player, RongBuff())) bm->AddBattleInfo("枯荣转换：战斗开始，进入[荣]状态，攻击、防御+40%");
 }
 
 void OnRotFulSwitchDamageDealt(playerattributes* player, EnemyData* enemy, int damage, BattleManager* bm) {
@@ -90,7 +88,8 @@ void UpdateRotRestorationBuff(playerattributes* player, BattleManager* bm) {
     (*stored)->SpeedBonus = bonus;
   } else {
     auto buff = std::make_shared<Status>(Status::Bonus("枯荣复生·增益", StatusType::Buff, -1, bonus, bonus, bonus));
-    bm->AddStatusToTarget(player, buff);
+    // A refused buff is not kept: it would be raised and told while the player holds nothing.
+    if (!bm->AddStatusToTarget(player, buff)) return;
     TalentSystem::rotRestorationBuff.Set(player, buff);
   }
   if (bonus > 0) {

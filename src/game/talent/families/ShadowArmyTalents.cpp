@@ -15,9 +15,8 @@ namespace {
 using namespace talentkit;
 using Soldier = TalentSystem::ShadowSoldier;
 
-void BuffPlayer(BattleManager* bm, Status buff) {
-  if (bm->player) Apply(bm, bm->player, std::move(buff));
-}
+// False when there is no player or the buff was refused.
+bool BuffPlayer(BattleManager* bm, Status buff) { return bm->player && Apply(bm, bm->player, std::move(buff)); }
 
 std::vector<Soldier> CreateArmySoldiers() {
   std::vector<Soldier> army;
@@ -33,11 +32,11 @@ std::vector<Soldier> CreateArmySoldiers() {
   army.push_back({"昼夜影兵", 1.2f,
                   [](EnemyData*, BattleManager* bm) {
                     if (BattleManager::IsDay()) {
-                      BuffPlayer(bm, Status::Bonus("攻击增强", StatusType::Buff, 3, 0.3f));
-                      bm->AddBattleInfo("昼夜影兵(昼)：己方攻击+30%");
+                      if (BuffPlayer(bm, Status::Bonus("攻击增强", StatusType::Buff, 3, 0.3f)))
+                        bm->AddBattleInfo("昼夜影兵(昼)：己方攻击+30%");
                     } else {
-                      BuffPlayer(bm, Status::Bonus("防御增强", StatusType::Buff, 3, 0, 0.2f));
-                      bm->AddBattleInfo("昼夜影兵(夜)：己方防御+20%");
+                      if (BuffPlayer(bm, Status::Bonus("防御增强", StatusType::Buff, 3, 0, 0.2f)))
+                        bm->AddBattleInfo("昼夜影兵(夜)：己方防御+20%");
                     }
                   },
                   false});
@@ -62,8 +61,8 @@ std::vector<Soldier> CreateArmySoldiers() {
                     if (!bm->player) return;
                     const int heal = Round(0.3f * static_cast<float>(bm->player->playermaxhp));
                     bm->HealTarget(bm->player, heal, false, BattleManager::HealLine::Told);
-                    BuffPlayer(bm, Status::Bonus("防御增强", StatusType::Buff, 3, 0, 0.2f));
-                    bm->AddBattleInfo("绝境影兵：回复" + std::to_string(heal) + "生命，防御+20%");
+                    const bool raised = BuffPlayer(bm, Status::Bonus("防御增强", StatusType::Buff, 3, 0, 0.2f));
+                    bm->AddBattleInfo("绝境影兵：回复" + std::to_string(heal) + "生命" + (raised ? "，防御+20%" : ""));
                   },
                   false});
   army.push_back({"刺客影兵", 1.3f,
@@ -73,15 +72,17 @@ std::vector<Soldier> CreateArmySoldiers() {
                   true});
   army.push_back({"敏捷影兵", 1.3f,
                   [](EnemyData*, BattleManager* bm) {
-                    BuffPlayer(bm, Status::Bonus("速度增强", StatusType::Buff, 3, 0, 0, 0.3f));
-                    bm->AddBattleInfo("敏捷影兵：己方速度+30%");
+                    if (BuffPlayer(bm, Status::Bonus("速度增强", StatusType::Buff, 3, 0, 0, 0.3f)))
+                      bm->AddBattleInfo("敏捷影兵：己方速度+30%");
                   },
                   false});
   army.push_back({"导士影兵", 1.1f,
                   [](EnemyData* enemy, BattleManager* bm) {
-                    ApplyCopy(bm, enemy, "束缚");
-                    Apply(bm, enemy, Status::Reduction("减速", StatusType::Debuff, 0, 0.3f, 0, 0, 0));
-                    bm->AddBattleInfo("导士影兵：敌人束缚且速度-30%");
+                    const bool bound = ApplyCopy(bm, enemy, "束缚");
+                    const bool slowed =
+                        Apply(bm, enemy, Status::Reduction("减速", StatusType::Debuff, 0, 0.3f, 0, 0, 0));
+                    if (const std::string told = Landed({{bound, "束缚"}, {slowed, "速度-30%"}}, "且"); !told.empty())
+                      bm->AddBattleInfo("导士影兵：敌人" + told);
                   },
                   false});
   army.push_back({"猎手影兵", 1.4f,
@@ -101,8 +102,8 @@ std::vector<Soldier> CreateArmySoldiers() {
                   false});
   army.push_back({"全战影兵", 1.2f,
                   [](EnemyData*, BattleManager* bm) {
-                    BuffPlayer(bm, Status::Bonus("全战增益", StatusType::Buff, 3, 0.4f, 0.4f, 0.4f));
-                    bm->AddBattleInfo("全战影兵：攻防速+40%");
+                    if (BuffPlayer(bm, Status::Bonus("全战增益", StatusType::Buff, 3, 0.4f, 0.4f, 0.4f)))
+                      bm->AddBattleInfo("全战影兵：攻防速+40%");
                   },
                   false});
   return army;
@@ -180,8 +181,8 @@ void OnShadowDomain(Combatant owner, Combatant, BattleManager* bm, const TalentE
     held->AttackBonus = bonus;
     held->DefenseBonus = bonus;
     held->SpeedBonus = bonus;
-  } else {
-    Apply(bm, player, Status::Bonus("影之领域·增益", StatusType::Buff, -1, bonus, bonus, bonus));
+  } else if (!Apply(bm, player, Status::Bonus("影之领域·增益", StatusType::Buff, -1, bonus, bonus, bonus))) {
+    return;
   }
   bm->AddBattleInfo("影之领域：攻防速提升至 +" + engine::FormatF0(bonus * 100.0f) + "%");
 }
@@ -191,10 +192,12 @@ void OnShadowArmament(Combatant owner, Combatant target, BattleManager* bm, cons
   if (!player || !bm) return;
   if (e.IsBattleStart()) {
     BattleManager::RemoveAllStatuses(bm->playerStatuses, "暗影武装");
-    Apply(bm, player, Status::Bonus("暗影武装", StatusType::Buff, 5, 0.25f, 0.25f, 0.25f));
+    const bool armed = Apply(bm, player, Status::Bonus("暗影武装", StatusType::Buff, 5, 0.25f, 0.25f, 0.25f));
     TalentSystem::_shadowArmamentRemainingTurns.Set(player, 5);
     TalentSystem::_shadowArmamentTriggeredThisTurn.Remove(player);
-    bm->AddBattleInfo("暗影武装：攻防速+25%，持续5回合。每回合首次攻击召唤影触。");
+    // The summons come from the turns counted here, not from the buff: they are told either way.
+    bm->AddBattleInfo(armed ? "暗影武装：攻防速+25%，持续5回合。每回合首次攻击召唤影触。"
+                            : "暗影武装：持续5回合，每回合首次攻击召唤影触。");
     return;
   }
   if (!e.IsDamageDealt() || !target.IsEnemy()) return;

@@ -43,8 +43,8 @@ void OnShiftingForm(Combatant owner, Combatant, BattleManager* bm, const TalentE
   auto copy = StatusManager::GetStatusCopy(odd ? "无形" : "影爪");
   if (!copy) return;
   BattleManager::RemoveAllStatuses(bm->playerStatuses, odd ? "影爪" : "无形");
-  bm->AddStatusToTarget(owner, copy);
-  bm->AddBattleInfo(odd ? "形异缥缈：单数回合，获得[无形]！" : "形异缥缈：双数回合，获得[影爪]！");
+  if (bm->AddStatusToTarget(owner, copy))
+    bm->AddBattleInfo(odd ? "形异缥缈：单数回合，获得[无形]！" : "形异缥缈：双数回合，获得[影爪]！");
 }
 
 void OnDarkCompanion(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -54,8 +54,7 @@ void OnDarkCompanion(Combatant owner, Combatant, BattleManager* bm, const Talent
     if (held) return;
     Status buddy = Buff("暗夜伙伴", -1, 0, 0, 0, 0.15f);
     buddy.HitRateBonus = 0.15f;
-    Apply(bm, owner, std::move(buddy));
-    bm->AddBattleInfo("暗夜伙伴：夜晚降临，闪避和命中率提升15%");
+    if (Apply(bm, owner, std::move(buddy))) bm->AddBattleInfo("暗夜伙伴：夜晚降临，闪避和命中率提升15%");
   } else if (held) {
     auto& list = bm->playerStatuses;
     auto it = std::find_if(list.begin(), list.end(), [](const auto& s) { return s && s->StatusName == "暗夜伙伴"; });
@@ -121,11 +120,11 @@ void OnFragrantBlessing(Combatant owner, Combatant, BattleManager* bm, const Tal
   for (const char* name : {"芬芳祝福-昼", "芬芳祝福-夜", "芬芳祝福-回复"})
     BattleManager::RemoveAllStatuses(bm->playerStatuses, name);
   if (BattleManager::IsNight()) {
-    Apply(bm, owner, Buff("芬芳祝福-夜", -1, 0, 0.1f, 0.2f));
-    bm->AddBattleInfo("芬芳祝福（夜）：速度+20%，防御+10%，造成伤害后回复50%伤害的生命。");
+    if (Apply(bm, owner, Buff("芬芳祝福-夜", -1, 0, 0.1f, 0.2f)))
+      bm->AddBattleInfo("芬芳祝福（夜）：速度+20%，防御+10%，造成伤害后回复50%伤害的生命。");
   } else {
-    Apply(bm, owner, Buff("芬芳祝福-昼", -1, 0.2f, 0.1f, 0, 0, 0.03f));
-    bm->AddBattleInfo("芬芳祝福（昼）：攻击+20%，防御+10%，每回合回复3%生命。");
+    if (Apply(bm, owner, Buff("芬芳祝福-昼", -1, 0.2f, 0.1f, 0, 0, 0.03f)))
+      bm->AddBattleInfo("芬芳祝福（昼）：攻击+20%，防御+10%，每回合回复3%生命。");
   }
 }
 
@@ -217,16 +216,15 @@ void OnWitheringDeclaration(Combatant owner, Combatant, BattleManager* bm, const
   OffEnemy(enemy, loss);
   bm->AddBattleInfo("凋零宣言：敌人持续凋零5回合，扣除 " + std::to_string(loss) + " 生命！");
   AfterEnemyDamage(bm);
-  Apply(bm, Combatant(enemy), Debuff("凋零宣言-破防", 0, 0, 0.25f, 0, 0, 2));
-  bm->AddBattleInfo("敌人防御降低25%，持续2回合！");
+  if (Apply(bm, Combatant(enemy), Debuff("凋零宣言-破防", 0, 0, 0.25f, 0, 0, 2)))
+    bm->AddBattleInfo("敌人防御降低25%，持续2回合！");
   TS::_witheringCounter.Set(enemy, 0);
 }
 
 void OnBarrenCarapace(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!owner.IsPlayer() || !bm) return;
   if (e.IsBattleStart()) {
-    Apply(bm, owner, Buff("荒芜甲壳", -1, 0.2f));
-    bm->AddBattleInfo("荒芜甲壳：攻击力提升20%！");
+    if (Apply(bm, owner, Buff("荒芜甲壳", -1, 0.2f))) bm->AddBattleInfo("荒芜甲壳：攻击力提升20%！");
   }
   // The absorption of a normal attack and the restoration on every hit taken are steps of the hit
   // path (BattleManager::StrikePlayer).
@@ -273,17 +271,14 @@ void OnScaleWrath(Combatant owner, Combatant, BattleManager* bm, const TalentEve
   if (n >= 20) {
     Status pierce = Buff("逆鳞之怒·破甲", -1);
     pierce.CustomData = std::string("IgnoreDefense");
-    Apply(bm, owner, std::move(pierce));
-    bm->AddBattleInfo("逆鳞之怒·破甲：攻击无视防御！");
+    if (Apply(bm, owner, std::move(pierce))) bm->AddBattleInfo("逆鳞之怒·破甲：攻击无视防御！");
   } else if (n >= 12) {
-    Apply(bm, owner, Buff("逆鳞之怒·双暴", -1, 0, 0, 0, 0, 0, 0, 0.4f, 0.4f));
-    bm->AddBattleInfo("逆鳞之怒·双暴：暴击率+40%，暴伤+40%！");
+    if (Apply(bm, owner, Buff("逆鳞之怒·双暴", -1, 0, 0, 0, 0, 0, 0, 0.4f, 0.4f)))
+      bm->AddBattleInfo("逆鳞之怒·双暴：暴击率+40%，暴伤+40%！");
   } else if (n >= 8) {
-    Apply(bm, owner, Buff("逆鳞之怒·伤", -1, 0.2f));
-    bm->AddBattleInfo("逆鳞之怒·伤：伤害增加20%！");
+    if (Apply(bm, owner, Buff("逆鳞之怒·伤", -1, 0.2f))) bm->AddBattleInfo("逆鳞之怒·伤：伤害增加20%！");
   } else if (n >= 5) {
-    Apply(bm, owner, Buff("逆鳞之怒·攻", -1, 0.4f));
-    bm->AddBattleInfo("逆鳞之怒·攻：攻击增加40%！");
+    if (Apply(bm, owner, Buff("逆鳞之怒·攻", -1, 0.4f))) bm->AddBattleInfo("逆鳞之怒·攻：攻击增加40%！");
   }
 }
 
@@ -291,8 +286,7 @@ void OnWaterSpiritProtection(Combatant owner, Combatant target, BattleManager* b
   if (!owner.IsPlayer() || !bm) return;
   playerattributes* p = owner.player;
   if (e.IsBattleStart()) {
-    Apply(bm, owner, Buff("水灵护体", -1, 0, 0.4f, 0.3f));
-    bm->AddBattleInfo("水灵护体：防御+40%，速度+30%");
+    if (Apply(bm, owner, Buff("水灵护体", -1, 0, 0.4f, 0.3f))) bm->AddBattleInfo("水灵护体：防御+40%，速度+30%");
   } else if (e.IsDamageTaken()) {
     if (Amount(e) <= 0 || !Chance(0.7f)) return;
     int store = engine::SatAdd(bm->GetWaterSpiritStoredDamage(p), Amount(e));
@@ -311,8 +305,7 @@ void OnWaterSpiritProtection(Combatant owner, Combatant target, BattleManager* b
 void OnDragonScale(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!owner.IsPlayer() || !bm) return;
   if (e.IsBattleStart()) {
-    Apply(bm, owner, Buff("蛟鳞-防御", -1, 0, 0.3f));
-    bm->AddBattleInfo("蛟鳞：防御增加30%！");
+    if (Apply(bm, owner, Buff("蛟鳞-防御", -1, 0, 0.3f))) bm->AddBattleInfo("蛟鳞：防御增加30%！");
   } else if (e.IsDamageDealt() && target.IsEnemy()) {
     if (ApplyCopy(bm, target, "流血")) bm->AddBattleInfo("蛟鳞：敌人获得1层流血！");
   } else if (e.IsDamageTaken()) {
@@ -322,8 +315,7 @@ void OnDragonScale(Combatant owner, Combatant target, BattleManager* bm, const T
 
 void OnMistHiding(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsTurnStart() || !owner.IsPlayer() || !bm) return;
-  Apply(bm, owner, Buff("雾隐迷踪", 1, 0, 0, 0, 0.3f));
-  bm->AddBattleInfo("雾隐迷踪：闪避率提升30%！");
+  if (Apply(bm, owner, Buff("雾隐迷踪", 1, 0, 0, 0, 0.3f))) bm->AddBattleInfo("雾隐迷踪：闪避率提升30%！");
 }
 
 }  // namespace

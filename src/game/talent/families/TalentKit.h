@@ -94,10 +94,22 @@ inline bool ApplyCopy(BattleManager* bm, Combatant target, const std::string& na
   return bm->AddStatusToTarget(target, copy);
 }
 
-// A status record of the handler's own applied to the target.
-inline void Apply(BattleManager* bm, Combatant target, Status status) {
-  if (!bm || target.IsEmpty()) return;
-  bm->AddStatusToTarget(target, std::make_shared<Status>(std::move(status)));
+// A status record of the handler's own applied to the target; false when there is nobody or the
+// target refused it (an immunity, or an enemy already dead), so no line claims it.
+inline bool Apply(BattleManager* bm, Combatant target, Status status) {
+  if (!bm || target.IsEmpty()) return false;
+  return bm->AddStatusToTarget(target, std::make_shared<Status>(std::move(status)));
+}
+
+// The parts of a line whose statuses landed, joined by sep; empty when none did.
+inline std::string Landed(std::initializer_list<std::pair<bool, std::string_view>> parts, std::string_view sep = "，") {
+  std::string out;
+  for (const auto& [landed, text] : parts) {
+    if (!landed) continue;
+    if (!out.empty()) out += sep;
+    out += text;
+  }
+  return out;
 }
 
 // A whole-battle (or d-turn) buff built with the bonus form.

@@ -92,8 +92,8 @@ void OnNightWalker(Combatant owner, Combatant, BattleManager* bm, const TalentEv
   auto& list = bm->StatusesOf(owner);
   if (BattleManager::IsNight()) {
     if (BattleManager::HasStatus(list, "夜行")) return;
-    Apply(bm, owner, Status::Bonus("夜行", StatusType::Buff, -1, 0, 0, 0.2f, 0.15f));
-    bm->AddBattleInfo(Word(owner) + "的夜行生效：速度+20%，闪避+15%");
+    if (Apply(bm, owner, Status::Bonus("夜行", StatusType::Buff, -1, 0, 0, 0.2f, 0.15f)))
+      bm->AddBattleInfo(Word(owner) + "的夜行生效：速度+20%，闪避+15%");
   } else {
     BattleManager::RemoveAllStatuses(list, "夜行");
   }
@@ -115,10 +115,13 @@ void OnHunting(Combatant owner, Combatant target, BattleManager* bm, const Talen
 
 void OnInfectionClaw(Combatant, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !target || !e.IsDamageDealt()) return;
-  ApplyCopy(bm, target, "伤口");
-  ApplyCopy(bm, target, "中毒", 3);
-  Apply(bm, target, DefenseDebuff("感染之爪", 0.15f));
-  bm->AddBattleInfo("感染之爪：" + Word(target) + "获得[伤口]、3层[中毒]、防御降低15%");
+  const bool wounded = ApplyCopy(bm, target, "伤口");
+  const bool poisoned = ApplyCopy(bm, target, "中毒", 3);
+  const bool weakened = Apply(bm, target, DefenseDebuff("感染之爪", 0.15f));
+  if (const std::string told =
+          Landed({{wounded, "获得[伤口]"}, {poisoned, "3层[中毒]"}, {weakened, "防御降低15%"}}, "、");
+      !told.empty())
+    bm->AddBattleInfo("感染之爪：" + Word(target) + told);
 }
 
 // One link after another of the elemental wolf chain, each with the same chance (a draw equal to it
@@ -166,8 +169,8 @@ void OnMoonlightRage(Combatant owner, Combatant, BattleManager* bm, const Talent
   auto& list = bm->StatusesOf(owner);
   if (BattleManager::IsNight()) {
     if (BattleManager::HasStatus(list, "月光狂暴")) return;
-    Apply(bm, owner, Status::Bonus("月光狂暴", StatusType::Buff, -1, 0.25f, 0, 0.2f, 0, 0, 0, 0.3f, 0.3f));
-    bm->AddBattleInfo(Word(owner) + "的月光狂暴触发：攻击+25%，速度+20%，双暴+30%");
+    if (Apply(bm, owner, Status::Bonus("月光狂暴", StatusType::Buff, -1, 0.25f, 0, 0.2f, 0, 0, 0, 0.3f, 0.3f)))
+      bm->AddBattleInfo(Word(owner) + "的月光狂暴触发：攻击+25%，速度+20%，双暴+30%");
   } else {
     BattleManager::RemoveAllStatuses(list, "月光狂暴");
   }
@@ -177,8 +180,8 @@ void OnMoonlightRage(Combatant owner, Combatant, BattleManager* bm, const Talent
 void OnPerception(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner || !e.IsBattleStart()) return;
   if (TalentSystem::perceptionEvasionAdded.Add(owner)) {
-    Apply(bm, owner, Status::Bonus("感知", StatusType::Buff, -1, 0, 0, 0, 0.25f));
-    bm->AddBattleInfo(Word(owner) + "的感知：闪避率+25%");
+    if (Apply(bm, owner, Status::Bonus("感知", StatusType::Buff, -1, 0, 0, 0, 0.25f)))
+      bm->AddBattleInfo(Word(owner) + "的感知：闪避率+25%");
   }
   const Combatant opponent = Opponent(owner, target, bm);
   if (opponent && Chance(0.75f) && ApplyCopy(bm, opponent, "弱点"))
@@ -195,17 +198,18 @@ void OnUndyingWolfSoul(Combatant owner, Combatant, BattleManager* bm, const Tale
   TalentSystem::_wolfSoulTriggering.Add(owner);
   bm->HealTarget(player, player->playermaxhp - player->playerhp, false, BattleManager::HealLine::Told);
   bm->AddBattleInfo("不灭狼魂：生命完全恢复！");
+  bool raised = true;
   if (auto soul = BattleManager::FindStatus(bm->playerStatuses, TalentSystem::WOLF_SOUL_BUFF)) {
     soul->AttackBonus += 0.2f;
     soul->SpeedBonus += 0.2f;
     soul->CriticalBonus += 0.2f;
     soul->CriticalDamageBonus += 0.2f;
   } else {
-    Apply(bm, player,
-          Status::Bonus(std::string(TalentSystem::WOLF_SOUL_BUFF), StatusType::Buff, -1, 0.2f, 0, 0.2f, 0, 0, 0, 0.2f,
-                        0.2f));
+    raised = Apply(bm, player,
+                   Status::Bonus(std::string(TalentSystem::WOLF_SOUL_BUFF), StatusType::Buff, -1, 0.2f, 0, 0.2f, 0, 0,
+                                 0, 0.2f, 0.2f));
   }
-  bm->AddBattleInfo("不灭狼魂：攻击、速度、暴击率、暴击伤害永久提升20%！");
+  if (raised) bm->AddBattleInfo("不灭狼魂：攻击、速度、暴击率、暴击伤害永久提升20%！");
   TalentSystem::_wolfSoulTriggering.Remove(owner);
 }
 
@@ -215,8 +219,7 @@ void OnPhantomSlash(Combatant owner, Combatant target, BattleManager* bm, const 
   if (!owner.IsPlayer() || !target.IsEnemy() || !bm || !e.IsDamageDealt()) return;
   if (!Chance(0.9f)) return;
   StrikeEnemy(bm, *target.enemy, 0.8f * Atk(*owner.player), true, "昙切虚断：额外造成 ", " 点无视防御的伤害！");
-  Apply(bm, target, DefenseDebuff("昙切虚断", 0.2f));
-  bm->AddBattleInfo("昙切虚断：敌人防御降低20%！");
+  if (Apply(bm, target, DefenseDebuff("昙切虚断", 0.2f))) bm->AddBattleInfo("昙切虚断：敌人防御降低20%！");
 }
 
 void OnSicklePoison(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -280,8 +283,9 @@ void OnResistanceSkin(Combatant owner, Combatant, BattleManager* bm, const Talen
   if (!removed) return;
   auto immunity = std::make_shared<Status>(Status::Bonus("抗性皮肤-免疫", StatusType::Buff, 3));
   immunity->CustomData = removed->StatusName;
-  bm->AddStatusToTarget(owner, immunity);
-  bm->AddBattleInfo(Word(owner) + " 的抗性皮肤清除了 [" + removed->StatusName + "]，并在3回合内免疫该状态。");
+  const bool immune = bm->AddStatusToTarget(owner, immunity);
+  bm->AddBattleInfo(Word(owner) + " 的抗性皮肤清除了 [" + removed->StatusName + "]" +
+                    (immune ? "，并在3回合内免疫该状态。" : "。"));
 }
 
 void OnElementalClaw(Combatant, Combatant target, BattleManager* bm, const TalentEvent& e) {
