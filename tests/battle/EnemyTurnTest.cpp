@@ -122,6 +122,16 @@ TEST_F(EnemyTurnTest, AWoundBleedsAfterARealHitAndTheCurseMovesOver) {
   EXPECT_TRUE(Logged("受到伤害，诅咒转移给敌人！"));
 }
 
+TEST_F(EnemyTurnTest, ACurseAConstructRefusesIsNotSaidToMoveOver) {
+  GiveEnemy("活化构装体");
+  bm->playerStatuses = {Make("诅咒", StatusType::Debuff, -1)};
+  engine::Random::Script({0.99, 0.99});
+  Turn();
+  EXPECT_FALSE(BattleManager::HasStatus(bm->enemyStatuses, "诅咒"));
+  EXPECT_TRUE(Logged("【野狼】活化构装体：免疫所有状态，诅咒无效！"));
+  EXPECT_EQ(LoggedCount("诅咒转移给敌人"), 0u);
+}
+
 TEST_F(EnemyTurnTest, AFrozenEnemyStillRamsButNeverTwoTurnsInARow) {
   GiveEnemy("神力冲撞");
   auto frozen = Make("冰冻", StatusType::Debuff, 5);

@@ -79,8 +79,9 @@ void BattleManager::ApplyEnemyPassive(EnemyPassiveRuntime& passive, const std::s
         enemy->EnemySpd = Round(f * static_cast<float>(enemy->EnemySpd));
         enemy->EnemyMaxHp = Round(f * static_cast<float>(enemy->EnemyMaxHp));
         enemy->EnemyHp = enemy->EnemyMaxHp;
-        if (auto anger = StatusManager::GetStatusCopy("愤怒")) AddStatusToTarget(self, anger);
-        AddBattleInfo("敌人被动【" + name + "】全属性提升" + Pct0(e) + "%，获得愤怒状态！");
+        auto anger = StatusManager::GetStatusCopy("愤怒");
+        const bool angry = anger && AddStatusToTarget(self, anger);
+        AddBattleInfo("敌人被动【" + name + "】全属性提升" + Pct0(e) + (angry ? "%，获得愤怒状态！" : "%！"));
       }
       return;
     case 50012:
@@ -124,31 +125,34 @@ void BattleManager::ApplyEnemyPassive(EnemyPassiveRuntime& passive, const std::s
       if (!turnStart) return;
       switch (engine::Random::Range(0, 3)) {
         case 0:
-          AddStatusToTarget(self, Buff("攻击增强", 1, e, 0, 0));
-          AddBattleInfo("敌人【" + name + "】随机提升攻击增强 " + Pct0(e) + "%（持续1回合）");
+          if (AddStatusToTarget(self, Buff("攻击增强", 1, e, 0, 0)))
+            AddBattleInfo("敌人【" + name + "】随机提升攻击增强 " + Pct0(e) + "%（持续1回合）");
           break;
         case 1:
-          AddStatusToTarget(self, Buff("防御增强", 1, 0, e, 0));
-          AddBattleInfo("敌人【" + name + "】随机提升防御增强 " + Pct0(e) + "%（持续1回合）");
+          if (AddStatusToTarget(self, Buff("防御增强", 1, 0, e, 0)))
+            AddBattleInfo("敌人【" + name + "】随机提升防御增强 " + Pct0(e) + "%（持续1回合）");
           break;
         case 2:
-          AddStatusToTarget(self, Buff("速度增强", 1, 0, 0, e));
-          AddBattleInfo("敌人【" + name + "】随机提升速度增强 " + Pct0(e) + "%（持续1回合）");
+          if (AddStatusToTarget(self, Buff("速度增强", 1, 0, 0, e)))
+            AddBattleInfo("敌人【" + name + "】随机提升速度增强 " + Pct0(e) + "%（持续1回合）");
           break;
-        default:
-          AddStatusToTarget(self, Buff("暴击增强", 1, 0, 0, 0, 0, e));
-          AddStatusToTarget(self, Buff("暴伤增强", 1, 0, 0, 0, 0, 0, e));
-          AddBattleInfo("敌人【" + name + "】随机提升暴击率" + Pct0(e) + "%、暴伤" + Pct0(e) + "%（持续1回合）");
+        default: {
+          const bool crit = AddStatusToTarget(self, Buff("暴击增强", 1, 0, 0, 0, 0, e));
+          const bool critDamage = AddStatusToTarget(self, Buff("暴伤增强", 1, 0, 0, 0, 0, 0, e));
+          std::string told = crit ? "暴击率" + Pct0(e) + "%" : "";
+          if (critDamage) told += (crit ? "、暴伤" : "暴伤") + Pct0(e) + "%";
+          if (!told.empty()) AddBattleInfo("敌人【" + name + "】随机提升" + told + "（持续1回合）");
           break;
+        }
       }
       return;
     case 50020:
       // An enemy with no maximum health has no share of it to fall below.
       if (!turnStart || enemyMercyTriggered || enemy->EnemyMaxHp <= 0) return;
       if (static_cast<float>(enemy->EnemyHp) / static_cast<float>(enemy->EnemyMaxHp) < 0.1f) {
-        AddStatusToTarget(self, Buff("救恤", -1, 0, 0, 0, 0, 0, 0, e));
+        const bool mercy = AddStatusToTarget(self, Buff("救恤", -1, 0, 0, 0, 0, 0, 0, e));
         enemyMercyTriggered = true;
-        AddBattleInfo("敌人【" + name + "】触发，每回合回复生命直至满血！");
+        if (mercy) AddBattleInfo("敌人【" + name + "】触发，每回合回复生命直至满血！");
       }
       return;
     case 50023:
@@ -167,20 +171,19 @@ void BattleManager::ApplyEnemyPassive(EnemyPassiveRuntime& passive, const std::s
       return;
     case 50025:
       if (!battleStart) return;
-      AddStatusToTarget(self, Buff("幸运", -1, 0, 0, 0, e, e));
-      AddBattleInfo("敌人被动【" + name + "】闪避和暴击率提升" + Pct0(e) + "%！");
+      if (AddStatusToTarget(self, Buff("幸运", -1, 0, 0, 0, e, e)))
+        AddBattleInfo("敌人被动【" + name + "】闪避和暴击率提升" + Pct0(e) + "%！");
       return;
     case 50029:
       if (!battleStart) return;
       if (auto curse = StatusManager::GetStatusCopy("诅咒")) {
-        AddStatusToTarget(self, curse);
-        AddBattleInfo("敌人被动【" + name + "】自身获得了诅咒状态！");
+        if (AddStatusToTarget(self, curse)) AddBattleInfo("敌人被动【" + name + "】自身获得了诅咒状态！");
       }
       return;
     case 50030:
       if (!battleStart) return;
-      AddStatusToTarget(self, Buff("风引", -1, 0, 0, e, e));
-      AddBattleInfo("敌人被动【" + name + "】闪避和速度提升" + Pct0(e) + "%！");
+      if (AddStatusToTarget(self, Buff("风引", -1, 0, 0, e, e)))
+        AddBattleInfo("敌人被动【" + name + "】闪避和速度提升" + Pct0(e) + "%！");
       return;
     default:
       return;

@@ -99,8 +99,7 @@ void BattleManager::CheckAncientBlessingOnTakeDamage(int, Combatant attacker) {
     AddBattleInfo("古老赐福-流转：回复" + std::to_string(h) + "生命");
   } else if (StatusCustomData::TextIs(blessing->CustomData, "Rooting") && attacker.IsEnemy()) {
     if (auto bind = StatusManager::GetStatusCopy("束缚")) {
-      AddStatusToTarget(attacker, bind);
-      AddBattleInfo("古老赐福-扎根：敌人被束缚");
+      if (AddStatusToTarget(attacker, bind)) AddBattleInfo("古老赐福-扎根：敌人被束缚");
     }
   }
 }
@@ -216,8 +215,7 @@ void BattleManager::ApplyOnHitEffects(Combatant attacker, Combatant defender, in
     if (auto n = StatusCustomData::Int(frostBlade->CustomData)) {
       if (auto freeze = StatusManager::GetStatusCopy("冰冻")) {
         freeze->Stacks = *n;
-        AddStatusToTarget(defender, freeze);
-        AddBattleInfo("永冻霜刃：附加 " + std::to_string(*n) + " 层冰冻！");
+        if (AddStatusToTarget(defender, freeze)) AddBattleInfo("永冻霜刃：附加 " + std::to_string(*n) + " 层冰冻！");
       }
     }
   }
@@ -225,8 +223,8 @@ void BattleManager::ApplyOnHitEffects(Combatant attacker, Combatant defender, in
     const int stacks = extraArmorBreakOnNextHit;
     if (auto armorBreak = StatusManager::GetStatusCopy("碎甲")) {
       armorBreak->Stacks = stacks;
-      AddStatusToTarget(defender, armorBreak);
-      AddBattleInfo("龙星药剂附加 " + std::to_string(stacks) + " 层碎甲！");
+      if (AddStatusToTarget(defender, armorBreak))
+        AddBattleInfo("龙星药剂附加 " + std::to_string(stacks) + " 层碎甲！");
     }
     extraArmorBreakOnNextHit = 0;
   }
@@ -234,8 +232,7 @@ void BattleManager::ApplyOnHitEffects(Combatant attacker, Combatant defender, in
     const int stacks = extraFreezeOnNextHit;
     if (auto freeze = StatusManager::GetStatusCopy("冰冻")) {
       freeze->Stacks = stacks;
-      AddStatusToTarget(defender, freeze);
-      AddBattleInfo("永霜狂怒：附加 " + std::to_string(stacks) + " 层冰冻！");
+      if (AddStatusToTarget(defender, freeze)) AddBattleInfo("永霜狂怒：附加 " + std::to_string(stacks) + " 层冰冻！");
     }
     extraFreezeOnNextHit = 0;
   }

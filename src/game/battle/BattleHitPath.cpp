@@ -32,8 +32,7 @@ void LowerPlayerHealth(BattleManager& bm, int damage, Combatant attacker) {
   // The leaf whisper withers an enemy that strikes the player.
   if (attacker.IsEnemy() && TalentSystem::HasTalent(Combatant(player), "叶低语") && engine::Random::Value() < 0.8f) {
     if (auto withering = StatusManager::GetStatusCopy("凋零")) {
-      bm.AddStatusToTarget(attacker, withering);
-      bm.AddBattleInfo("叶低语：敌人攻击时获得[凋零]！");
+      if (bm.AddStatusToTarget(attacker, withering)) bm.AddBattleInfo("叶低语：敌人攻击时获得[凋零]！");
     }
   }
   bm.CheckAncientBlessingOnTakeDamage(damage, Combatant(bm.currentEnemy.get()));
@@ -230,19 +229,19 @@ BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int dam
   }
   if (D >= 1 && HasStatus(playerStatuses, "伤口")) {
     if (auto bleed = StatusManager::GetStatusCopy("流血")) {
-      AddStatusToTarget(me, bleed);
-      AddBattleInfo("伤口效果触发，你获得了流血！");
+      if (AddStatusToTarget(me, bleed)) AddBattleInfo("伤口效果触发，你获得了流血！");
     }
   }
   if (D >= 1 && attacker.IsEnemy()) {
     if (auto curse = FindStatus(playerStatuses, "诅咒")) {
       std::erase(playerStatuses, curse);
-      AddBattleInfo("受到伤害，诅咒转移给敌人！");
-      if (auto held = FindStatus(enemyStatuses, "诅咒")) {
+      // The move is told once the enemy holds it; a refusal tells its own line.
+      auto held = FindStatus(enemyStatuses, "诅咒");
+      auto copy = held ? nullptr : StatusManager::GetStatusCopy("诅咒");
+      if (held || (copy && AddStatusToTarget(attacker, copy))) AddBattleInfo("受到伤害，诅咒转移给敌人！");
+      if (held) {
         held->RemainingTurns = -1;
         AddBattleInfo("敌人已拥有诅咒，效果刷新！");
-      } else if (auto copy = StatusManager::GetStatusCopy("诅咒")) {
-        AddStatusToTarget(attacker, copy);
       }
     }
   }

@@ -109,10 +109,7 @@ void BattleManager::ApplyPotionEffect(const ItemStorage::ItemData& potion) {
     buff->EvasionBonus = potion.OtherValues;
     hasBonus = true;
   }
-  if (hasBonus) {
-    AddStatusToTarget(player, buff);
-    AddBattleInfo("获得持续3回合的增益效果！");
-  }
+  if (hasBonus && AddStatusToTarget(player, buff)) AddBattleInfo("获得持续3回合的增益效果！");
 
   switch (potion.ID) {
     case 90129:
@@ -171,20 +168,17 @@ void BattleManager::ApplySingleMiscEffect(const ItemStorage::ItemData& effect) {
   if (effect.FoodAtk != 0) {
     auto buff = PermanentBuff(name + "·攻击");
     buff->AttackBonus = effect.FoodAtk;
-    AddStatusToTarget(player, buff);
-    AddBattleInfo("攻击 +" + Percent(effect.FoodAtk) + "%");
+    if (AddStatusToTarget(player, buff)) AddBattleInfo("攻击 +" + Percent(effect.FoodAtk) + "%");
   }
   if (effect.FoodDef != 0) {
     auto buff = PermanentBuff(name + "·防御");
     buff->DefenseBonus = effect.FoodDef;
-    AddStatusToTarget(player, buff);
-    AddBattleInfo("防御 +" + Percent(effect.FoodDef) + "%");
+    if (AddStatusToTarget(player, buff)) AddBattleInfo("防御 +" + Percent(effect.FoodDef) + "%");
   }
   if (effect.FoodSpd != 0) {
     auto buff = PermanentBuff(name + "·速度");
     buff->SpeedBonus = effect.FoodSpd;
-    AddStatusToTarget(player, buff);
-    AddBattleInfo("速度 +" + Percent(effect.FoodSpd) + "%");
+    if (AddStatusToTarget(player, buff)) AddBattleInfo("速度 +" + Percent(effect.FoodSpd) + "%");
   }
   if (effect.FoodHp > 0 && effect.FoodHp < 1) {
     int gain = engine::RoundToInt(effect.FoodHp * static_cast<float>(player->playermaxhp));
@@ -208,70 +202,71 @@ void BattleManager::ApplySingleMiscEffect(const ItemStorage::ItemData& effect) {
         auto buff = PermanentBuff("极夜星粉");
         buff->CriticalBonus = effect.OtherValues;
         buff->CriticalDamageBonus = effect.OtherValues;
-        AddStatusToTarget(player, buff);
-        AddBattleInfo("极夜星粉：夜晚双暴 +" + Percent(effect.OtherValues) + "%");
+        if (AddStatusToTarget(player, buff)) AddBattleInfo("极夜星粉：夜晚双暴 +" + Percent(effect.OtherValues) + "%");
       }
       break;
     case 90140: {
       auto buff = PermanentBuff("冰甲");
       buff->DamageReduction = 0.4f;
       buff->Stacks = static_cast<int>(effect.OtherValues);
-      AddStatusToTarget(player, buff);
-      AddBattleInfo("获得 " + std::to_string(buff->Stacks) + " 层冰甲，每层减免40%伤害");
+      if (AddStatusToTarget(player, buff))
+        AddBattleInfo("获得 " + std::to_string(buff->Stacks) + " 层冰甲，每层减免40%伤害");
       break;
     }
     case 90143: {
       int interval = static_cast<int>(effect.OtherValues);
-      AddStatusToTarget(
-          player, withPayload(PermanentBuff("幻彩羽装"), std::pair<float, int>(effect.FoodProbability, interval)));
-      AddBattleInfo("每 " + std::to_string(interval) + " 回合有 " + Percent(effect.FoodProbability) +
-                    "% 概率使敌人迷幻");
+      if (AddStatusToTarget(
+              player, withPayload(PermanentBuff("幻彩羽装"), std::pair<float, int>(effect.FoodProbability, interval))))
+        AddBattleInfo("每 " + std::to_string(interval) + " 回合有 " + Percent(effect.FoodProbability) +
+                      "% 概率使敌人迷幻");
       break;
     }
     case 90151: {
       auto buff = PermanentBuff("青叶焚香");
       buff->HealPerTurnRatio = effect.FoodHp;
-      AddStatusToTarget(player, buff);
+      const bool healing = AddStatusToTarget(player, buff);
+      bool cursed = false;
       if (enemy) {
         auto curse = std::make_shared<Status>("焚香诅咒", StatusType::Debuff);
         curse->RemainingTurns = -1;
         curse->StateReductionValue = static_cast<float>(effect.FoodMny);
-        AddStatusToTarget(enemy, curse);
+        cursed = AddStatusToTarget(enemy, curse);
       }
-      AddBattleInfo("自身每回合回复 " + Percent(effect.FoodHp) + "% 生命，敌人每回合减少 " +
-                    std::to_string(effect.FoodMny) + " 精神力");
+      // Each half is told only when its status landed.
+      std::string told = healing ? "自身每回合回复 " + Percent(effect.FoodHp) + "% 生命" : "";
+      if (cursed)
+        told += (healing ? "，" : "") + std::string("敌人每回合减少 ") + std::to_string(effect.FoodMny) + " 精神力";
+      if (!told.empty()) AddBattleInfo(told);
       break;
     }
     case 90155: {
       auto buff = PermanentBuff("匿踪");
       buff->EvasionBonus = effect.OtherValues;
       buff->ConsumeOnNextAttack = true;
-      AddStatusToTarget(player, buff);
-      AddBattleInfo("闪避率 +" + Percent(effect.OtherValues) + "%，攻击后消失");
+      if (AddStatusToTarget(player, buff)) AddBattleInfo("闪避率 +" + Percent(effect.OtherValues) + "%，攻击后消失");
       break;
     }
     case 90156:
-      AddStatusToTarget(player, withPayload(PermanentBuff("深海音贝"), effect.FoodMny));
-      AddBattleInfo("每回合回复 " + std::to_string(effect.FoodMny) + " 精神力");
+      if (AddStatusToTarget(player, withPayload(PermanentBuff("深海音贝"), effect.FoodMny)))
+        AddBattleInfo("每回合回复 " + std::to_string(effect.FoodMny) + " 精神力");
       break;
     case 90167: {
       auto buff = PermanentBuff("风栖");
       buff->SpeedBonus = effect.FoodSpd;
       buff->EvasionBonus = effect.OtherValues;
-      AddStatusToTarget(player, buff);
-      AddBattleInfo("速度 +" + Percent(effect.FoodSpd) + "%，闪避率 +" + Percent(effect.OtherValues) + "%");
+      if (AddStatusToTarget(player, buff))
+        AddBattleInfo("速度 +" + Percent(effect.FoodSpd) + "%，闪避率 +" + Percent(effect.OtherValues) + "%");
       break;
     }
     case 90169:
-      if (enemy)
-        if (auto confusion = StatusManager::GetStatusCopy("混乱")) AddStatusToTarget(enemy, confusion);
-      AddBattleInfo("敌人陷入混乱！");
+      if (auto confusion = StatusManager::GetStatusCopy("混乱");
+          enemy && confusion && AddStatusToTarget(enemy, confusion))
+        AddBattleInfo("敌人陷入混乱！");
       break;
     case 90172: {
       auto buff = PermanentBuff("霜皮甲");
       buff->DefenseBonus = effect.FoodDef;
-      AddStatusToTarget(player, buff);
-      AddBattleInfo("防御 +" + Percent(effect.FoodDef) + "%");
+      if (AddStatusToTarget(player, buff)) AddBattleInfo("防御 +" + Percent(effect.FoodDef) + "%");
       break;
     }
     case 90175: {
@@ -279,42 +274,50 @@ void BattleManager::ApplySingleMiscEffect(const ItemStorage::ItemData& effect) {
       buff->AttackBonus = effect.FoodAtk;
       int stacks = static_cast<int>(effect.OtherValues);
       buff->CustomData = stacks;
-      AddStatusToTarget(player, buff);
-      AddBattleInfo("攻击 +" + Percent(effect.FoodAtk) + "%，造成伤害附加 " + std::to_string(stacks) + " 层冰冻");
+      if (AddStatusToTarget(player, buff))
+        AddBattleInfo("攻击 +" + Percent(effect.FoodAtk) + "%，造成伤害附加 " + std::to_string(stacks) + " 层冰冻");
       break;
     }
     case 90177:
-      AddStatusToTarget(player, withPayload(PermanentBuff("沙漠玫瑰护符"), std::string("免疫灼烧")));
-      AddBattleInfo("免疫灼烧效果");
+      if (AddStatusToTarget(player, withPayload(PermanentBuff("沙漠玫瑰护符"), std::string("免疫灼烧"))))
+        AddBattleInfo("免疫灼烧效果");
       break;
-    case 90182:
-      AddStatusToTarget(player, withPayload(PermanentBuff("星晶共鸣"), effect.FoodMny));
-      AddStatusToTarget(player, withPayload(PermanentBuff("星晶共鸣·免疫"), std::string("免疫冰冻")));
-      AddBattleInfo("每回合回复 " + std::to_string(effect.FoodMny) + " 精神力，免疫冰冻");
+    case 90182: {
+      const bool restoring = AddStatusToTarget(player, withPayload(PermanentBuff("星晶共鸣"), effect.FoodMny));
+      const bool immune =
+          AddStatusToTarget(player, withPayload(PermanentBuff("星晶共鸣·免疫"), std::string("免疫冰冻")));
+      std::string told = restoring ? "每回合回复 " + std::to_string(effect.FoodMny) + " 精神力" : "";
+      if (immune) told += restoring ? "，免疫冰冻" : "免疫冰冻";
+      if (!told.empty()) AddBattleInfo(told);
       break;
+    }
     case 90187:
-      AddStatusToTarget(player, withPayload(PermanentBuff("沉默之息"),
-                                            std::pair<float, int>(effect.FoodProbability, effect.FoodInterval)));
-      AddBattleInfo("每 " + std::to_string(effect.FoodInterval) + " 回合有 " + Percent(effect.FoodProbability) +
-                    "% 概率使敌人定身");
+      if (AddStatusToTarget(player, withPayload(PermanentBuff("沉默之息"),
+                                                std::pair<float, int>(effect.FoodProbability, effect.FoodInterval))))
+        AddBattleInfo("每 " + std::to_string(effect.FoodInterval) + " 回合有 " + Percent(effect.FoodProbability) +
+                      "% 概率使敌人定身");
       break;
-    case 90196:
-      AddStatusToTarget(player, withPayload(PermanentBuff("漫游熏香"),
-                                            std::pair<float, float>(effect.FoodProbability, effect.FoodSpd)));
+    case 90196: {
+      const bool charmed = AddStatusToTarget(
+          player,
+          withPayload(PermanentBuff("漫游熏香"), std::pair<float, float>(effect.FoodProbability, effect.FoodSpd)));
+      bool slowed = false;
       if (enemy) {
         auto slow = PermanentDebuff("漫游熏香·减速");
         slow->SpeedReduction = effect.FoodSpd;
-        AddStatusToTarget(enemy, slow);
+        slowed = AddStatusToTarget(enemy, slow);
       }
-      AddBattleInfo("敌人每回合有 " + Percent(effect.FoodProbability) + "% 概率迷幻，且每回合速度 -" +
-                    Percent(effect.FoodSpd) + "%");
+      std::string told = charmed ? "敌人每回合有 " + Percent(effect.FoodProbability) + "% 概率迷幻" : "";
+      if (slowed) told += (charmed ? "，且每回合速度 -" : "敌人每回合速度 -") + Percent(effect.FoodSpd) + "%";
+      if (!told.empty()) AddBattleInfo(told);
       break;
+    }
     case 90204: {
       int stacks = static_cast<int>(effect.OtherValues);
-      AddStatusToTarget(player,
-                        withPayload(PermanentBuff("魅火烛"), std::pair<float, int>(effect.FoodProbability, stacks)));
-      AddBattleInfo("敌人每回合有 " + Percent(effect.FoodProbability) + "% 概率混乱，并获得 " + std::to_string(stacks) +
-                    " 层灼烧");
+      if (AddStatusToTarget(
+              player, withPayload(PermanentBuff("魅火烛"), std::pair<float, int>(effect.FoodProbability, stacks))))
+        AddBattleInfo("敌人每回合有 " + Percent(effect.FoodProbability) + "% 概率混乱，并获得 " +
+                      std::to_string(stacks) + " 层灼烧");
       break;
     }
     case 90207:
@@ -322,7 +325,8 @@ void BattleManager::ApplySingleMiscEffect(const ItemStorage::ItemData& effect) {
       auto buff = PermanentBuff(effect.ID == 90207 ? "旅风者的安宁" : "凤羽护符");
       buff->SpeedBonus = effect.FoodSpd;
       buff->CustomData = effect.OtherValues;
-      AddStatusToTarget(player, buff);
+      const bool faster = AddStatusToTarget(player, buff);
+      bool weakened = false;
       if (enemy) {
         // The wanderer's calm lowers the enemy's hit rate, the phoenix feather its speed.
         auto weaken = PermanentDebuff(effect.ID == 90207 ? "旅风者的安宁·命中" : "凤羽护符·减速");
@@ -330,17 +334,20 @@ void BattleManager::ApplySingleMiscEffect(const ItemStorage::ItemData& effect) {
           weaken->HitRateReduction = effect.OtherValues;
         else
           weaken->SpeedReduction = effect.OtherValues;
-        AddStatusToTarget(enemy, weaken);
+        weakened = AddStatusToTarget(enemy, weaken);
       }
-      AddBattleInfo("速度 +" + Percent(effect.FoodSpd) + "%，" + (effect.ID == 90207 ? "敌人命中率 -" : "敌人速度 -") +
-                    Percent(effect.OtherValues) + "%");
+      std::string told = faster ? "速度 +" + Percent(effect.FoodSpd) + "%" : "";
+      if (weakened)
+        told += (faster ? "，" : "") + std::string(effect.ID == 90207 ? "敌人命中率 -" : "敌人速度 -") +
+                Percent(effect.OtherValues) + "%";
+      if (!told.empty()) AddBattleInfo(told);
       break;
     }
     case 90221:
-      AddStatusToTarget(
-          player, withPayload(PermanentBuff("星晶霜尘"), std::pair<int, float>(effect.FoodMny, effect.OtherValues)));
-      AddBattleInfo("每回合回复 " + std::to_string(effect.FoodMny) + " 精神力，敌人每回合减少 " +
-                    Percent(effect.OtherValues) + "% 精神力，敌人获得负面状态时额外再获得一次");
+      if (AddStatusToTarget(player, withPayload(PermanentBuff("星晶霜尘"),
+                                                std::pair<int, float>(effect.FoodMny, effect.OtherValues))))
+        AddBattleInfo("每回合回复 " + std::to_string(effect.FoodMny) + " 精神力，敌人每回合减少 " +
+                      Percent(effect.OtherValues) + "% 精神力，敌人获得负面状态时额外再获得一次");
       break;
     default:
       AddBattleInfo(name + " 效果未完全实现，仅添加了基础属性加成。");
@@ -391,8 +398,8 @@ void BattleManager::ApplyMiscItemTurnEffects() {
       auto [chance, interval] = *payload;
       if (interval > 0 && k % interval == 0 && !status->HasAssistedAttack) {
         if (chance > engine::Random::Value()) {
-          if (auto copy = StatusManager::GetStatusCopy("迷幻")) AddStatusToTarget(enemy, copy);
-          AddBattleInfo("【幻彩羽装】敌人陷入迷幻！");
+          if (auto copy = StatusManager::GetStatusCopy("迷幻"); copy && AddStatusToTarget(enemy, copy))
+            AddBattleInfo("【幻彩羽装】敌人陷入迷幻！");
         }
         status->HasAssistedAttack = true;
       } else {
@@ -403,27 +410,33 @@ void BattleManager::ApplyMiscItemTurnEffects() {
       if (!payload) continue;
       auto [chance, interval] = *payload;
       if (interval > 0 && k % interval == 0 && chance > engine::Random::Value()) {
-        if (auto copy = StatusManager::GetStatusCopy("定身")) AddStatusToTarget(enemy, copy);
-        AddBattleInfo("【沉默之息】敌人被定身！");
+        if (auto copy = StatusManager::GetStatusCopy("定身"); copy && AddStatusToTarget(enemy, copy))
+          AddBattleInfo("【沉默之息】敌人被定身！");
       }
     } else if (name == "魅火烛") {
       const auto* payload = Payload<std::pair<float, int>>(*status);
       if (!payload) continue;
       auto [chance, stacks] = *payload;
       if (chance > engine::Random::Value()) {
-        if (auto copy = StatusManager::GetStatusCopy("混乱")) AddStatusToTarget(enemy, copy);
+        auto copy = StatusManager::GetStatusCopy("混乱");
+        const bool confused = copy && AddStatusToTarget(enemy, copy);
+        bool burned = false;
         if (auto burn = StatusManager::GetStatusCopy("灼烧")) {
           burn->Stacks = stacks;
-          AddStatusToTarget(enemy, burn);
+          burned = AddStatusToTarget(enemy, burn);
         }
-        AddBattleInfo("【魅火烛】敌人混乱并获得 " + std::to_string(stacks) + " 层灼烧！");
+        const std::string burnText = "获得 " + std::to_string(stacks) + " 层灼烧";
+        if (confused && burned)
+          AddBattleInfo("【魅火烛】敌人混乱并" + burnText + "！");
+        else if (confused || burned)
+          AddBattleInfo(std::string("【魅火烛】敌人") + (confused ? "混乱" : burnText) + "！");
       }
     } else if (name == "漫游熏香") {
       const auto* payload = Payload<std::pair<float, float>>(*status);
       if (!payload) continue;
       if (payload->first > engine::Random::Value()) {
-        if (auto copy = StatusManager::GetStatusCopy("迷幻")) AddStatusToTarget(enemy, copy);
-        AddBattleInfo("【漫游熏香】敌人陷入迷幻！");
+        if (auto copy = StatusManager::GetStatusCopy("迷幻"); copy && AddStatusToTarget(enemy, copy))
+          AddBattleInfo("【漫游熏香】敌人陷入迷幻！");
       }
     } else if (name == "星晶霜尘") {
       // The frost dust is worn by the player; its drain works on the enemy from there.

@@ -102,7 +102,7 @@ void BattleManager::ApplyBattleStartPassives() {
         break;
       }
       case 50011: {  // wrath
-        AddStatusToTarget(Combatant(player), Buff("暴怒加成", -1, v.e, v.e, v.e));
+        const bool raised = AddStatusToTarget(Combatant(player), Buff("暴怒加成", -1, v.e, v.e, v.e));
         // Straight into the record and past the maximum, but never more than one battle's gain past
         // it: what is left over from the last battle is topped up, not piled on.
         const int gain = Round(v.e * static_cast<float>(player->playermaxhp));
@@ -110,17 +110,19 @@ void BattleManager::ApplyBattleStartPassives() {
         const int before = player->playerhp;
         if (before < ceiling) player->playerhp = std::min(engine::SatAdd(before, gain), ceiling);
         const int added = player->playerhp - before;
-        if (auto anger = StatusManager::GetStatusCopy("愤怒")) AddStatusToTarget(Combatant(player), anger);
-        AddBattleInfo("暴怒：全属性+" + engine::FormatF0(v.e * 100) + "%，生命临时增加" + std::to_string(added) +
-                      "点，获得愤怒状态");
+        auto anger = StatusManager::GetStatusCopy("愤怒");
+        const bool angry = anger && AddStatusToTarget(Combatant(player), anger);
+        // Only the parts that landed are told; the health is the player's own.
+        AddBattleInfo("暴怒：" + (raised ? "全属性+" + engine::FormatF0(v.e * 100) + "%，" : std::string()) +
+                      "生命临时增加" + std::to_string(added) + "点" + (angry ? "，获得愤怒状态" : ""));
         break;
       }
       case 50019: {  // modesty
         if (!enemy || enemy->EnemyHp >= player->playerhp) break;
         player->SetHp(enemy->EnemyHp);
-        AddStatusToTarget(Combatant(player), Buff("谦让", -1, v.e, v.e, v.e));
-        AddBattleInfo("谦让：生命降至" + std::to_string(player->playerhp) + "，攻/防/速+" +
-                      engine::FormatF0(v.e * 100) + "%");
+        const bool raised = AddStatusToTarget(Combatant(player), Buff("谦让", -1, v.e, v.e, v.e));
+        AddBattleInfo("谦让：生命降至" + std::to_string(player->playerhp) +
+                      (raised ? "，攻/防/速+" + engine::FormatF0(v.e * 100) + "%" : std::string()));
         break;
       }
       case 50024:
@@ -134,15 +136,13 @@ void BattleManager::ApplyBattleStartPassives() {
         static constexpr std::array<const char*, 4> kCalamities = {"灾祸", "灾难", "灾劫", "灾熵"};
         const std::string name = kCalamities[static_cast<size_t>(engine::Random::Range(0, 3))];
         if (auto copy = StatusManager::GetStatusCopy(name)) {
-          AddStatusToTarget(Combatant(enemy), copy);
-          AddBattleInfo("灾厄：敌人获得 " + name);
+          if (AddStatusToTarget(Combatant(enemy), copy)) AddBattleInfo("灾厄：敌人获得 " + name);
         }
         break;
       }
       case 50029:
         if (auto curse = StatusManager::GetStatusCopy("诅咒")) {
-          AddStatusToTarget(Combatant(player), curse);
-          AddBattleInfo("诅咒：自身获得诅咒状态");
+          if (AddStatusToTarget(Combatant(player), curse)) AddBattleInfo("诅咒：自身获得诅咒状态");
         }
         break;
       case 50030:
@@ -228,31 +228,34 @@ void BattleManager::ApplyTurnStartPassives() {
         case 50017:
           switch (engine::Random::Range(0, 3)) {
             case 0:
-              AddStatusToTarget(Combatant(player), Buff("攻击增强", 1, v.e, 0, 0));
-              AddBattleInfo("傲慢：攻击提升" + Pct0(v.e) + "%（持续1回合）");
+              if (AddStatusToTarget(Combatant(player), Buff("攻击增强", 1, v.e, 0, 0)))
+                AddBattleInfo("傲慢：攻击提升" + Pct0(v.e) + "%（持续1回合）");
               break;
             case 1:
-              AddStatusToTarget(Combatant(player), Buff("防御增强", 1, 0, v.e, 0));
-              AddBattleInfo("傲慢：防御提升" + Pct0(v.e) + "%（持续1回合）");
+              if (AddStatusToTarget(Combatant(player), Buff("防御增强", 1, 0, v.e, 0)))
+                AddBattleInfo("傲慢：防御提升" + Pct0(v.e) + "%（持续1回合）");
               break;
             case 2:
-              AddStatusToTarget(Combatant(player), Buff("速度增强", 1, 0, 0, v.e));
-              AddBattleInfo("傲慢：速度提升" + Pct0(v.e) + "%（持续1回合）");
+              if (AddStatusToTarget(Combatant(player), Buff("速度增强", 1, 0, 0, v.e)))
+                AddBattleInfo("傲慢：速度提升" + Pct0(v.e) + "%（持续1回合）");
               break;
-            default:
-              AddStatusToTarget(Combatant(player), Buff("暴击增强", 1, 0, 0, 0, 0, v.e));
-              AddStatusToTarget(Combatant(player), Buff("暴伤增强", 1, 0, 0, 0, 0, 0, v.e));
-              AddBattleInfo("傲慢：暴击率、暴伤提升" + Pct0(v.e) + "%（持续1回合）");
+            default: {
+              const bool crit = AddStatusToTarget(Combatant(player), Buff("暴击增强", 1, 0, 0, 0, 0, v.e));
+              const bool critDamage = AddStatusToTarget(Combatant(player), Buff("暴伤增强", 1, 0, 0, 0, 0, 0, v.e));
+              const char* what = crit && critDamage ? "暴击率、暴伤" : crit ? "暴击率" : "暴伤";
+              if (crit || critDamage)
+                AddBattleInfo(std::string("傲慢：") + what + "提升" + Pct0(v.e) + "%（持续1回合）");
               break;
+            }
           }
           break;
         case 50020:
           if (!mercyTriggered &&
               static_cast<float>(player->playerhp) < 0.1f * static_cast<float>(player->playermaxhp) &&
               !HasStatus(playerStatuses, "救恤")) {
-            AddStatusToTarget(Combatant(player), Buff("救恤", -1, 0, 0, 0, 0, 0, 0, v.e));
+            const bool mercy = AddStatusToTarget(Combatant(player), Buff("救恤", -1, 0, 0, 0, 0, 0, 0, v.e));
             mercyTriggered = true;
-            AddBattleInfo("救恤触发，每回合回复生命");
+            if (mercy) AddBattleInfo("救恤触发，每回合回复生命");
           }
           break;
         case 50023:
@@ -367,8 +370,8 @@ void BattleManager::OnDealDamage(int) {
     if (!v.valid || !(engine::Random::Value() < v.p)) continue;
     auto copy = StatusManager::GetStatusCopy(id == 50015 ? "混乱" : "畏惧");
     if (!copy) continue;
-    AddStatusToTarget(Combatant(enemy), copy);
-    AddBattleInfo(id == 50015 ? "色欲被动：敌人混乱" : "威慑被动：敌人畏惧");
+    if (AddStatusToTarget(Combatant(enemy), copy))
+      AddBattleInfo(id == 50015 ? "色欲被动：敌人混乱" : "威慑被动：敌人畏惧");
   }
 }
 

@@ -220,8 +220,7 @@ void BattleManager::ProcessStatusesAtEnd() {
       std::shared_ptr<Status> replacement = StatusManager::GetStatusCopy(to);
       if (!replacement) continue;
       std::erase(list, s);
-      AddStatusToTarget(side, replacement);
-      AddBattleInfo(line);
+      if (AddStatusToTarget(side, replacement)) AddBattleInfo(line);
       return;
     }
   };

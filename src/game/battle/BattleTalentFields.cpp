@@ -81,10 +81,11 @@ void BattleManager::ApplyRainFieldDebuff(EnemyData* enemy) {
   if (!enemy || enemy->EnemyHp <= 0) return;
   auto debuff = NewStatus(Status::Reduction("雨幕侵蚀", StatusType::Debuff, 0, 0.3f, 0.3f, 0, 0.3f, 0.3f));
   debuff->RemainingTurns = 3;
-  AddStatusToTarget(Combatant(enemy), debuff);
+  const bool weakened = AddStatusToTarget(Combatant(enemy), debuff);
   int loss = engine::RoundToInt(0.05f * static_cast<float>(enemy->EnemyMaxHp));
   enemy->EnemyHp = std::max(0, enemy->EnemyHp - loss);
-  AddBattleInfo("雨幕：敌人攻防速-30%，命中-30%，并额外损失 " + std::to_string(loss) + " 生命！");
+  AddBattleInfo(std::string(weakened ? "雨幕：敌人攻防速-30%，命中-30%，并额外损失 " : "雨幕：敌人损失 ") +
+                std::to_string(loss) + " 生命！");
   HandleEnemyDeath();
 }
 
@@ -138,23 +139,25 @@ void BattleManager::ProcessWebField() {
   if (!isWebFieldActive) return;
   ++webFieldStacks;
   float b = 0.03f * static_cast<float>(webFieldStacks);
+  bool raised = false;
   if (auto held = FindStatus(playerStatuses, "灵网增益")) {
     held->AttackBonus = b;
     held->DefenseBonus = b;
     held->SpeedBonus = b;
+    raised = true;
   } else if (player) {
-    AddStatusToTarget(Combatant(player), NewStatus(Status::Bonus("灵网增益", StatusType::Buff, -1, b, b, b)));
+    raised = AddStatusToTarget(Combatant(player), NewStatus(Status::Bonus("灵网增益", StatusType::Buff, -1, b, b, b)));
   }
-  AddBattleInfo("灵网增益：攻防速+" + engine::FormatF0(b * 100.0f) + "% (当前" + std::to_string(webFieldStacks) +
-                "层)");
+  if (raised)
+    AddBattleInfo("灵网增益：攻防速+" + engine::FormatF0(b * 100.0f) + "% (当前" + std::to_string(webFieldStacks) +
+                  "层)");
   if (!currentEnemy) return;
   currentEnemy->EnemyVit = std::max(0, currentEnemy->EnemyVit - 5);
   currentEnemy->EnemyMny = std::max(0, currentEnemy->EnemyMny - 5);
   AddBattleInfo("灵网侵蚀：敌人减少5体力、5精神力！");
   if (Chance(0.7f)) {
     if (auto bind = CatalogueCopy("束缚")) {
-      AddStatusToTarget(Combatant(currentEnemy.get()), bind);
-      AddBattleInfo("灵网束缚：敌人被束缚！");
+      if (AddStatusToTarget(Combatant(currentEnemy.get()), bind)) AddBattleInfo("灵网束缚：敌人被束缚！");
     }
   }
 }
@@ -202,14 +205,19 @@ void BattleManager::CheckLifeTreePercentChange(EnemyData* enemy) {
   }
   if (last - now < 5) return;
   int n = (last - now) / 5;
+  // Only the stacks that landed are told.
+  int dried = 0;
+  int flourished = 0;
   for (int i = 0; i < n; ++i) {
-    if (auto dry = CatalogueCopy("枯竭")) AddStatusToTarget(Combatant(enemy), dry);
+    if (auto dry = CatalogueCopy("枯竭"); dry && AddStatusToTarget(Combatant(enemy), dry)) ++dried;
     if (player) {
-      if (auto lush = CatalogueCopy("繁茂")) AddStatusToTarget(Combatant(player), lush);
+      if (auto lush = CatalogueCopy("繁茂"); lush && AddStatusToTarget(Combatant(player), lush)) ++flourished;
     }
   }
-  AddBattleInfo("生命树：敌人生命降低" + std::to_string(5 * n) + "%，获得" + std::to_string(n) + "层[枯竭]，你获得" +
-                std::to_string(n) + "层[繁茂]！");
+  std::string told = "生命树：敌人生命降低" + std::to_string(5 * n) + "%";
+  if (dried > 0) told += "，获得" + std::to_string(dried) + "层[枯竭]";
+  if (flourished > 0) told += "，你获得" + std::to_string(flourished) + "层[繁茂]";
+  AddBattleInfo(told + "！");
   lastEnemyHpPercentForLifeTree = now;
 }
 
@@ -245,9 +253,16 @@ void BattleManager::ProcessSpiderNest() {
     enemy->EnemyHp = std::max(0, enemy->EnemyHp - damage);
     AddBattleInfo("蛛巢消散：" + enemy->EnemyName + " 的 " + std::to_string(c) + " 层[丝]造成了 " +
                   std::to_string(damage) + " 点伤害！");
-    if (auto bind = CatalogueCopy("束缚", 0, c)) AddStatusToTarget(Combatant(enemy), bind);
-    if (auto root = CatalogueCopy("定身", 0, c)) AddStatusToTarget(Combatant(enemy), root);
-    AddBattleInfo("蛛巢消散：" + enemy->EnemyName + " 获得 " + std::to_string(c) + " 回合[束缚]和[定身]！");
+    auto bind = CatalogueCopy("束缚", 0, c);
+    const bool bound = bind && AddStatusToTarget(Combatant(enemy), bind);
+    auto root = CatalogueCopy("定身", 0, c);
+    const bool rooted = root && AddStatusToTarget(Combatant(enemy), root);
+    if (bound || rooted)
+      AddBattleInfo("蛛巢消散：" + enemy->EnemyName + " 获得 " + std::to_string(c) + " 回合" +
+                    (bound && rooted ? "[束缚]和[定身]"
+                     : bound         ? "[束缚]"
+                                     : "[定身]") +
+                    "！");
     HandleEnemyDeath();
   }
   CancelSpiderNest();
@@ -268,7 +283,9 @@ void BattleManager::ActivateTrollTotem(playerattributes* who) {
   isTrollTotemActive = true;
   trollTotemRemaining = 10;
   AddTrollTotemBuff(who);
-  AddBattleInfo("巨魔图腾展开！攻击、防御、速度+60%，每回合敌人可能畏惧，持续10回合。");
+  AddBattleInfo(HasStatus(playerStatuses, "巨魔图腾增益")
+                    ? "巨魔图腾展开！攻击、防御、速度+60%，每回合敌人可能畏惧，持续10回合。"
+                    : "巨魔图腾展开！每回合敌人可能畏惧，持续10回合。");
 }
 
 void BattleManager::AddTrollTotemBuff(playerattributes* who) {
@@ -313,8 +330,9 @@ void BattleManager::ResetPuppetSpiderData() {
 void BattleManager::ActivatePuppetSuit(playerattributes* who) {
   if (isPuppetSuitActive || !who) return;
   isPuppetSuitActive = true;
-  AddStatusToTarget(Combatant(who), NewStatus(Status::Bonus("人偶皮套增益", StatusType::Buff, -1, 0.3f, 0.2f, 0.15f)));
-  AddBattleInfo("人偶皮套：藏入人偶，攻击+30%，防御+20%，速度+15%。");
+  if (AddStatusToTarget(Combatant(who),
+                        NewStatus(Status::Bonus("人偶皮套增益", StatusType::Buff, -1, 0.3f, 0.2f, 0.15f))))
+    AddBattleInfo("人偶皮套：藏入人偶，攻击+30%，防御+20%，速度+15%。");
 }
 
 void BattleManager::CheckPuppetSuitBreak(playerattributes* who) {
@@ -327,8 +345,8 @@ void BattleManager::CheckPuppetSuitBreak(playerattributes* who) {
   HealTarget(Combatant(who), heal, false, BattleManager::HealLine::Told);
   auto broken = NewStatus(Status::Reduction("人偶皮套破损", StatusType::Debuff, 0, 0, 0.2f, 0, 0));
   broken->RemainingTurns = -1;
-  AddStatusToTarget(Combatant(who), broken);
-  AddBattleInfo("人偶皮套：人偶损坏，回复" + std::to_string(heal) + "生命，防御降低20%。");
+  const bool weakened = AddStatusToTarget(Combatant(who), broken);
+  AddBattleInfo("人偶皮套：人偶损坏，回复" + std::to_string(heal) + "生命" + (weakened ? "，防御降低20%。" : "。"));
 }
 
 void BattleManager::ApplyPuppetTrickDamageReduction(playerattributes* who) {
@@ -346,14 +364,20 @@ int BattleManager::ReduceDamageByPuppet(int incomingDamage) {
                 "。");
   if (puppetDurability > 0) return incomingDamage - absorbed;
   puppetBrokenCooldown = 6;
+  bool faster = false;
+  bool weaker = false;
   if (player) {
     auto hurt = NewStatus(Status::Bonus("人偶损坏", StatusType::Buff, 6, 0, 0, 0.25f));
-    AddStatusToTarget(Combatant(player), hurt);
+    faster = AddStatusToTarget(Combatant(player), hurt);
     auto broken = NewStatus(Status::Reduction("人偶破损", StatusType::Debuff, 0, 0, 0.25f, 0, 0));
     broken->RemainingTurns = 6;
-    AddStatusToTarget(Combatant(player), broken);
+    weaker = AddStatusToTarget(Combatant(player), broken);
   }
-  AddBattleInfo("人偶戏法：人偶损坏，防御-25%，速度+25%，持续6回合。");
+  const char* effects = weaker && faster ? "，防御-25%，速度+25%，持续6回合"
+                        : weaker         ? "，防御-25%，持续6回合"
+                        : faster         ? "，速度+25%，持续6回合"
+                                         : "";
+  AddBattleInfo(std::string("人偶戏法：人偶损坏") + effects + "。");
   return incomingDamage - absorbed;
 }
 
@@ -420,24 +444,37 @@ void BattleManager::TriggerPuppetTheaterAttack(playerattributes* who, EnemyData*
       if (!hit(1.25f, "人偶剧场·魔导人偶：造成 ", " 点伤害！")) break;
       static const char* kinds[] = {"中毒", "冰冻", "灼烧"};
       std::string name = kinds[engine::Random::Range(0, 2)];
-      if (auto s = CatalogueCopy(name, 3)) AddStatusToTarget(Combatant(enemy), s);
-      AddBattleInfo("魔导人偶：附加3层" + name + "！");
+      if (auto s = CatalogueCopy(name, 3); s && AddStatusToTarget(Combatant(enemy), s))
+        AddBattleInfo("魔导人偶：附加3层" + name + "！");
       break;
     }
     case 2: {
       if (!hit(1.5f, "人偶剧场·毁灭人偶：造成 ", " 点伤害！")) break;
-      if (auto s = CatalogueCopy("碎甲", 3)) AddStatusToTarget(Combatant(enemy), s);
-      if (auto s = CatalogueCopy("流血", 3)) AddStatusToTarget(Combatant(enemy), s);
+      auto armorBreak = CatalogueCopy("碎甲", 3);
+      const bool broke = armorBreak && AddStatusToTarget(Combatant(enemy), armorBreak);
+      auto bleed = CatalogueCopy("流血", 3);
+      const bool bled = bleed && AddStatusToTarget(Combatant(enemy), bleed);
       --puppetTheaterDurability;
-      AddBattleInfo("毁灭人偶自毁：敌人获得3层碎甲、3层流血，领域耐久-1。");
+      const char* gained = broke && bled ? "敌人获得3层碎甲、3层流血，"
+                           : broke       ? "敌人获得3层碎甲，"
+                           : bled        ? "敌人获得3层流血，"
+                                         : "";
+      AddBattleInfo(std::string("毁灭人偶自毁：") + gained + "领域耐久-1。");
       if (puppetTheaterDurability <= 0) CancelPuppetTheater();
       break;
     }
     default: {
       if (!hit(1.2f, "人偶剧场·幻巧人偶：造成 ", " 点伤害！")) break;
-      if (auto s = CatalogueCopy("迷幻")) AddStatusToTarget(Combatant(enemy), s);
-      if (auto s = CatalogueCopy("弱点")) AddStatusToTarget(Combatant(enemy), s);
-      AddBattleInfo("幻巧人偶：敌人获得[迷幻]和[弱点]。");
+      auto charm = CatalogueCopy("迷幻");
+      const bool charmed = charm && AddStatusToTarget(Combatant(enemy), charm);
+      auto weakPoint = CatalogueCopy("弱点");
+      const bool marked = weakPoint && AddStatusToTarget(Combatant(enemy), weakPoint);
+      if (charmed || marked)
+        AddBattleInfo(std::string("幻巧人偶：敌人获得") +
+                      (charmed && marked ? "[迷幻]和[弱点]"
+                       : charmed         ? "[迷幻]"
+                                         : "[弱点]") +
+                      "。");
       break;
     }
   }

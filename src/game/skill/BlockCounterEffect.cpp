@@ -32,9 +32,9 @@ engine::Routine BlockCounterEffect::Execute(SkillData skill, Combatant caster, C
   // The stance carries (damage reduction, counter ratio); the next enemy hit reads and spends it.
   auto stance = std::make_shared<Status>(Status::Bonus("格挡反击姿态", StatusType::Buff, -1));
   stance->CustomData = std::pair<float, float>(reduction, counter);
-  battleManager->AddStatusToTarget(caster, stance);
-  battleManager->AddBattleInfo("你进入了格挡反击姿态，下次受到攻击时减免" + Percent(reduction) + "%伤害，并反击" +
-                               Percent(counter) + "%伤害！");
+  if (battleManager->AddStatusToTarget(caster, stance))
+    battleManager->AddBattleInfo("你进入了格挡反击姿态，下次受到攻击时减免" + Percent(reduction) + "%伤害，并反击" +
+                                 Percent(counter) + "%伤害！");
   co_await engine::NextFrame{};
 }
 

@@ -148,8 +148,7 @@ engine::Routine DefaultSkillEffect::Execute(SkillData skill, Combatant caster, C
 
     if (insight && damage >= 1) {
       if (auto weakPoint = StatusManager::GetStatusCopy("弱点")) {
-        bm.AddStatusToTarget(target, weakPoint);
-        bm.AddBattleInfo("狡诈洞察：敌人获得[弱点]！");
+        if (bm.AddStatusToTarget(target, weakPoint)) bm.AddBattleInfo("狡诈洞察：敌人获得[弱点]！");
       }
     }
 
@@ -162,8 +161,7 @@ engine::Routine DefaultSkillEffect::Execute(SkillData skill, Combatant caster, C
       const std::shared_ptr<Status>& s = *it;
       if (!s || s->OnAttackApplyStatus.empty() || std::find(own.begin(), own.end(), s) == own.end()) continue;
       if (auto coating = StatusManager::GetStatusCopy(s->OnAttackApplyStatus)) {
-        bm.AddStatusToTarget(target, coating);
-        bm.AddBattleInfo("淬毒效果：附加了" + s->OnAttackApplyStatus + "！");
+        if (bm.AddStatusToTarget(target, coating)) bm.AddBattleInfo("淬毒效果：附加了" + s->OnAttackApplyStatus + "！");
       }
       if (s->ReduceStack()) std::erase(own, s);
     }
@@ -197,8 +195,8 @@ engine::Routine DefaultSkillEffect::Execute(SkillData skill, Combatant caster, C
   const float s = SkillData::GetArrayValue(skill.SkillSpeedBonus, i, 0.0f);
   const float a = SkillData::GetArrayValue(skill.SkillAttackBonus, i, 0.0f);
   if (d > 0 || s > 0 || a > 0) {
-    bm.AddStatusToTarget(caster, std::make_shared<Status>(Status::Bonus("临时增益", StatusType::Buff, 3, a, d, s)));
-    bm.AddBattleInfo(std::string(caster.IsPlayer() ? "你" : "敌人") + "的能力提升了！");
+    if (bm.AddStatusToTarget(caster, std::make_shared<Status>(Status::Bonus("临时增益", StatusType::Buff, 3, a, d, s))))
+      bm.AddBattleInfo(std::string(caster.IsPlayer() ? "你" : "敌人") + "的能力提升了！");
   }
 
   // 5. The slow.

@@ -20,9 +20,9 @@ std::string HealingAuraEffect::GetDescription(const SkillData& skill) {
 engine::Routine HealingAuraEffect::Execute(SkillData skill, Combatant caster, Combatant, BattleManager* battleManager) {
   if (!battleManager || !caster) co_return;
   const float h = SkillData::GetArrayValue(skill.SkillRestoresHealth, skill.LevelIndex(), 0.0f);
-  battleManager->AddStatusToTarget(
-      caster, std::make_shared<Status>(Status::Bonus("治愈光环", StatusType::Buff, 3, 0, 0, 0, 0, h)));
-  battleManager->AddBattleInfo("获得了治愈光环，每回合恢复" + Percent(h) + "%生命！");
+  if (battleManager->AddStatusToTarget(
+          caster, std::make_shared<Status>(Status::Bonus("治愈光环", StatusType::Buff, 3, 0, 0, 0, 0, h))))
+    battleManager->AddBattleInfo("获得了治愈光环，每回合恢复" + Percent(h) + "%生命！");
   co_await engine::NextFrame{};
 }
 

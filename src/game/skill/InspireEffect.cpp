@@ -25,9 +25,12 @@ engine::Routine InspireEffect::Execute(SkillData skill, Combatant caster, Combat
   const float s = SkillData::GetArrayValue(skill.SkillSpeedBonus, i, 0.0f);
   auto attack = std::make_shared<Status>(Status::Bonus("攻击增强", StatusType::Buff, 3, a));
   auto speed = std::make_shared<Status>(Status::Bonus("速度增强", StatusType::Buff, 3, 0, 0, s));
-  battleManager->AddStatusToTarget(caster, attack);
-  battleManager->AddStatusToTarget(caster, speed);
-  battleManager->AddBattleInfo("攻击力和速度提升了！");
+  const bool stronger = battleManager->AddStatusToTarget(caster, attack);
+  const bool faster = battleManager->AddStatusToTarget(caster, speed);
+  if (stronger || faster)
+    battleManager->AddBattleInfo(stronger && faster ? "攻击力和速度提升了！"
+                                 : stronger         ? "攻击力提升了！"
+                                                    : "速度提升了！");
   co_await engine::NextFrame{};
 }
 

@@ -23,8 +23,7 @@ engine::Routine IntimidateEffect::Execute(SkillData skill, Combatant caster, Com
   const int i = skill.LevelIndex();
   if (engine::Random::Value() < SkillData::GetArrayValue(skill.SkillHit, i, 0.0f)) {
     if (auto fright = StatusManager::GetStatusCopy("惊吓")) {
-      battleManager->AddStatusToTarget(target, fright);
-      battleManager->AddBattleInfo("敌人受到了惊吓！");
+      if (battleManager->AddStatusToTarget(target, fright)) battleManager->AddBattleInfo("敌人受到了惊吓！");
     }
   } else {
     battleManager->AddBattleInfo("恐吓失败了！");

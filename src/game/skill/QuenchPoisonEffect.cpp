@@ -21,8 +21,8 @@ engine::Routine QuenchPoisonEffect::Execute(SkillData skill, Combatant caster, C
   // The catalogue's coating carries the poison it passes on with each damaging hit.
   if (auto coating = StatusManager::GetStatusCopy("淬毒")) {
     coating->Stacks = n;
-    battleManager->AddStatusToTarget(caster, coating);
-    battleManager->AddBattleInfo("获得了" + std::to_string(n) + "层淬毒！");
+    if (battleManager->AddStatusToTarget(caster, coating))
+      battleManager->AddBattleInfo("获得了" + std::to_string(n) + "层淬毒！");
   }
   co_await engine::NextFrame{};
 }

@@ -24,9 +24,9 @@ engine::Routine ShadowStepEffect::Execute(SkillData skill, Combatant caster, Com
   // Lasts until the holder attacks or is hit, or the other side's turn it guarded has passed. A new
   // one takes the place of one still held: it never stacks.
   BattleManager::RemoveAllStatuses(battleManager->StatusesOf(caster), "飘影");
-  battleManager->AddStatusToTarget(caster,
-                                   std::make_shared<Status>(Status::Bonus("飘影", StatusType::Buff, -1, 0, 0, 0, e)));
-  battleManager->AddBattleInfo("身形模糊，闪避率提升" + Percent(e) + "%！");
+  if (battleManager->AddStatusToTarget(
+          caster, std::make_shared<Status>(Status::Bonus("飘影", StatusType::Buff, -1, 0, 0, 0, e))))
+    battleManager->AddBattleInfo("身形模糊，闪避率提升" + Percent(e) + "%！");
   co_await engine::NextFrame{};
 }
 

@@ -21,9 +21,9 @@ engine::Routine WindWalkEffect::Execute(SkillData skill, Combatant caster, Comba
   if (!battleManager || !caster) co_return;
   const int i = skill.LevelIndex();
   const float s = SkillData::GetArrayValue(skill.SkillSpeedBonus, i, 0.0f);
-  battleManager->AddStatusToTarget(caster,
-                                   std::make_shared<Status>(Status::Bonus("速度增强", StatusType::Buff, 3, 0, 0, s)));
-  battleManager->AddBattleInfo("速度提升了" + Percent(s) + "%！");
+  if (battleManager->AddStatusToTarget(
+          caster, std::make_shared<Status>(Status::Bonus("速度增强", StatusType::Buff, 3, 0, 0, s))))
+    battleManager->AddBattleInfo("速度提升了" + Percent(s) + "%！");
   co_await engine::NextFrame{};
 }
 
