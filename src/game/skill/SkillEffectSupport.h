@@ -62,8 +62,8 @@ inline void RaiseShield(const SkillData& skill, Combatant caster, BattleManager*
   // n layers, as the text promises: each absorbs a share of one hit. They last n rounds.
   auto shield = std::make_shared<Status>(Status::Bonus(name, StatusType::Buff, n, 0, 0, 0, 0, 0, r));
   shield->Stacks = n;
-  battleManager->AddStatusToTarget(caster, shield);
-  battleManager->AddBattleInfo("获得了" + std::to_string(n) + "层" + name + "，每层减免" + Percent(r) + "%伤害！");
+  if (battleManager->AddStatusToTarget(caster, shield))
+    battleManager->AddBattleInfo("获得了" + std::to_string(n) + "层" + name + "，每层减免" + Percent(r) + "%伤害！");
 }
 
 }  // namespace game::skilleffects

@@ -109,8 +109,7 @@ void OnAcidSpit(Combatant owner, Combatant target, BattleManager* bm, const Tale
 void OnSandBurrow(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsTurnStart() || !owner.IsEnemy() || !bm) return;
   if (!Chance(0.4f)) return;
-  if (bm->player) ApplyCopy(bm, Combatant(bm->player), "束缚");
-  bm->AddBattleInfo("噬沙掘土：你被束缚！");
+  if (bm->player && ApplyCopy(bm, Combatant(bm->player), "束缚")) bm->AddBattleInfo("噬沙掘土：你被束缚！");
 }
 
 void OnTear(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {

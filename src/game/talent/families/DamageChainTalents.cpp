@@ -25,8 +25,7 @@ void PlayerAssist(BattleManager& bm, playerattributes& player, EnemyData& enemy,
   const int damage = ThroughDefence(0.7f * player.playeratk, &enemy);
   const bool landed = ExtraHit(&bm, &player, &enemy, damage, line, "点伤害！").landed;
   if (landed && bindRoll && Chance(0.3f)) {
-    ApplyCopy(&bm, &enemy, "束缚");
-    bm.AddBattleInfo("影爪使敌人[束缚]！");
+    if (ApplyCopy(&bm, &enemy, "束缚")) bm.AddBattleInfo("影爪使敌人[束缚]！");
   }
   RemoveRecord(list, assist);
 }

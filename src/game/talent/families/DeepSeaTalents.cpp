@@ -57,24 +57,35 @@ void OnTrapMaster(Combatant owner, Combatant, BattleManager* bm, const TalentEve
   Combatant enemy(bm->currentEnemy.get());
   int k = engine::Random::Range(0, 2);
   Status trap;
-  std::string line;
+  bool marked = false;
+  const char* kind = "";
+  const char* mark = "";
+  const char* lowered = "";
   if (k == 2) {
-    ApplyCopy(bm, enemy, "弱点");
+    marked = ApplyCopy(bm, enemy, "弱点");
     trap = Status::Bonus("陷阱·虚弱", StatusType::Debuff, 3);
     trap.AttackReduction = 0.2f;
-    line = "陷阱大师：干扰陷阱！敌人获得[弱点]和攻击降低20%！";
+    kind = "干扰陷阱";
+    mark = "获得[弱点]";
+    lowered = "攻击降低20%";
   } else if (k == 1) {
-    ApplyCopy(bm, enemy, "伤口");
+    marked = ApplyCopy(bm, enemy, "伤口");
     trap = Status::Bonus("陷阱·减速", StatusType::Debuff, 3);
     trap.SpeedReduction = 0.2f;
-    line = "陷阱大师：尖刺陷阱！敌人获得[伤口]和速度降低20%！";
+    kind = "尖刺陷阱";
+    mark = "获得[伤口]";
+    lowered = "速度降低20%";
   } else {
-    ApplyCopy(bm, enemy, "束缚");
+    marked = ApplyCopy(bm, enemy, "束缚");
     trap = Status::Bonus("陷阱·破防", StatusType::Debuff, 3);
     trap.DefenseReduction = 0.2f;
-    line = "陷阱大师：束缚陷阱！敌人获得[束缚]和防御降低20%！";
+    kind = "束缚陷阱";
+    mark = "获得[束缚]";
+    lowered = "防御降低20%";
   }
-  if (Apply(bm, enemy, std::move(trap))) bm->AddBattleInfo(line);
+  const bool trapped = Apply(bm, enemy, std::move(trap));
+  if (const std::string told = Landed({{marked, mark}, {trapped, lowered}}, "和"); !told.empty())
+    bm->AddBattleInfo(std::string("陷阱大师：") + kind + "！敌人" + told + "！");
 }
 
 void OnWeaknessInsight(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {

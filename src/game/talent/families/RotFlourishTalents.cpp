@@ -46,16 +46,15 @@ void OnRotFulSwitchDamageDealt(playerattributes* player, EnemyData* enemy, int d
   if (!TalentSystem::_rotFulStates.Contains(player)) return;
   std::string line;
   if (TalentSystem::_rotFulStates.Find(player)->IsRong) {
-    ApplyCopy(bm, enemy, "凋零");
-    line = "枯荣转换·荣：敌人获得[凋零]";
+    if (ApplyCopy(bm, enemy, "凋零")) line = "枯荣转换·荣：敌人获得[凋零]";
   } else {
     const int heal = Round(0.4f * static_cast<float>(damage));
     // The heal raises the heal event, which may flip the state before this hit is counted.
     bm->HealTarget(player, heal, false, BattleManager::HealLine::Told);
-    ApplyCopy(bm, enemy, "寄生");
-    line = "枯荣转换·枯：回复" + std::to_string(heal) + "生命，敌人获得[寄生]";
+    line = "枯荣转换·枯：回复" + std::to_string(heal) + "生命";
+    if (ApplyCopy(bm, enemy, "寄生")) line += "，敌人获得[寄生]";
   }
-  bm->AddBattleInfo(line);
+  if (!line.empty()) bm->AddBattleInfo(line);
   auto* state = TalentSystem::_rotFulStates.Find(player);
   if (!state) return;
   state->AttackCount += 1;

@@ -144,14 +144,15 @@ void CallElementalWolf(playerattributes* player, EnemyData* enemy, BattleManager
     const int d = ThroughDefence(wolf.multiplier * Atk(*player), enemy);
     if (!ExtraHit(bm, player, enemy, d, std::string("元素狼影：") + wolf.name + " 造成 ", " 点伤害！").landed) return;
     if (enemy->EnemyHp <= 0) return;
-    ApplyCopy(bm, enemy, wolf.status, wolf.stacks);
-    std::string line = std::string("元素狼影：附加 ") + wolf.status;
-    if (wolf.stacks > 0) {
-      line += ' ';
-      line += std::to_string(wolf.stacks);
-      line += "层";
+    if (ApplyCopy(bm, enemy, wolf.status, wolf.stacks)) {
+      std::string line = std::string("元素狼影：附加 ") + wolf.status;
+      if (wolf.stacks > 0) {
+        line += ' ';
+        line += std::to_string(wolf.stacks);
+        line += "层";
+      }
+      bm->AddBattleInfo(line + "！");
     }
-    bm->AddBattleInfo(line + "！");
     nextProb = 0.6f;
   }
 }
