@@ -66,6 +66,28 @@ int Reduced(float reduction, int damage) {
   return std::max(1, engine::RoundToInt((1.0f - reduction) * static_cast<float>(damage)));
 }
 
+// 石甲 ("每层抵挡一次攻击70%的伤害并反弹10%") on either side: the first one with a reduction takes
+// its share of a hit that still does damage and spends a stack; the line starts with `whose`.
+// Returns what it sends back (0 without one).
+int WearStoneArmour(BattleManager& bm, BattleManager::StatusList& statuses, int& D, const std::string& whose) {
+  if (D <= 0) return 0;
+  auto it = std::find_if(statuses.begin(), statuses.end(), [](const std::shared_ptr<Status>& s) {
+    return s && s->StatusName == "石甲" && s->DamageReduction > 0;
+  });
+  if (it == statuses.end()) return 0;
+  const std::shared_ptr<Status> stone = *it;
+  const int n = Reduced(stone->DamageReduction, D);
+  const int reflect = engine::RoundToInt(stone->DamageReflectRatio * static_cast<float>(D));
+  if (stone->ReduceStack()) std::erase(statuses, stone);
+  if (D - n > 0 && reflect > 0)
+    bm.AddBattleInfo(whose + "【石甲】抵挡了 " + std::to_string(D - n) + " 点伤害，反伤 " + std::to_string(reflect) +
+                     " 点！");
+  else if (D - n > 0)
+    bm.AddBattleInfo(whose + "【石甲】抵挡了 " + std::to_string(D - n) + " 点伤害！");
+  D = n;
+  return reflect;
+}
+
 }  // namespace
 
 void BattleManager::DeclareDead(Combatant side) {
@@ -138,18 +160,8 @@ BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int dam
                     " 层");
     D = n;
   }
-  int stoneReflect = 0;
-  if (auto stone = firstWhere("石甲", [](const Status& s) { return s.DamageReduction > 0; })) {
-    const int n = Reduced(stone->DamageReduction, D);
-    const int reflect = engine::RoundToInt(stone->DamageReflectRatio * static_cast<float>(D));
-    if (stone->ReduceStack()) std::erase(playerStatuses, stone);
-    if (D - n > 0 && reflect > 0)
-      AddBattleInfo("【石甲】抵挡了 " + std::to_string(D - n) + " 点伤害，反伤 " + std::to_string(reflect) + " 点！");
-    else if (D - n > 0)
-      AddBattleInfo("【石甲】抵挡了 " + std::to_string(D - n) + " 点伤害！");
-    D = n;
-    if (kind != HitKind::Reflect) stoneReflect = reflect;
-  }
+  const int stoneSent = WearStoneArmour(*this, playerStatuses, D, "");
+  const int stoneReflect = kind != HitKind::Reflect ? stoneSent : 0;
   if (auto flower = firstWhere("花盾", [](const Status& s) { return s.Stacks >= 1; })) {
     const int h = engine::RoundToInt(flower->DamageReduction * static_cast<float>(D));
     D = std::max(1, D - h);
@@ -265,30 +277,9 @@ BattleManager::HitResult BattleManager::StrikeEnemy(Combatant attacker, int dama
 
   int D = std::max(0, damage);
   D = TalentSystem::TriggerBeforeTakeDamage(self, attacker, this, D);
-  // The enemy's own 石甲 ("每层抵挡一次攻击70%的伤害并反弹10%") meets every hit on it, a stack a
-  // hit, as the player's does.
-  int stoneReflect = 0;
-  std::shared_ptr<Status> stone;
-  if (D > 0) {
-    for (const auto& s : enemyStatuses) {
-      if (s && s->StatusName == "石甲" && s->DamageReduction > 0) {
-        stone = s;
-        break;
-      }
-    }
-  }
-  if (stone) {
-    const int n = Reduced(stone->DamageReduction, D);
-    const int reflect = engine::RoundToInt(stone->DamageReflectRatio * static_cast<float>(D));
-    if (stone->ReduceStack()) std::erase(enemyStatuses, stone);
-    if (D - n > 0 && reflect > 0)
-      AddBattleInfo("敌人的【石甲】抵挡了 " + std::to_string(D - n) + " 点伤害，反伤 " + std::to_string(reflect) +
-                    " 点！");
-    else if (D - n > 0)
-      AddBattleInfo("敌人的【石甲】抵挡了 " + std::to_string(D - n) + " 点伤害！");
-    D = n;
-    if (kind != HitKind::Reflect) stoneReflect = reflect;
-  }
+  // The enemy's own 石甲 meets every hit on it, a stack a hit, as the player's does.
+  const int stoneSent = WearStoneArmour(*this, enemyStatuses, D, "敌人的");
+  const int stoneReflect = kind != HitKind::Reflect ? stoneSent : 0;
   bool shieldConsumed = false;
   D = ApplyShieldDamage(D, enemyStatuses, shieldConsumed);
 
