@@ -34,11 +34,12 @@ bench: configure
 	$(call WINDOW_BENCH,./build/release/window-startup-bench)
 	$(call WINDOW_BENCH,./build/release/window-idle-bench)
 
-# The player bot plays 20 seeded runs headless in each of its three ways of living (in the start
+# The player bot plays 20 seeded runs headless in each of its four ways of living (in the start
 # region; a veteran moving on to the next region; a veteran of the first two regions moving two
-# regions out) and prints how long they lasted and how they ended.
+# regions out; a veteran of the first three rings moving three regions out) and prints how long
+# they lasted and how they ended.
 balance: build
-	python3 tools/balance_bot.py --binary build/release/survival-rpg --seeds 20 --mode start,north,ring2 --jobs $(JOBS)
+	python3 tools/balance_bot.py --binary build/release/survival-rpg --seeds 20 --mode start,north,ring2,ring3 --jobs $(JOBS)
 
 clean:
 	rm -rf build

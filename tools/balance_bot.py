@@ -7,15 +7,18 @@ when hungry, cooks while a campfire burns, rests when low, throws away what it c
 the backpack fills up, fights with its best affordable skill, drinks a potion when low, flees a
 fight it is losing, and travels now and then. A run ends on the end screen or at the day cap.
 
-Three ways of living, played on the same seeds and printed side by side:
+Four ways of living, played on the same seeds and printed side by side:
   start  lives in the start region and makes short trips to the next region (40 days);
   north  a veteran: five days in the start region, then it moves to 维瑟瑞亚北部 for good and
          lives there (30 days, counted from the start of the run);
   ring2  a veteran of the first two regions: five days in the start region, five in 维瑟瑞亚北部,
-         then it moves on for good to 维瑟瑞亚西北部 (odd seeds) or 维瑟瑞亚东部 (even seeds),
-         two journeys from the start (30 days).
+         then it moves on for good to 维瑟瑞亚东部 (odd seeds) or 维瑟瑞亚西北部 (even seeds),
+         two journeys from the start (30 days);
+  ring3  a veteran of the first three rings: five days each in the start region, 维瑟瑞亚北部 and
+         the ring-2 region of its seed, then on for good to a neighbour three journeys out:
+         索拉瑞斯 from 维瑟瑞亚东部, 维瑟瑞亚西部 or 雪隐之地 from 维瑟瑞亚西北部 (30 days).
 
-    python3 tools/balance_bot.py [--binary build/release/survival-rpg] [--seeds 20] [--mode start,north,ring2]
+    python3 tools/balance_bot.py [--binary build/release/survival-rpg] [--seeds 20] [--mode start,north,ring2,ring3]
 
 A test tool, not part of the game or of `make test`; `make balance` runs it.
 """
@@ -43,18 +46,29 @@ MINUTES_PER_DAY = 24 * 60
 SEASONS = ["春", "夏", "秋", "冬"]
 
 # mode: (day cap, its route): each step of the route is the game day from which the bot lives in
-# the next region, and the regions it may be; a run takes one of them by its seed. The last
-# region of the route is where the bot lives for good; without a route it stays in the start region.
+# the next region, and the regions it may be; a run takes one of them by its seed, among those
+# next to the region before. The last region of the route is where the bot lives for good;
+# without a route it stays in the start region.
+RING2 = ("维瑟瑞亚西北部", "维瑟瑞亚东部")
+RING3 = ("索拉瑞斯", "维瑟瑞亚西部", "雪隐之地")
 MODES = {
     "start": (40, ()),
     "north": (30, ((5, ("维瑟瑞亚北部",)),)),
-    "ring2": (30, ((5, ("维瑟瑞亚北部",)), (10, ("维瑟瑞亚西北部", "维瑟瑞亚东部")))),
+    "ring2": (30, ((5, ("维瑟瑞亚北部",)), (10, RING2))),
+    "ring3": (30, ((5, ("维瑟瑞亚北部",)), (10, RING2), (15, RING3))),
 }
 
 
 def route_of(mode, seed):
-    """The regions a run of the mode moves through, with the day it moves to each."""
-    return [(day, regions[seed % len(regions)]) for day, regions in MODES[mode][1]]
+    """The regions a run of the mode moves through, with the day it moves to each: each step
+    takes one of its regions next to the stop before by what is left of the seed."""
+    route, here, rest = [], START_REGION, seed
+    for day, regions in MODES[mode][1]:
+        reachable = [r for r in regions if r in WORLD[here]["Neighbours"]] or list(regions)
+        here = reachable[rest % len(reachable)]
+        rest //= len(reachable)
+        route.append((day, here))
+    return route
 
 
 def homes_of(mode):
@@ -410,15 +424,21 @@ class Run:
         food = sum(RARITY_WEIGHT.get(ITEMS[n]["Rarity"], 0.2) * self.food_value(n) for n in names if n in ITEMS)
         return FOUND_PER_STAMINA[method] * food / sum(weights) if weights else 0
 
+    @staticmethod
+    def ready_to_leave(s):
+        """Whether hunger and sanity meet a journey's need: 70 each, or the maximum where lower."""
+        return s["res"] >= min(70, s["maxres"]) and s["san"] >= min(70, s["maxsan"])
+
     def journey(self, s, region):
         """Sets off for another region, getting ready first: the journey needs 70 hunger and 70
-        sanity and its twelve hours cost about 60 hunger, so the bot eats its fill from what it
-        carries and rests for sanity. True when it acted (left, ate or rested)."""
+        sanity (or the maximum where lower) and its twelve hours cost about 60 hunger, so the bot
+        eats its fill from what it carries and rests for sanity. True when it acted (left, ate or
+        rested)."""
         if s["res"] < s["maxres"] - 10 and self.food_stock > 0 and self.eat_and_cook(s, until=s["maxres"]):
             return True
-        if s["res"] >= 70 and s["san"] >= 70:
+        if self.ready_to_leave(s):
             return self.travel(region, self.rng.choice(self.safe_areas(region)))
-        if s["san"] < 70 and s["res"] >= round(0.03 * s["maxres"]):
+        if s["san"] < min(70, s["maxsan"]) and s["res"] >= round(0.03 * s["maxres"]):
             self.game.click("RestButton")
             return True
         return False
@@ -786,7 +806,7 @@ class Run:
             # the bot back).
             return self.travel(here_region, self.rng.choice([a for a in self.safe_areas(here_region) if a != here]
                                                             or [here]))
-        if (not self.settle and self.days >= 6 and healthy and s["res"] >= 70 and s["san"] >= 70
+        if (not self.settle and self.days >= 6 and healthy and self.ready_to_leave(s)
                 and self.rng.random() < 0.3):
             target = WORLD[START_REGION]["Neighbours"][0]
             self.away_until = self.minute + self.rng.randint(2, 4) * MINUTES_PER_DAY
@@ -972,7 +992,7 @@ def main():
     parser.add_argument("--binary", default=os.path.join(ROOT, "build", "release", "survival-rpg"))
     parser.add_argument("--seeds", type=int, default=20, help="number of seeds, from --first on")
     parser.add_argument("--first", type=int, default=1)
-    parser.add_argument("--mode", default="start,north,ring2",
+    parser.add_argument("--mode", default="start,north,ring2,ring3",
                         help="ways of living to play, comma separated: " + ", ".join(MODES))
     parser.add_argument("--days", type=int, help="cap of game days per run (default: the mode's own)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)

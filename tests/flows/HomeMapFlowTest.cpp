@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -331,6 +332,41 @@ TEST_F(HomeMapFlowTest, TheConfirmationNamesTheCostAndTheBackKeyClosesItFirst) {
   Run("key Escape");
   Run("frames 1");
   Run("expect-scene SampleScene");
+}
+
+// A skeleton may roll a maximum hunger below the 70 a journey asks: full, it still sets off, and
+// the confirmation and a refusal name the hunger it needs.
+TEST_F(HomeMapFlowTest, ASkeletonOfMaximumHungerBelowSeventyTravelsWhenFull) {
+  const auto templates = game::playerattributes::LoadRaceTemplates();
+  const auto skeleton = std::find_if(templates.begin(), templates.end(),
+                                     [](const auto& row) { return row.playerrace == "骷髅"; });
+  ASSERT_NE(skeleton, templates.end()) << "PlayerAttributes has no 骷髅";
+  ASSERT_LE(skeleton->minplayermaxres, 65) << "a 骷髅 no longer rolls a maximum hunger of 65";
+  ASSERT_GE(skeleton->maxplayermaxsan, 70);
+  game::playerattributes& p = Player();
+  p.playerrace = "骷髅";
+  p.playermaxres = p.playerres = 65;
+  p.playermaxsan = p.playersan = skeleton->maxplayermaxsan;
+
+  p.playerres = 64;
+  Travel("维瑟瑞亚北部", "北境松林");
+  Run("expect-scene Map Page");
+  EXPECT_TRUE(LogHas("饥饿值或精神值不足，无法出发！需要饥饿值不低于65、精神值不低于70，现有饥饿值64"))
+      << game::Information::Instance()->GetAllMessages();
+  Run("click BackButton");
+  Run("expect-scene SampleScene");
+
+  p.playerres = 65;
+  ChooseDestination("维瑟瑞亚北部", "北境松林");
+  EXPECT_EQ(Shown("TravelCostText"),
+            "路程12小时，途中饥饿值减少48~72、精神值减少24~72\n出发需要饥饿值不低于65、精神值不低于70（现有饥饿值65、精神值" +
+                std::to_string(p.playersan) + "）");
+  const long before = Minutes();
+  Run("click ConfirmButton");
+  Run("expect-scene SampleScene");
+  EXPECT_EQ(Minutes() - before, 720);
+  EXPECT_EQ(game::sceneont::Instance()->Location, "维瑟瑞亚北部");
+  Run("expect-text location 所在地：维瑟瑞亚北部");
 }
 
 // At the lowest meters a move allows, the arrival line names exactly what the way took.

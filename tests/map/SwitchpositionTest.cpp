@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/ui/Ui.h"
+#include "game/core/Information.h"
 #include "support/StateFixture.h"
 #include "game/map/Switchposition.h"
 #include "scenes/SceneBuilders.h"
@@ -109,24 +110,47 @@ TEST_F(SwitchpositionTest, AnEmptyOrUnknownPlaceGoesNowhereEvenFromOutsideTheTab
   EXPECT_EQ(clock->Hour, 21);
 }
 
-TEST_F(SwitchpositionTest, HungerAndSanityMustReachTheThresholdOfTheMove) {
+// A move needs 15 hunger and sanity within the region and 70 to another, or the character's
+// maximum where that is lower; a refusal names the need that applied.
+TEST_F(SwitchpositionTest, HungerAndSanityMustReachTheNeedOfTheMove) {
   struct Case {
     bool sameRegion;
-    int res;
-    int san;
+    int maxres, res, maxsan, san;
     bool ok;
+    const char* refusal;  // the need the refusal names
   };
-  const Case cases[] = {{true, 15, 15, true},  {true, 14, 100, false},  {true, 100, 14, false},
-                        {false, 70, 70, true}, {false, 69, 100, false}, {false, 100, 69, false}};
+  const Case cases[] = {
+      {true, 100, 15, 100, 15, true, ""},
+      {true, 100, 14, 100, 100, false, "需要两者都不低于15，现有饥饿值14、精神值100。"},
+      {true, 100, 100, 100, 14, false, "需要两者都不低于15，"},
+      {true, 10, 10, 12, 12, true, ""},
+      {false, 100, 70, 100, 70, true, ""},
+      {false, 100, 69, 100, 100, false, "需要两者都不低于70，现有饥饿值69、精神值100。"},
+      {false, 100, 100, 100, 69, false, "需要两者都不低于70，"},
+      {false, 65, 65, 100, 70, true, ""},
+      {false, 65, 64, 100, 100, false, "需要饥饿值不低于65、精神值不低于70，现有饥饿值64、精神值100。"},
+      {false, 100, 70, 60, 60, true, ""},
+      {false, 100, 100, 60, 59, false, "需要饥饿值不低于70、精神值不低于60，现有饥饿值100、精神值59。"},
+      {false, 65, 65, 65, 64, false, "需要两者都不低于65，现有饥饿值65、精神值64。"},
+  };
   game::playerattributes& p = *game::running::Instance()->player;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.sameRegion) + " " + std::to_string(c.res) + " " + std::to_string(c.san));
+    SCOPED_TRACE(std::to_string(c.sameRegion) + " " + std::to_string(c.res) + "/" + std::to_string(c.maxres) + " " +
+                 std::to_string(c.san) + "/" + std::to_string(c.maxsan));
+    p.playermaxres = c.maxres;
     p.playerres = c.res;
+    p.playermaxsan = c.maxsan;
     p.playersan = c.san;
+    game::Information::Instance()->ClearMessages();
     engine::GameObject* tip = engine::SceneManager::Find("ResourceWarningPanel", true);
     tip->SetActive(false);
     EXPECT_EQ(travel->CheckPlayerResources(c.sameRegion), c.ok);
     EXPECT_EQ(Active("ResourceWarningPanel"), !c.ok);
+    const std::string log = game::Information::Instance()->GetAllMessages();
+    if (c.ok)
+      EXPECT_EQ(log.find("无法出发"), std::string::npos) << log;
+    else
+      EXPECT_NE(log.find(std::string("饥饿值或精神值不足，无法出发！") + c.refusal), std::string::npos) << log;
     // Nothing is spent by the check.
     EXPECT_EQ(p.playerres, c.res);
     EXPECT_EQ(p.playersan, c.san);

@@ -22,7 +22,23 @@ const engine::Text* LabelOf(const engine::Button* button) {
   return button ? button->gameObject()->GetComponentInChildren<engine::Text>(true) : nullptr;
 }
 
+// "饥饿值不低于65、精神值不低于70", or `both` + "都不低于70" when the two needs are the same.
+std::string NeedWords(const Switchposition::Need& need, const std::string& both) {
+  if (need.hunger == need.sanity) return both + "都不低于" + std::to_string(need.hunger);
+  return "饥饿值不低于" + std::to_string(need.hunger) + "、精神值不低于" + std::to_string(need.sanity);
+}
+
 }  // namespace
+
+Switchposition::Need Switchposition::NeedOf(bool isSameLocation, const playerattributes* player) {
+  const int threshold = isSameLocation ? kSameRegionThreshold : kOtherRegionThreshold;
+  Need need{threshold, threshold};
+  if (player) {
+    need.hunger = std::clamp(player->playermaxres, 0, threshold);
+    need.sanity = std::clamp(player->playermaxsan, 0, threshold);
+  }
+  return need;
+}
 
 const std::vector<std::pair<std::string, std::vector<std::string>>>& Switchposition::RegionLinks() {
   static const std::vector<std::pair<std::string, std::vector<std::string>>> links = {
@@ -98,7 +114,6 @@ std::string Switchposition::TravelCostText() const {
   const sceneont* clock = single<sceneont>::Existing();
   const bool sameRegion = clock && clock->Location == currentRegionName;
   const int minutes = sameRegion ? kSameRegionMinutes : kOtherRegionMinutes;
-  const int threshold = sameRegion ? kSameRegionThreshold : kOtherRegionThreshold;
   const int drains = clock ? clock->DrainsWithin(minutes) : minutes / sceneont::kMinutesPerDrain;
   running* run = single<running>::Existing();
   const playerattributes* player = run ? run->player.get() : nullptr;
@@ -111,7 +126,7 @@ std::string Switchposition::TravelCostText() const {
   else
     text += "饥饿值减少" + range(sceneont::kDrainHungerMin, sceneont::kDrainHungerMax);
   text += "、精神值减少" + range(sceneont::kDrainSanityMin, sceneont::kDrainSanityMax);
-  text += "\n出发需要饥饿值和精神值都不低于" + std::to_string(threshold);
+  text += "\n出发需要" + NeedWords(NeedOf(sameRegion, player), "饥饿值和精神值");
   if (player)
     text += "（现有饥饿值" + std::to_string(player->playerres) + "、精神值" + std::to_string(player->playersan) + "）";
   return text;
@@ -210,10 +225,10 @@ bool Switchposition::CheckPlayerResources(bool isSameLocation) {
     ShowResourceWarningTip();
     return false;
   }
-  const int threshold = isSameLocation ? kSameRegionThreshold : kOtherRegionThreshold;
-  if (player->playerres >= threshold && player->playersan >= threshold) return true;
+  const Need need = NeedOf(isSameLocation, player);
+  if (player->playerres >= need.hunger && player->playersan >= need.sanity) return true;
   // The tip fades within a second; the log keeps the reason with what was missing.
-  Show("饥饿值或精神值不足，无法出发！需要两者都不低于" + std::to_string(threshold) + "，现有饥饿值" +
+  Show("饥饿值或精神值不足，无法出发！需要" + NeedWords(need, "两者") + "，现有饥饿值" +
        std::to_string(player->playerres) + "、精神值" + std::to_string(player->playersan) + "。");
   ShowResourceWarningTip();
   return false;

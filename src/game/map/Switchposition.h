@@ -14,6 +14,8 @@
 
 namespace game {
 
+class playerattributes;
+
 // Travel on the map page: remembers the region and sub-area the player picked, asks for
 // confirmation, checks the links between regions and the player's hunger and sanity, lets the
 // game time pass and moves the character. A sub-area of the same region takes one game hour, a
@@ -24,6 +26,14 @@ class Switchposition : public engine::Component {
   static constexpr int kOtherRegionThreshold = 70;
   static constexpr int kSameRegionMinutes = 60;
   static constexpr int kOtherRegionMinutes = 720;
+
+  // What a move asks of hunger and sanity before it sets off: the move's threshold, or the
+  // character's maximum where that is lower, so that every character can meet it.
+  struct Need {
+    int hunger = 0;
+    int sanity = 0;
+  };
+  static Need NeedOf(bool isSameLocation, const playerattributes* player);
 
   engine::Ref<engine::GameObject> ConfirmationWindow;
   engine::Ref<engine::GameObject> restrictionTipPanel;
@@ -50,7 +60,7 @@ class Switchposition : public engine::Component {
   bool IsConfirmationOpen() const;
   // "路程12小时，途中饥饿值减少48~72、精神值减少24~72" and the threshold with the meters held now.
   std::string TravelCostText() const;
-  // Whether hunger and sanity both reach the move's threshold; shows the warning tip if not.
+  // Whether hunger and sanity both reach the move's need; shows the warning tip if not.
   bool CheckPlayerResources(bool isSameLocation);
   void ShowRestrictionTip();
   void ShowResourceWarningTip();
