@@ -224,7 +224,7 @@ TEST_F(SaveGameTest, TheTeardownEndsEveryPartOfTheRun) {
   MakeRun();
   ASSERT_TRUE(Manager().SaveGame());
   game::BattlePreparationManager::RecordPreBattleEffect(*game::ItemStorage::Instance()->GetItemDataById(90001));
-  game::TalentSystem::revivalUsed.Add(&Player());
+  game::TalentSystem::Battle().revivalUsed.Add(&Player());
   game::difficulty::Difficulty = 3;
   engine::GameObject* stray = engine::GameObject::Create("Leftover");
   engine::DontDestroyOnLoad(stray);
@@ -250,7 +250,7 @@ TEST_F(SaveGameTest, TheTeardownEndsEveryPartOfTheRun) {
   EXPECT_TRUE(log.Contains(LogLevel::Info, "重置 running 的 _instance 字段"));
   EXPECT_TRUE(manager);  // the manager itself stays
   EXPECT_FALSE(game::BattlePreparationManager::HasPendingEffect());
-  EXPECT_TRUE(game::TalentSystem::revivalUsed.empty());
+  EXPECT_TRUE(game::TalentSystem::Battle().revivalUsed.empty());
   EXPECT_TRUE(engine::Storage::Exists(GameSaveManager::SAVE_FILE_NAME));
 
   // A load after the exit plays at difficulty 1 whatever it was.

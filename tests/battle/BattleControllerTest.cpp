@@ -284,7 +284,7 @@ TEST_F(BattleTest, VictoryGivesRewardsAndAppliesTheLevelRule) {
     strike->damage = 1000;
     StartBattle(MakeEnemy(c.maxHp));
     ASSERT_TRUE(RunUntil(WaitingForChoice));
-    if (c.devoured) game::TalentSystem::devouringVictory.Add(player);
+    if (c.devoured) game::TalentSystem::Run().devouringVictory.Add(player);
     Controller()->OnSkillSelected(FirstSkill());
     ASSERT_TRUE(RunUntil([] { return Contains(Log(), "战斗胜利！"); }, 2));
     if (c.exp >= 0) {

@@ -82,8 +82,8 @@ TEST_F(BattleFieldsTest, NoSkillFieldWhileAUniqueFieldIsInForce) {
       [&] { bm->isFlowerBurialActive = true; },
       [&] { bm->isWebFieldActive = true; },
       [&] { bm->isLifeTreeActive = true; },
-      [&] { game::TalentSystem::_armyOfShadowActive.Add(&player); },
-      [&] { game::TalentSystem::_shadowDomainActive.Add(&player); },
+      [&] { game::TalentSystem::Run()._armyOfShadowActive.Add(&player); },
+      [&] { game::TalentSystem::Run()._shadowDomainActive.Add(&player); },
   };
   for (size_t k = 0; k < uniques.size(); ++k) {
     SCOPED_TRACE(k);
@@ -100,8 +100,8 @@ TEST_F(BattleFieldsTest, NoSkillFieldWhileAUniqueFieldIsInForce) {
 }
 
 TEST_F(BattleFieldsTest, CancellingEndsTheShadowFieldsButNotTheNest) {
-  game::TalentSystem::_armyOfShadowActive.Add(&player);
-  game::TalentSystem::_shadowDomainActive.Add(&player);
+  game::TalentSystem::Run()._armyOfShadowActive.Add(&player);
+  game::TalentSystem::Run()._shadowDomainActive.Add(&player);
   bm->playerStatuses = {Make("影之领域·增益", game::StatusType::Buff), Make("中毒")};
   bm->isSpiderNestActive = true;
   bm->CancelCurrentField();

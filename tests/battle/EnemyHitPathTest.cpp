@@ -95,7 +95,7 @@ TEST_F(EnemyHitPathTest, EveryKindOfEnemyHitIsOfferedToAbsoluteDefense) {
     ASSERT_NE(StartBattle(enemy), nullptr);
     ASSERT_TRUE(RunUntil(WaitingForChoice)) << Log();
     EXPECT_TRUE(Blocked()) << Log();
-    EXPECT_EQ(game::TalentSystem::absoluteDefenseCooldown.Get(player, 0), 3);
+    EXPECT_EQ(game::TalentSystem::Battle().absoluteDefenseCooldown.Get(player, 0), 3);
     engine::SceneManager::LoadScene("SampleScene");
     engine::Engine::Frame(1.0f / 60);
   }
@@ -126,7 +126,7 @@ TEST_F(EnemyHitPathTest, ADamageFieldsRoundSpendsNoAbsoluteDefense) {
   ASSERT_TRUE(RunUntil([&] { return bm->GetCurrentRound() == 2 && WaitingForChoice(); }, 4)) << Log();
   EXPECT_TRUE(Contains(Log(), "敌人的领域 [火域] 造成 6 点伤害！"));
   EXPECT_FALSE(Blocked());
-  EXPECT_EQ(game::TalentSystem::absoluteDefenseCooldown.Get(player, 0), 0);
+  EXPECT_EQ(game::TalentSystem::Battle().absoluteDefenseCooldown.Get(player, 0), 0);
   EXPECT_EQ(player->playerhp, 94);
 }
 

@@ -421,7 +421,7 @@ TEST_F(HitPathTest, ACanyonLizardDeclaredDeadStaysDead) {
   BattleManager* bm = StartBattle(lizard);
   ASSERT_NE(bm, nullptr);
   ASSERT_TRUE(RunUntil(WaitingForChoice)) << Log();
-  TalentSystem::_severedRegenerationRemaining.Set(lizard.get(), 1);  // its last regrowth is spent
+  TalentSystem::Battle()._severedRegenerationRemaining.Set(lizard.get(), 1);  // its last regrowth is spent
   bm->StrikeEnemy(player, lizard->EnemyHp - 1, BattleManager::HitKind::Skill);
   EXPECT_TRUE(Contains(Log(), "已无再生能力，直接死亡！")) << Log();
   EXPECT_FALSE(Contains(Log(), "断体重生")) << Log();

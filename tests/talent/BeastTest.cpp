@@ -44,7 +44,7 @@ TEST_F(BeastTalentsTest, TrickeryBonusGrowsWithTurnStartsAndResets) {
   Dealt(Me(), Foe(), "诡术", 100);
   EXPECT_TRUE(Logged("诡术：额外造成15点伤害（总加成115%）"));
   EXPECT_EQ(enemy->EnemyHp, 185);
-  EXPECT_EQ(TalentSystem::trickeryStacks.Get(Me(), -1), 0);
+  EXPECT_EQ(TalentSystem::Battle().trickeryStacks.Get(Me(), -1), 0);
 }
 
 TEST_F(BeastTalentsTest, DemonSwordsStrikeInOrderAndTheListEmpties) {
@@ -63,7 +63,7 @@ TEST_F(BeastTalentsTest, DemonSwordsStrikeInOrderAndTheListEmpties) {
   EXPECT_EQ(enemy->EnemyHp, 1000 - 70 - 35 - 55);
   auto burn = BattleManager::FindStatus(bm->enemyStatuses, "灼烧");
   ASSERT_TRUE(burn);
-  EXPECT_EQ(TalentSystem::demonSwords.Get(Me()).size(), 0u);
+  EXPECT_EQ(TalentSystem::Battle().demonSwords.Get(Me()).size(), 0u);
   int hp = enemy->EnemyHp;
   Dealt(Me(), Foe(), "魔剑炼成", 10);
   EXPECT_EQ(enemy->EnemyHp, hp);
@@ -80,7 +80,7 @@ TEST_F(BeastTalentsTest, LifeFruitHealsOnTheThirdHitAndCarriesOver) {
   Taken(Me(), Foe(), "生命果实", 5);
   EXPECT_TRUE(Logged("生命果实：消耗3层果实，回复9生命！"));
   EXPECT_EQ(player.playerhp, 59);
-  EXPECT_EQ(TalentSystem::fruitStacks.Get(Me(), -1), 0);
+  EXPECT_EQ(TalentSystem::Run().fruitStacks.Get(Me(), -1), 0);
 }
 
 TEST_F(BeastTalentsTest, GroundTrapHeldByAnEnemyAlwaysTrapsThePlayer) {
@@ -125,7 +125,7 @@ TEST_F(BeastTalentsTest, UndyingObsessionIsUsedUpEvenWithoutMentalPower) {
   player.playerhp = 5;
   player.playermny = 0;
   TalentSystem::TriggerTalent(Me(), {}, bm, "未亡执念");
-  EXPECT_TRUE(TalentSystem::undyingUsed.Contains(Me()));
+  EXPECT_TRUE(TalentSystem::Run().undyingUsed.Contains(Me()));
   EXPECT_EQ(player.playerhp, 5);
   player.playermny = 100;
   TalentSystem::TriggerTalent(Me(), {}, bm, "未亡执念");
@@ -155,7 +155,7 @@ TEST_F(BeastTalentsTest, FlowerRiotPetalsStartFromThePreviousPetalBeforeDefence)
   EXPECT_TRUE(Logged("百花缭乱：花瓣造成 65 点伤害！"));
   EXPECT_TRUE(Logged("百花缭乱：花瓣造成 46 点伤害！"));
   EXPECT_EQ(enemy->EnemyHp, 1000 - 65 - 46);
-  EXPECT_FALSE(TalentSystem::_inFlowerRiot);
+  EXPECT_FALSE(TalentSystem::Run()._inFlowerRiot);
 }
 
 TEST_F(BeastTalentsTest, ScaleWrathHoldsExactlyOneTierByHitsTaken) {
@@ -190,7 +190,7 @@ TEST_F(BeastTalentsTest, WitheringDeclarationStrikesAfterFiveTurnStartsInARow) {
   }
   EXPECT_TRUE(Logged("凋零宣言：敌人持续凋零5回合，扣除 20 生命！"));
   EXPECT_EQ(enemy->EnemyHp, 180);
-  EXPECT_EQ(TalentSystem::_witheringCounter.Get(enemy.get(), -1), 0);
+  EXPECT_EQ(TalentSystem::Battle()._witheringCounter.Get(enemy.get(), -1), 0);
 }
 
 TEST_F(BeastTalentsTest, FinalWhisperChanceGrowsWithTheRound) {

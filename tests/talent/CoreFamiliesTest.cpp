@@ -75,7 +75,7 @@ TEST_F(CoreTalentTest, LowHpThresholdsAtTheirEdges) {
     bool tailFires;
   };
   for (const Case& c : std::vector<Case>{{20, false}, {19, true}}) {
-    TalentSystem::ResetPlayerForNewBattle(&player, nullptr);
+    TalentSystem::BeginBattle();
     player.playerTalents.clear();
     GivePlayer("断尾再生");
     player.playerhp = c.hp;
@@ -95,7 +95,7 @@ TEST_F(CoreTalentTest, TailRegenerationBlocksTenaciousAndFiresAgainNextBattle) {
   player.playerhp = 10;
   EXPECT_FALSE(TalentSystem::TriggerOnLowHp(Me(), bm, 10, 100));
   EXPECT_EQ(player.playerhp, 10);
-  TalentSystem::ResetPlayerForNewBattle(&player, nullptr);
+  TalentSystem::BeginBattle();
   EXPECT_TRUE(TalentSystem::TriggerOnLowHp(Me(), bm, 10, 100));
   EXPECT_EQ(player.playerhp, 30);
 }
@@ -217,7 +217,7 @@ TEST_F(CoreTalentTest, MoonlightActivatesOnceAndBleedsHitsWhileActive) {
 
   BattleTalentHooks::SetMoonlightRemaining(bm, 0);
   EXPECT_FALSE(BattleTalentHooks::IsMoonlightFieldActive(bm));
-  EXPECT_EQ(TalentSystem::_moonlightRemaining.size(), 0u);
+  EXPECT_EQ(TalentSystem::Battle()._moonlightRemaining.size(), 0u);
   TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 5);
   EXPECT_EQ(LoggedCount("月光恩赐：敌人获得1层流血！"), 1u);
 }
@@ -240,7 +240,7 @@ TEST_F(CoreTalentTest, ScaleArmorRegrowsThreeRoundsAfterItWasUsedUp) {
   BattleTalentHooks::UpdateScaleArmorCooldown(&player, bm);
   EXPECT_NE(PlayerStatus("鳞甲"), nullptr);
   EXPECT_TRUE(Logged("逆鳞再生：鳞甲重新凝聚！"));
-  EXPECT_EQ(TalentSystem::scaleArmorCooldown.Get(&player, -1), 0);
+  EXPECT_EQ(TalentSystem::Battle().scaleArmorCooldown.Get(&player, -1), 0);
 }
 
 TEST_F(CoreTalentTest, ScaleArmorRegainedOtherwiseIsNotDoubled) {
@@ -254,7 +254,7 @@ TEST_F(CoreTalentTest, ScaleArmorRegainedOtherwiseIsNotDoubled) {
 
 TEST_F(CoreTalentTest, ScaleArmorConsumedWithoutTheTalentSetsNothing) {
   BattleTalentHooks::OnScaleArmorConsumed(&player);
-  EXPECT_FALSE(TalentSystem::scaleArmorCooldown.Contains(&player));
+  EXPECT_FALSE(TalentSystem::Battle().scaleArmorCooldown.Contains(&player));
 }
 
 // ---------- Defensive, proc and battle-end ----------
@@ -390,7 +390,7 @@ TEST_F(CoreTalentTest, SeveredRegenerationFourTimesThenDeath) {
     maxHp = std::max(1, engine::RoundToInt(0.9f * maxHp));
     EXPECT_EQ(enemy->EnemyMaxHp, maxHp);
     EXPECT_EQ(enemy->EnemyHp, engine::RoundToInt(0.5f * maxHp));
-    EXPECT_EQ(TalentSystem::_severedRegenerationRemaining.Get(enemy.get()), left);
+    EXPECT_EQ(TalentSystem::Battle()._severedRegenerationRemaining.Get(enemy.get()), left);
   }
   EXPECT_TRUE(Logged("截肢再生：野狼 最大生命减少10%至180，回复90生命。剩余再生次数：4"));
   enemy->EnemyHp = 10;
@@ -420,7 +420,7 @@ TEST_F(CoreTalentTest, VenomGlandCountsUpAndSettlesTheExcess) {
     EXPECT_EQ(hpBefore - enemy->EnemyHp, engine::RoundToInt(0.03f * 200 * (t - 5)));
     EXPECT_EQ(EnemyStatus("中毒")->Stacks, 5);
   }
-  EXPECT_EQ(TalentSystem::venomBonusStacks.Get(Me()), 3);
+  EXPECT_EQ(TalentSystem::Battle().venomBonusStacks.Get(Me()), 3);
 }
 
 TEST_F(CoreTalentTest, LifeStealSwitchesToDrainAtTheCap) {
@@ -429,7 +429,7 @@ TEST_F(CoreTalentTest, LifeStealSwitchesToDrainAtTheCap) {
   TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 100);
   EXPECT_EQ(player.playerhp, 80);
   EXPECT_TRUE(Logged("窃取生机：回复30生命（累计30/100）。"));
-  TalentSystem::lifeStealAccumulated.Set(Me(), 100);
+  TalentSystem::Battle().lifeStealAccumulated.Set(Me(), 100);
   player.playerhp = 50;
   TalentSystem::TriggerOnDamageDealt(Me(), Foe(), bm, 100);
   EXPECT_EQ(enemy->EnemyHp, 160);

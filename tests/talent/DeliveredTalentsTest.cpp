@@ -58,7 +58,7 @@ TEST_F(DeliveredTalentsTest, AbsoluteDefenseBlocksAHitThenCoolsDownThreeRounds) 
   EnemyAttack();
   EXPECT_EQ(player.playerhp, 100);
   EXPECT_TRUE(Logged("绝对防御：完全抵挡了本次伤害！"));
-  EXPECT_EQ(TalentSystem::absoluteDefenseCooldown.Get(&player, 0), 3);
+  EXPECT_EQ(TalentSystem::Battle().absoluteDefenseCooldown.Get(&player, 0), 3);
   EXPECT_EQ(bm->playerStatuses.size(), 2u);
   EXPECT_FALSE(Logged("格挡生效，伤害从 0 减免为 1！"));
   bm->playerStatuses.clear();
@@ -127,7 +127,7 @@ TEST_F(DeliveredTalentsTest, SnakeHairSpendsAStackToSoftenAHit) {
   EXPECT_EQ(player.playerhp, 68);  // 20 - round(0.8 x 10)
   EXPECT_TRUE(Logged("蛇发之舞：消耗 1 层蛇发，剩余 3 层"));
   EXPECT_TRUE(Logged("蛇发之舞减免了 8 点伤害！"));
-  EXPECT_EQ(TalentSystem::snakeHairStacks.Get(&player, 0), 3);
+  EXPECT_EQ(TalentSystem::Battle().snakeHairStacks.Get(&player, 0), 3);
 }
 
 TEST_F(DeliveredTalentsTest, MoonlightRageComesAtANightTurnStartAndGoesByDay) {
@@ -213,6 +213,7 @@ TEST_F(DeliveredTalentsTest, UndyingWolfSoulRestoresTheBrinkOncePerBattle) {
   EXPECT_EQ(LoggedCount("不灭狼魂：生命完全恢复！"), 1u);
 
   // The next battle may revive again.
+  TalentSystem::BeginBattle();
   TalentSystem::ResetPlayerForNewBattle(&player, &bm->playerStatuses);
   player.playerhp = 22;
   NoDodgeNoCrit({0.4});

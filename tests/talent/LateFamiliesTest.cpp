@@ -25,8 +25,8 @@ class LateFamiliesTest : public talentsteps::TalentStepTest {
 TEST_F(LateFamiliesTest, DevouringCurseDevoursAtThePlayersLevel) {
   GivePlayer("吞噬诅咒");
   for (int level : {1, 3}) {
-    TalentSystem::devouringCurseStacks.Clear();
-    TalentSystem::devouringVictory.Clear();
+    TalentSystem::Battle().devouringCurseStacks.Clear();
+    TalentSystem::Run().devouringVictory.Clear();
     enemy->EnemyHp = 200;
     enemy->isDevoured = false;
     player.playerlevel = level;
@@ -108,7 +108,7 @@ TEST_F(LateFamiliesTest, MindControlNeedsLowerMentalPowerAndKillsOnTheEighthHint
   enemy->EnemyMny = 100;  // equal: never
   engine::Random::Script({0.0});
   TurnStart(Me(), "心灵支配");
-  EXPECT_FALSE(TalentSystem::hintStacks.Contains(enemy.get()));
+  EXPECT_FALSE(TalentSystem::Battle().hintStacks.Contains(enemy.get()));
   engine::Random::ClearScript();
   enemy->EnemyMny = 99;
   for (int i = 0; i < 8; ++i) {
@@ -116,7 +116,7 @@ TEST_F(LateFamiliesTest, MindControlNeedsLowerMentalPowerAndKillsOnTheEighthHint
     TurnStart(Me(), "心灵支配");
   }
   EXPECT_EQ(enemy->EnemyHp, 0);
-  EXPECT_FALSE(TalentSystem::hintStacks.Contains(enemy.get()));
+  EXPECT_FALSE(TalentSystem::Battle().hintStacks.Contains(enemy.get()));
   EXPECT_TRUE(Logged("心灵支配：暗示达到8层，敌人精神崩溃，直接死亡！"));
 }
 

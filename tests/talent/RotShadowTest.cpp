@@ -33,7 +33,7 @@ class RotShadowTest : public battlesteps::BattleStepTest {
   void BattleStart() { TalentSystem::TriggerBattleStartTalents(Me(), bm); }
   std::shared_ptr<Status> PlayerStatus(std::string_view n) { return BattleManager::FindStatus(bm->playerStatuses, n); }
   std::shared_ptr<Status> EnemyStatus(std::string_view n) { return BattleManager::FindStatus(bm->enemyStatuses, n); }
-  TalentSystem::RotFulState* RotState() { return TalentSystem::_rotFulStates.Find(&player); }
+  TalentSystem::RotFulState* RotState() { return TalentSystem::Battle()._rotFulStates.Find(&player); }
   void RotHitDealt(int damage) { TalentSystem::FollowUps().rotFulDamageDealt(&player, enemy.get(), damage, bm); }
   void RotHitTaken() { TalentSystem::TriggerOnTakeDamage(Me(), Foe(), bm, 5); }
 };
@@ -74,7 +74,7 @@ TEST_F(RotShadowTest, RotFulFlipsToWitheredOnTheTenthCountOrBelowHalfHealth) {
   EXPECT_TRUE(Logged("枯荣转换：生命低于50%或受到10次攻击，进入[枯]状态"));
 
   // Fresh state; one hit taken at 45% flips at once.
-  TalentSystem::_rotFulStates.Set(&player, {});
+  TalentSystem::Battle()._rotFulStates.Set(&player, {});
   player.playerhp = 45;
   RotHitTaken();
   EXPECT_FALSE(RotState()->IsRong);
@@ -83,7 +83,7 @@ TEST_F(RotShadowTest, RotFulFlipsToWitheredOnTheTenthCountOrBelowHalfHealth) {
 TEST_F(RotShadowTest, RotFulWitheredHitDrainsAndParasitesAndTheHealCounts) {
   GivePlayer("枯荣转换");
   BattleStart();
-  TalentSystem::_rotFulStates.Set(&player, {false, 0, 0});
+  TalentSystem::Battle()._rotFulStates.Set(&player, {false, 0, 0});
   player.playerhp = 60;
   RotHitDealt(25);
   EXPECT_EQ(player.playerhp, 70);
@@ -96,7 +96,7 @@ TEST_F(RotShadowTest, RotFulWitheredHitDrainsAndParasitesAndTheHealCounts) {
 TEST_F(RotShadowTest, RotFulDrainAboveNinetyPercentFlipsInsideTheHit) {
   GivePlayer("枯荣转换");
   BattleStart();
-  TalentSystem::_rotFulStates.Set(&player, {false, 0, 0});
+  TalentSystem::Battle()._rotFulStates.Set(&player, {false, 0, 0});
   player.playerhp = 85;
   log.Clear();
   RotHitDealt(25);  // heals 10: 95%
@@ -231,12 +231,12 @@ TEST_F(RotShadowTest, ArmyCallsOneSoldierPerHitAndClosesOnTheThirteenth) {
   engine::Random::Script({8});  // 长枪影兵 now sits at place 8
   Dealt("影之军势", 10);
   EXPECT_TRUE(Logged("长枪影兵 造成 120 点伤害！"));
-  EXPECT_EQ(TalentSystem::_remainingSoldiers.Get(&player, -1), 10);
+  EXPECT_EQ(TalentSystem::Run()._remainingSoldiers.Get(&player, -1), 10);
   for (int i = 0; i < 10; ++i) {
     engine::Random::Script({0});
     Dealt("影之军势", 10);
   }
-  EXPECT_EQ(TalentSystem::_remainingSoldiers.Get(&player, -1), 0);
+  EXPECT_EQ(TalentSystem::Run()._remainingSoldiers.Get(&player, -1), 0);
   EXPECT_TRUE(TalentSystem::IsArmyOfShadowActive(&player));
   Dealt("影之军势", 10);
   EXPECT_FALSE(TalentSystem::IsArmyOfShadowActive(&player));
@@ -251,7 +251,7 @@ TEST_F(RotShadowTest, AnOpenArmyCarriesIntoTheNextBattleWithoutAnOpeningLine) {
   log.Clear();
   BattleStart();
   EXPECT_TRUE(TalentSystem::IsArmyOfShadowActive(&player));
-  EXPECT_EQ(TalentSystem::_remainingSoldiers.Get(&player, -1), 12);
+  EXPECT_EQ(TalentSystem::Run()._remainingSoldiers.Get(&player, -1), 12);
   EXPECT_EQ(LoggedCount("影之军势展开"), 0u);
 }
 
@@ -333,7 +333,7 @@ TEST_F(RotShadowTest, ElementalWolvesChainWhileDrawsHold) {
   EXPECT_TRUE(Logged("元素狼影：雷狼影 造成 70 点伤害！"));
   EXPECT_TRUE(Logged("元素狼影：附加 麻痹！"));
   EXPECT_EQ(LoggedCount("元素狼影："), 4u);
-  EXPECT_FALSE(TalentSystem::_inElementalWolfShadow);
+  EXPECT_FALSE(TalentSystem::Run()._inElementalWolfShadow);
 }
 
 TEST_F(RotShadowTest, MoltCleanseNeedsSixRemovableDebuffs) {
@@ -359,7 +359,7 @@ TEST_F(RotShadowTest, UndyingSoulNeedsNineHealthPointsOrLessOncePerBattle) {
   auto s = PlayerStatus("不灭");
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->RemainingTurns, 4);
-  EXPECT_TRUE(TalentSystem::undyingSoulTriggered.Contains(Me()));
+  EXPECT_TRUE(TalentSystem::Battle().undyingSoulTriggered.Contains(Me()));
 }
 
 TEST_F(RotShadowTest, WoodCurseReleasesTheBankOnTheFourthStack) {
@@ -377,7 +377,7 @@ TEST_F(RotShadowTest, WoodCurseReleasesTheBankOnTheFourthStack) {
   Dealt("木质诅咒", 10);
   ASSERT_NE(EnemyStatus("木化"), nullptr);
   EXPECT_EQ(EnemyStatus("木化")->Stacks, 1);
-  EXPECT_EQ(TalentSystem::_woodCurseAccumulated.Get(enemy.get(), 0), 5);
+  EXPECT_EQ(TalentSystem::Battle()._woodCurseAccumulated.Get(enemy.get(), 0), 5);
 }
 
 TEST_F(RotShadowTest, DeathWhisperKillsByDemonQiChanceOnlyUnderDeepFear) {
@@ -431,11 +431,11 @@ TEST_F(RotShadowTest, ScatteredBonesTradeMentalPowerForHealthOnce) {
   EXPECT_EQ(enemy->EnemyHp, 19 + 80);  // 20 / 50 of 200
   EXPECT_TRUE(Logged("散骨重组：消耗20精神力，回复80生命！"));
   // No mental power left: nothing, and the talent is not spent on it.
-  game::TalentSystem::scatteredBoneUsed.Remove(Foe());
+  game::TalentSystem::Battle().scatteredBoneUsed.Remove(Foe());
   enemy->EnemyHp = 10;
   enemy->EnemyMny = 0;
   TalentSystem::TriggerTalent(Foe(), nullptr, bm, "散骨重组", TalentEvent());
-  EXPECT_FALSE(TalentSystem::scatteredBoneUsed.Contains(Foe()));
+  EXPECT_FALSE(TalentSystem::Battle().scatteredBoneUsed.Contains(Foe()));
   // No mental-power maximum: the cost is paid, nothing is healed.
   enemy->EnemyMny = 10;
   enemy->EnemyMaxMny = 0;

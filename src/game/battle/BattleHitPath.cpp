@@ -93,7 +93,7 @@ int WearStoneArmour(BattleManager& bm, BattleManager::StatusList& statuses, int&
 void BattleManager::DeclareDead(Combatant side) {
   if (side.IsPlayer()) playerDeclaredDead_ = true;
   if (side.IsEnemy()) enemyDeclaredDead_ = true;
-  if (side) TalentSystem::declaredDead.Add(side);
+  if (side) TalentSystem::Battle().declaredDead.Add(side);
 }
 
 bool BattleManager::IsDeclaredDead(Combatant side) const {

@@ -73,8 +73,6 @@ void BattleManager::Start() {
   EnemyData* enemy = currentEnemy.get();
 
   TalentSystem::BeginBattle();
-  TalentSystem::ClearRootEntangleData();
-  TalentSystem::ClearDevouringCurseStacks();
   enemy->isDevoured = false;
   ResetPuppetSpiderData();
   if (TalentSystem::HasTalent(player, "人偶皮套")) ActivatePuppetSuit(player);
@@ -82,8 +80,6 @@ void BattleManager::Start() {
   if (TalentSystem::HasTalent(player, "人偶戏法")) ApplyPuppetTrickDamageReduction(player);
   _soulFireUsed = false;
   TalentSystem::ResetPlayerForNewBattle(player, &playerStatuses);
-  TalentSystem::ResetQueenSpiderData();
-  TalentSystem::ResetLifeStealAccumulated(player);
 
   if (engine::Button* button = escapeButton.get()) button->AddListener([this] { OnEscapeButtonClick(); }, this);
 
@@ -122,7 +118,6 @@ void BattleManager::Start() {
   TalentSystem::Initialize();
   StartRoutine(BattleRound());
 
-  TalentSystem::ClearBoundDamageRecord();
   TalentSystem::ResetVenomBonusStacks(player);
   TalentSystem::TriggerBattleStartTalents(player, this);
   TalentSystem::TriggerBattleStartTalents(enemy, this);

@@ -96,7 +96,7 @@ void TalentSystem::TriggerTalent(Combatant owner, Combatant target, BattleManage
                                  std::string_view talentName, const TalentEvent& extraData) {
   if (owner.IsEmpty()) return;
   // A side the battle log has declared dead acts no more.
-  if (declaredDead.Contains(owner)) return;
+  if (Battle().declaredDead.Contains(owner)) return;
   auto it = talentHandlers.find(talentName);
   if (it == talentHandlers.end()) return;
   if (!HasTalent(owner, talentName)) return;
@@ -108,7 +108,7 @@ void TalentSystem::TriggerTalent(Combatant owner, Combatant target, BattleManage
 void TalentSystem::TriggerBattleStartTalents(Combatant owner, BattleManager* battleManager) {
   if (owner.IsEmpty()) return;
   WalkTalents(owner, nullptr, battleManager, TalentEvent::Text(TalentEvent::kBattleStart));
-  if (battleManager) firstRoundFlag.Add(battleManager);
+  if (battleManager) Battle().firstRoundFlag.Add(battleManager);
 }
 
 void TalentSystem::TriggerTurnStartTalents(Combatant owner, BattleManager* battleManager) {
@@ -196,169 +196,114 @@ void TalentSystem::CheckSeveredRegeneration(EnemyData* enemy, BattleManager* bat
 
 // --- Battle moments and resets ---
 
+TalentSystem::BattleMemory& TalentSystem::Battle() {
+  if (!battle_) battle_ = std::make_unique<BattleMemory>();
+  return *battle_;
+}
+
+TalentSystem::RunMemory& TalentSystem::Run() {
+  if (!run_) run_ = std::make_unique<RunMemory>();
+  return *run_;
+}
+
 void TalentSystem::BeginBattle() {
   TalentKey::NextBattle();
+  battle_ = std::make_unique<BattleMemory>();
   TalentTable::DropAllBattleEntries();
 }
 
 void TalentSystem::ResetAll() {
   TalentKey::NextRun();
-  TalentTable::ClearAll();
-  _armyProcessing = false;
-  _vineWhipProcessing = false;
-  _inHeatBreath = false;
-  _inPoisonousSilk = false;
-  _inFlowerRiot = false;
-  _inPowerStrike = false;
-  _demonShadowExtraAttackProcessing = false;
-  _huntingProcessing = false;
-  _inElementalWolfShadow = false;
-  _rottenLeafProcessing = false;
+  battle_ = std::make_unique<BattleMemory>();
+  run_ = std::make_unique<RunMemory>();
 }
 
-bool TalentSystem::IsFirstRound(const BattleManager* battleManager) { return firstRoundFlag.Contains(battleManager); }
+bool TalentSystem::IsFirstRound(const BattleManager* battleManager) {
+  return Battle().firstRoundFlag.Contains(battleManager);
+}
 
-bool TalentSystem::HasDevouringVictory(const playerattributes* player) { return devouringVictory.Contains(player); }
+bool TalentSystem::HasDevouringVictory(const playerattributes* player) {
+  return Run().devouringVictory.Contains(player);
+}
 
 void TalentSystem::ResetPlayerForNewBattle(playerattributes* player, StatusList* playerStatuses) {
-  if (!player) return;
-  shadowWithinCooldown.Remove(player);
-  declaredDead.Remove(player);
-  revivalUsed.Remove(player);
-  perceptionEvasionAdded.Remove(player);
-  wolfSoulUsed.Remove(player);
-  scaleArmorCooldown.Remove(player);
-  moltingHealUsed.Remove(player);
-  undyingSoulTriggered.Remove(player);
-  demonShadowTriggered.Remove(player);
-  _weaponBuffApplied.Remove(player);
-  _chaosBuffApplied.Remove(player);
-  snakeHairStacks.Remove(player);
-  sturdyBodyHitCount.Remove(player);
-  rotRestorationUsed.Remove(player);
-  rotRestorationBuff.Remove(player);
-  venomBonusStacks.Remove(player);
-  _rotFulStates.Remove(player);
-  fruitNurtureHitCount.Remove(player);
-  flowerShieldTurnCounter.Remove(player);
-  soaringUsedThisTurn.Remove(player);
-  rockSleepActive.Remove(player);
-  cocoonUsed.Remove(player);
-  desperateTriggered.Remove(player);
-  scatteredBoneUsed.Remove(player);
-  soulFireUsed.Remove(player);
-  regenerationUsed.Remove(player);
-  rotRestorationMaxLostPercent.Remove(player);
-  _mutatedScaleBladeBuffAdded.Remove(player);
-  _moltingPurifyUsed.Remove(player);
-  _chargedBurstUsed.Remove(player);
-  _inspiredBurstUsed.Remove(player);
-  absoluteDefenseCooldown.Remove(player);
-  _shadowArmamentRemainingTurns.Remove(player);
-  _shadowArmamentCooldown.Remove(player);
-  _shadowArmamentTriggeredThisTurn.Remove(player);
-
-  if (auto* swords = demonSwords.Find(player)) *swords = {};
-  if (int* stacks = trickeryStacks.Find(player)) *stacks = 0;
-  if (int* depth = roaringComboDepth.Find(player)) *depth = 0;
-  if (WeaponType* weapon = _currentWeapon.Find(player)) *weapon = WeaponType::无;
-  if (auto* durations = _statusDurations.Find(player)) durations->clear();
-  if (auto* immunities = _resistanceImmunity.Find(player)) immunities->clear();
-  ResetLifeStealAccumulated(player);
-
-  boundDamageRecord.Clear();
-  leafStormProcessed.Clear();
-  _shadowDevourCount.Clear();
-  assimilationImmunity.Clear();
-
-  if (playerStatuses) {
-    std::erase_if(*playerStatuses, [](const std::shared_ptr<Status>& status) {
-      return status && (status->StatusName == SHADOW_DEVOUR_BUFF || status->StatusName == "控影");
-    });
-  }
+  if (!player || !playerStatuses) return;
+  std::erase_if(*playerStatuses, [](const std::shared_ptr<Status>& status) {
+    return status && (status->StatusName == SHADOW_DEVOUR_BUFF || status->StatusName == "控影");
+  });
 }
 
-void TalentSystem::ResetQueenSpiderData() {
-  hintStacks.Clear();
-  eggStacks.Clear();
-}
-
-void TalentSystem::ResetLifeStealAccumulated(Combatant owner) {
-  if (int* stolen = lifeStealAccumulated.Find(owner)) *stolen = 0;
-}
-
-void TalentSystem::ClearRootEntangleData() { _rootEntangleReceivedDamageLastTurn.Clear(); }
-
-void TalentSystem::ClearDevouringCurseStacks() { devouringCurseStacks.Clear(); }
+void TalentSystem::ClearDevouringCurseStacks() { Battle().devouringCurseStacks.Clear(); }
 
 void TalentSystem::SetFirstRound(const BattleManager* battleManager, bool isFirst) {
   if (isFirst) {
-    firstRoundFlag.Add(battleManager);
+    Battle().firstRoundFlag.Add(battleManager);
   } else {
-    firstRoundFlag.Remove(battleManager);
+    Battle().firstRoundFlag.Remove(battleManager);
   }
 }
 
-void TalentSystem::ClearBoundDamageRecord() { boundDamageRecord.Clear(); }
-
 void TalentSystem::ResetVenomBonusStacks(Combatant owner) {
-  if (owner.player) venomBonusStacks.Remove(owner);
+  if (owner.player) Battle().venomBonusStacks.Remove(owner);
 }
 
-void TalentSystem::ClearFirstRound(const BattleManager* battleManager) { firstRoundFlag.Remove(battleManager); }
+void TalentSystem::ClearFirstRound(const BattleManager* battleManager) {
+  Battle().firstRoundFlag.Remove(battleManager);
+}
 
 void TalentSystem::CleanupPerTurn(EnemyData* currentEnemy, const StatusList& playerStatuses,
                                   const StatusList& enemyStatuses) {
-  if (currentEnemy) soaringUsedThisTurn.Remove(currentEnemy);
+  if (currentEnemy) Battle().soaringUsedThisTurn.Remove(currentEnemy);
   const bool playerAsleep = ListHolds(playerStatuses, "岩眠");
   const bool enemyAsleep = ListHolds(enemyStatuses, "岩眠");
-  rockSleepActive.RemoveIf([&](const TalentKey& key) { return key.IsPlayer() ? !playerAsleep : !enemyAsleep; });
-  _chargedBurstUsed.Clear();
-  _inspiredBurstUsed.Clear();
-  if (currentEnemy) _deathlyStanceProcessedThisTurn.Remove(currentEnemy);
+  Battle().rockSleepActive.RemoveIf(
+      [&](const TalentKey& key) { return key.IsPlayer() ? !playerAsleep : !enemyAsleep; });
+  Battle()._chargedBurstUsed.Clear();
+  Battle()._inspiredBurstUsed.Clear();
+  if (currentEnemy) Battle()._deathlyStanceProcessedThisTurn.Remove(currentEnemy);
 }
 
 void TalentSystem::UpdateAbsoluteDefenseCooldown(const playerattributes* player) {
-  int* cooldown = absoluteDefenseCooldown.Find(player);
+  int* cooldown = Battle().absoluteDefenseCooldown.Find(player);
   if (cooldown && *cooldown > 0) --*cooldown;
 }
 
 void TalentSystem::ResetLeafStormProcessed(const BattleManager* battleManager) {
-  leafStormProcessed.Remove(battleManager);
+  Battle().leafStormProcessed.Remove(battleManager);
 }
 
-void TalentSystem::ClearSturdyBodyCount(Combatant unit) { sturdyBodyHitCount.Remove(unit); }
+void TalentSystem::ClearSturdyBodyCount(Combatant unit) { Battle().sturdyBodyHitCount.Remove(unit); }
 
-void TalentSystem::ClearDevouringVictory(const playerattributes* player) { devouringVictory.Remove(player); }
+void TalentSystem::ClearDevouringVictory(const playerattributes* player) { Run().devouringVictory.Remove(player); }
 
 void TalentSystem::ClearLastTurnDamageForEnemy(const EnemyData* enemy) {
-  if (enemy) lastTurnDamageTaken.Remove(enemy);
+  if (enemy) Battle().lastTurnDamageTaken.Remove(enemy);
 }
 
 void TalentSystem::CancelArmyOfShadow(const playerattributes* player) {
   if (!player) return;
-  _armyOfShadowSoldiers.Remove(player);
-  _remainingSoldiers.Remove(player);
-  _armyOfShadowActive.Remove(player);
+  Run()._armyOfShadowSoldiers.Remove(player);
+  Run()._remainingSoldiers.Remove(player);
+  Run()._armyOfShadowActive.Remove(player);
 }
 
 void TalentSystem::CancelShadowDomain(const playerattributes* player) {
   if (!player) return;
-  _shadowDomainPollution.Remove(player);
-  _shadowDomainActive.Remove(player);
-  _shadowDomainTurnCount.Remove(player);
+  Run()._shadowDomainPollution.Remove(player);
+  Run()._shadowDomainActive.Remove(player);
+  Run()._shadowDomainTurnCount.Remove(player);
 }
 
 bool TalentSystem::IsArmyOfShadowActive(const playerattributes* player) {
-  return player && _armyOfShadowActive.Contains(player);
+  return player && Run()._armyOfShadowActive.Contains(player);
 }
 
 bool TalentSystem::IsShadowDomainActive(const playerattributes* player) {
-  return player && _shadowDomainActive.Contains(player);
+  return player && Run()._shadowDomainActive.Contains(player);
 }
 
 void TalentSystem::ClearMoonlightField(const BattleManager* battleManager) {
-  _moonlightRemaining.Remove(battleManager);
+  Battle()._moonlightRemaining.Remove(battleManager);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/skill/Combatant.h"
 #include "game/talent/TalentEvent.h"
 #include "game/talent/TalentMap.h"
+#include "game/talent/TalentMemoryParts.h"
 #include "game/talent/TalentSet.h"
 
 namespace game {
@@ -66,9 +67,9 @@ struct TalentHooks {
 
 // Makes the talents held by the player and by enemies react to battle events. A class of static
 // members only: the handler table by talent name (filled once per program, never saved), the
-// dispatchers the battle calls, and the talent tables that count, remember or fire once.
-// Tables about enemies and battle controllers end with their battle; tables about the player
-// last for the run, minus what the battle-start resets remove. ResetAll ends everything.
+// dispatchers the battle calls, and the talents' memory: what they count, remember or fire once
+// in a battle (one record per battle, Battle()) and the little they keep for the run (Run()).
+// ResetAll ends everything.
 class TalentSystem {
  public:
   TalentSystem() = delete;
@@ -161,28 +162,25 @@ class TalentSystem {
 
   // --- Battle moments and resets ---
 
-  // A battle begins: every entry about an enemy record or a battle controller of an earlier
-  // battle ends here, so a new enemy or controller never reads them, whatever its address. The
-  // battle controller calls it first in its start step.
+  // A battle begins: a new, empty battle memory replaces the last one, and the run memory's entries
+  // about an enemy record or a battle controller end, so a new enemy or controller never reads
+  // them, whatever its address. The battle controller calls it first in its start step.
   static void BeginBattle();
-  // Ends all talent state of the run: every table emptied, every re-entry flag cleared, and no
-  // record of the ended run, nor a later one at its address, matches an old entry. New game, load
-  // and exit to the menu call it (the save game's teardown). The handler table stays.
+  // Ends all talent state of the run: both memories replaced by empty ones, and no record of the
+  // ended run, nor a later one at its address, matches an old entry. New game, load and exit to
+  // the menu call it (the save game's teardown). The handler table stays.
   static void ResetAll();
 
   static bool IsFirstRound(const BattleManager* battleManager);
   static bool HasDevouringVictory(const playerattributes* player);
 
-  // Battle start, before the battle-start events: removes the player's once-marks and per-battle
-  // counters and empties the enemy tables named there; then takes "影子吞噬·增益" and "控影" off
-  // the controller's player status list when one is given.
+  // Battle start, before the battle-start events: takes "影子吞噬·增益" and "控影" off the
+  // controller's player status list when one is given (nothing without a player).
   static void ResetPlayerForNewBattle(playerattributes* player, StatusList* playerStatuses);
-  static void ResetQueenSpiderData();
-  static void ResetLifeStealAccumulated(Combatant owner);
-  static void ClearRootEntangleData();
+  // Victory.
   static void ClearDevouringCurseStacks();
   static void SetFirstRound(const BattleManager* battleManager, bool isFirst);
-  static void ClearBoundDamageRecord();
+  // Battle start, after round 1 has opened: the player's 毒腺淬炼 stacks end.
   static void ResetVenomBonusStacks(Combatant owner);
   // Round end of round 1.
   static void ClearFirstRound(const BattleManager* battleManager);
@@ -245,103 +243,86 @@ class TalentSystem {
   static constexpr std::string_view SUN_INCARNATION_BUFF = "烈日化身增益";
   static constexpr std::string_view WOLF_SOUL_BUFF = "不灭狼魂·魂";
 
-  // --- Talent tables ---
-  // Keyed by the player record.
-  static inline TalentMap<playerattributes, int> _shadowArmamentRemainingTurns;
-  static inline TalentMap<playerattributes, int> _shadowArmamentCooldown;
-  static inline TalentSet<playerattributes> _shadowArmamentTriggeredThisTurn;
-  static inline TalentMap<playerattributes, std::vector<ShadowSoldier>> _armyOfShadowSoldiers;
-  static inline TalentMap<playerattributes, int> _remainingSoldiers;
-  static inline TalentSet<playerattributes> _armyOfShadowActive;
-  static inline TalentMap<playerattributes, int> _shadowDomainPollution;
-  static inline TalentSet<playerattributes> _shadowDomainActive;
-  static inline TalentMap<playerattributes, int> _shadowDomainTurnCount;
-  static inline TalentMap<playerattributes, int> absoluteDefenseCooldown;
-  static inline TalentMap<playerattributes, float> rotRestorationMaxLostPercent;
-  static inline TalentMap<playerattributes, std::shared_ptr<Status>> rotRestorationBuff;
-  static inline TalentSet<playerattributes> devouringVictory;
-  static inline TalentMap<playerattributes, std::set<std::string>> _resistanceImmunity;
-  static inline TalentMap<playerattributes, WeaponType> _currentWeapon;
-  static inline TalentSet<playerattributes> _weaponBuffApplied;
-  static inline TalentSet<playerattributes> _chaosBuffApplied;
-  static inline TalentMap<playerattributes, std::map<std::string, int>> _statusDurations;
-  static inline TalentMap<playerattributes, RotFulState> _rotFulStates;
-  static inline TalentMap<playerattributes, int> scaleArmorCooldown;
-  static inline TalentMap<playerattributes, int> snakeHairStacks;
-  static inline TalentMap<playerattributes, int> roaringComboDepth;
-  static inline TalentMap<playerattributes, int> shadowWithinCooldown;
-  static inline TalentSet<playerattributes> revivalUsed;
-  static inline TalentMap<playerattributes, bool> _mutatedScaleBladeBuffAdded;
-  static inline TalentSet<playerattributes> _moltingPurifyUsed;
+  // --- Talent memory ---
 
-  // Keyed by an enemy record.
-  static inline TalentMap<EnemyData, bool> _rootEntangleReceivedDamageLastTurn;
-  static inline TalentMap<EnemyData, std::string> assimilationImmunity;
-  static inline TalentSet<EnemyData> _deathlyStanceProcessedThisTurn;
-  static inline TalentMap<EnemyData, int> _shadowDevourCount;
-  static inline TalentMap<EnemyData, int> lastTurnDamageTaken;
-  static inline TalentMap<EnemyData, int> devouringCurseStacks;
-  static inline TalentMap<EnemyData, int> _woodCurseAccumulated;
-  static inline TalentMap<EnemyData, int> hintStacks;
-  static inline TalentMap<EnemyData, int> eggStacks;
-  static inline TalentMap<EnemyData, int> _witheringCounter;
-  static inline TalentMap<EnemyData, int> boundDamageRecord;
-  static inline TalentMap<EnemyData, int> _severedRegenerationRemaining;
+  // What the talents remember during one battle. One record: BeginBattle replaces it whole, so
+  // nothing a talent counted, stacked or marked once in a battle reaches the next one, whatever
+  // its key. The tables here are the ones the dispatchers, the battle moments, the battle code or
+  // more than one family read; a family's other tables are its own part (Part<T>()), declared
+  // beside its handlers.
+  struct BattleMemory : TalentMemoryParts {
+    // Keyed by the player record.
+    TalentMap<playerattributes, int> absoluteDefenseCooldown;
+    TalentMap<playerattributes, std::set<std::string>> _resistanceImmunity;
+    TalentMap<playerattributes, RotFulState> _rotFulStates;
+    TalentMap<playerattributes, int> scaleArmorCooldown;
+    TalentMap<playerattributes, int> snakeHairStacks;
+    TalentSet<playerattributes> revivalUsed;
 
-  // Keyed by the battle controller.
-  static inline TalentSet<BattleManager> firstRoundFlag;
-  static inline TalentMap<BattleManager, int> _moonlightRemaining;
-  static inline TalentSet<BattleManager> leafStormProcessed;
+    // Keyed by an enemy record.
+    TalentSet<EnemyData> _deathlyStanceProcessedThisTurn;
+    TalentMap<EnemyData, int> lastTurnDamageTaken;
+    TalentMap<EnemyData, int> devouringCurseStacks;
+    TalentMap<EnemyData, int> _woodCurseAccumulated;
+    TalentMap<EnemyData, int> hintStacks;
+    TalentMap<EnemyData, int> _witheringCounter;
+    TalentMap<EnemyData, int> _severedRegenerationRemaining;
 
-  // Keyed by either side (the player record or an enemy record holding the talent).
-  // The battle log has declared this side dead: none of its talents acts again.
-  static inline TalentSet<Combatant> declaredDead;
-  static inline TalentSet<Combatant> regenerationUsed;
-  static inline TalentMap<Combatant, int> venomBonusStacks;
-  static inline TalentMap<Combatant, int> lifeStealAccumulated;
-  static inline TalentSet<Combatant> _chargedBurstUsed;
-  static inline TalentSet<Combatant> _inspiredBurstUsed;
-  static inline TalentSet<Combatant> rotRestorationUsed;
-  static inline TalentMap<Combatant, int> sturdyBodyHitCount;
-  static inline TalentSet<Combatant> moltingHealUsed;
-  static inline TalentMap<Combatant, std::vector<std::string>> demonSwords;
-  static inline TalentMap<Combatant, int> trickeryStacks;
-  static inline TalentSet<Combatant> undyingUsed;
-  static inline TalentMap<Combatant, int> fruitNurtureHitCount;
-  // 果实孕育's attack, defence and speed as the fight began: each fruit adds a tenth of these.
-  static inline TalentMap<Combatant, std::array<int, 3>> fruitNurtureBase;
-  static inline TalentMap<Combatant, int> flowerShieldTurnCounter;
-  static inline TalentSet<Combatant> undyingSoulTriggered;
-  static inline TalentSet<Combatant> demonShadowTriggered;
-  static inline TalentSet<Combatant> cocoonUsed;
-  static inline TalentSet<Combatant> soaringUsedThisTurn;
-  static inline TalentSet<Combatant> desperateTriggered;
-  static inline TalentSet<Combatant> rockSleepActive;
-  static inline TalentMap<Combatant, int> fruitStacks;
-  static inline TalentSet<Combatant> scatteredBoneUsed;
-  static inline TalentSet<Combatant> soulFireUsed;
-  static inline TalentSet<Combatant> perceptionEvasionAdded;
-  // "不灭狼魂" has revived its owner in this battle.
-  static inline TalentSet<Combatant> wolfSoulUsed;
-  static inline TalentSet<Combatant> _sleepUsed;
-  // The owner's handler is running (set and removed by the handler itself).
-  static inline TalentSet<Combatant> _shadowControlProcessing;
-  static inline TalentSet<Combatant> _wildStrikeProcessing;
-  static inline TalentSet<Combatant> _wolfSoulTriggering;
-  static inline TalentSet<Combatant> _stormWingsProcessing;
+    // Keyed by the battle controller.
+    TalentSet<BattleManager> firstRoundFlag;
+    TalentMap<BattleManager, int> _moonlightRemaining;
+    TalentSet<BattleManager> leafStormProcessed;
 
-  // Re-entry flags: set while a handler's extra strike runs, so that the events it raises do not
-  // start it again.
-  static inline bool _armyProcessing = false;
-  static inline bool _vineWhipProcessing = false;
-  static inline bool _inHeatBreath = false;
-  static inline bool _inPoisonousSilk = false;
-  static inline bool _inFlowerRiot = false;
-  static inline bool _inPowerStrike = false;
-  static inline bool _demonShadowExtraAttackProcessing = false;
-  static inline bool _huntingProcessing = false;
-  static inline bool _inElementalWolfShadow = false;
-  static inline bool _rottenLeafProcessing = false;
+    // Keyed by either side (the player record or an enemy record holding the talent).
+    // The battle log has declared this side dead: none of its talents acts again.
+    TalentSet<Combatant> declaredDead;
+    TalentSet<Combatant> regenerationUsed;
+    TalentMap<Combatant, int> venomBonusStacks;
+    TalentMap<Combatant, int> lifeStealAccumulated;
+    TalentSet<Combatant> _chargedBurstUsed;
+    TalentSet<Combatant> _inspiredBurstUsed;
+    TalentMap<Combatant, int> sturdyBodyHitCount;
+    TalentSet<Combatant> moltingHealUsed;
+    TalentMap<Combatant, std::vector<std::string>> demonSwords;
+    TalentMap<Combatant, int> trickeryStacks;
+    TalentSet<Combatant> undyingSoulTriggered;
+    TalentSet<Combatant> soaringUsedThisTurn;
+    TalentSet<Combatant> rockSleepActive;
+    TalentSet<Combatant> scatteredBoneUsed;
+    // "不灭狼魂" has revived its owner in this battle.
+    TalentSet<Combatant> wolfSoulUsed;
+  };
+
+  // What the player's talents keep from one battle to the next for the whole run: a field still
+  // up, a count carried over, a mark that serves once per run. ResetAll replaces it whole. An
+  // enemy's entry here still ends with its battle (see TalentKey). The re-entry guards live here
+  // too: they are set only while a handler runs. A family's other tables are its own part.
+  struct RunMemory : TalentMemoryParts {
+    // Keyed by the player record.
+    TalentMap<playerattributes, std::vector<ShadowSoldier>> _armyOfShadowSoldiers;
+    TalentMap<playerattributes, int> _remainingSoldiers;
+    TalentSet<playerattributes> _armyOfShadowActive;
+    TalentMap<playerattributes, int> _shadowDomainPollution;
+    TalentSet<playerattributes> _shadowDomainActive;
+    TalentMap<playerattributes, int> _shadowDomainTurnCount;
+    // The enemy was killed through "吞噬诅咒": only a victory clears it.
+    TalentSet<playerattributes> devouringVictory;
+
+    // Keyed by either side.
+    TalentSet<Combatant> undyingUsed;
+    TalentMap<Combatant, int> fruitStacks;
+    TalentSet<Combatant> _sleepUsed;
+
+    // Re-entry flags: set while a handler's extra strike runs, so that the events it raises do not
+    // start it again.
+    bool _inFlowerRiot = false;
+    bool _inElementalWolfShadow = false;
+  };
+
+  // The running battle's memory (an empty one before the first battle).
+  static BattleMemory& Battle();
+  // The run's memory.
+  static RunMemory& Run();
 
  private:
   // The talent list of a player or enemy owner, copied, so that the walk is not disturbed by
@@ -356,6 +337,8 @@ class TalentSystem {
   static inline std::vector<std::string> chainedBeforeDamage_;
   static inline bool familiesRegistered_ = false;
   static inline FollowUpSteps followUps_;
+  static inline std::unique_ptr<BattleMemory> battle_;
+  static inline std::unique_ptr<RunMemory> run_;
 };
 
 }  // namespace game

@@ -11,17 +11,14 @@ TalentTable::~TalentTable() {
   tables.erase(std::remove(tables.begin(), tables.end(), this), tables.end());
 }
 
-void TalentTable::ClearAll() {
-  for (TalentTable* table : Tables()) table->Clear();
-}
-
 void TalentTable::DropAllBattleEntries() {
   for (TalentTable* table : Tables()) table->DropBattleEntries();
 }
 
 std::vector<TalentTable*>& TalentTable::Tables() {
-  static std::vector<TalentTable*> tables;
-  return tables;
+  // Never destroyed: the talent memories are static too and may end after it at exit.
+  static auto* tables = new std::vector<TalentTable*>();
+  return *tables;
 }
 
 }  // namespace game

@@ -6,8 +6,8 @@
 namespace game {
 
 // Base of the talent system's keyed tables. Every table enters a process-wide list while it
-// lives, so that a new battle and a new run can empty them all at once, including tables added
-// later by talent families.
+// lives, so that a new battle can drop the entries of enemy records and battle controllers from
+// the tables that outlive it (the run's memory).
 class TalentTable {
  public:
   TalentTable();
@@ -20,7 +20,6 @@ class TalentTable {
   // Removes the entries of enemy records and battle controllers (they end with their battle).
   virtual void DropBattleEntries() = 0;
 
-  static void ClearAll();
   static void DropAllBattleEntries();
 
  private:

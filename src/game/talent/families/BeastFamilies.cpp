@@ -17,6 +17,12 @@ using namespace talentkit;
 
 namespace {
 
+// What this family's talents remember in the running battle: ends with it.
+struct BeastBattleMemory {
+  TalentSet<Combatant> desperateTriggered;
+};
+BeastBattleMemory& ThisBattle() { return TalentSystem::Battle().Part<BeastBattleMemory>(); }
+
 using TS = TalentSystem;
 
 // --- Birds ---
@@ -42,9 +48,9 @@ void OnFeatherStorm(Combatant owner, Combatant target, BattleManager* bm, const 
 
 void OnSoaring(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsDamageDealt() || !owner.IsEnemy() || target.IsEmpty() || !bm) return;
-  if (TS::soaringUsedThisTurn.Contains(owner)) return;
+  if (TS::Battle().soaringUsedThisTurn.Contains(owner)) return;
   if (!Chance(0.3f)) return;
-  TS::soaringUsedThisTurn.Add(owner);
+  TS::Battle().soaringUsedThisTurn.Add(owner);
   bool dodged = false;
   int d = Strike(owner, target, bm, 1.0f, dodged);
   if (dodged) {
@@ -58,8 +64,8 @@ void OnSoaring(Combatant owner, Combatant target, BattleManager* bm, const Talen
 
 void OnRegrow(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!IsLowHealthCheck(e) || !owner.IsEnemy() || !bm) return;
-  if (TS::regenerationUsed.Contains(owner) || HealthRatio(owner) >= 0.3f) return;
-  TS::regenerationUsed.Add(owner);
+  if (TS::Battle().regenerationUsed.Contains(owner) || HealthRatio(owner) >= 0.3f) return;
+  TS::Battle().regenerationUsed.Add(owner);
   EnemyData* enemy = owner.enemy;
   int heal = Round(0.45f * static_cast<float>(enemy->EnemyMaxHp));
   const int gained = ChangeIn(
@@ -69,8 +75,8 @@ void OnRegrow(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& 
 
 void OnDesperate(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!IsLowHealthCheck(e) || owner.IsEmpty() || !bm) return;
-  if (TS::desperateTriggered.Contains(owner) || HealthRatio(owner) >= 0.07f) return;
-  TS::desperateTriggered.Add(owner);
+  if (ThisBattle().desperateTriggered.Contains(owner) || HealthRatio(owner) >= 0.07f) return;
+  ThisBattle().desperateTriggered.Add(owner);
   auto& list = bm->StatusesOf(owner);
   std::erase_if(list, [](const auto& s) { return s && s->Type == StatusType::Debuff; });
   const bool raised = Apply(bm, owner, Buff("绝境", 5, 0.25f, 0.2f, 0.15f));
@@ -80,8 +86,8 @@ void OnDesperate(Combatant owner, Combatant, BattleManager* bm, const TalentEven
 
 void OnDeepRockSleep(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!IsLowHealthCheck(e) || owner.IsEmpty() || !bm) return;
-  if (TS::rockSleepActive.Contains(owner) || HealthRatio(owner) >= 0.25f) return;
-  TS::rockSleepActive.Add(owner);
+  if (TS::Battle().rockSleepActive.Contains(owner) || HealthRatio(owner) >= 0.25f) return;
+  TS::Battle().rockSleepActive.Add(owner);
   Status sleep = Debuff("岩眠", 1.0f, 0, 0);
   sleep.RemainingTurns = 3;
   sleep.DefenseBonus = 0.3f;
@@ -241,16 +247,16 @@ void OnFragrantIllusion(Combatant owner, Combatant, BattleManager* bm, const Tal
 
 void OnLifeFruit(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsDamageTaken() || !owner.IsPlayer() || !bm) return;
-  int count = TS::fruitStacks.Get(owner, 0) + 1;
+  int count = TS::Run().fruitStacks.Get(owner, 0) + 1;
   if (count >= 3) {
     int heal = Round(0.03f * static_cast<float>(owner.player->playermaxhp) * 3.0f);
     const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
     bm->AddBattleInfo("生命果实：消耗3层果实" +
                       (gained > 0 ? "，回复" + std::to_string(gained) + "生命！" : std::string("！")));
-    TS::fruitStacks.Set(owner, 0);
+    TS::Run().fruitStacks.Set(owner, 0);
   } else {
     bm->AddBattleInfo("生命果实：获得1层果实（" + std::to_string(count) + "/3）");
-    TS::fruitStacks.Set(owner, count);
+    TS::Run().fruitStacks.Set(owner, count);
   }
 }
 
@@ -374,8 +380,8 @@ void OnDeathDust(Combatant owner, Combatant, BattleManager* bm, const TalentEven
 
 void OnUndyingObsession(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsNull() || !owner.IsPlayer() || !bm) return;
-  if (TS::undyingUsed.Contains(owner) || HealthRatio(owner) >= 0.1f) return;
-  TS::undyingUsed.Add(owner);
+  if (TS::Run().undyingUsed.Contains(owner) || HealthRatio(owner) >= 0.1f) return;
+  TS::Run().undyingUsed.Add(owner);
   playerattributes* p = owner.player;
   int cost = Round(0.5f * static_cast<float>(p->playermny));
   if (cost <= 0) return;
@@ -420,12 +426,12 @@ void OnDemonSwordForging(Combatant owner, Combatant target, BattleManager* bm, c
   if (!owner.IsPlayer() || !bm) return;
   if (e.IsTurnStart()) {
     const Sword& sword = kSwords[engine::Random::Range(0, 4)];
-    auto& list = TS::demonSwords.GetOrAdd(owner);
+    auto& list = TS::Battle().demonSwords.GetOrAdd(owner);
     list.push_back(sword.name);
     bm->AddBattleInfo(std::string("魔剑炼成：炼制了 ") + sword.name + "，当前共有" + std::to_string(list.size()) +
                       "把魔剑");
   } else if (e.IsDamageDealt() && target.IsEnemy()) {
-    auto* list = TS::demonSwords.Find(owner);
+    auto* list = TS::Battle().demonSwords.Find(owner);
     if (!list || list->empty()) return;
     std::vector<std::string> swords = *list;
     for (const auto& name : swords) {
@@ -442,24 +448,24 @@ void OnDemonSwordForging(Combatant owner, Combatant target, BattleManager* bm, c
         if (blast > 0) ExtraHit(bm, owner, target, blast, "爆裂剑爆炸造成", "点伤害");
       }
     }
-    if (auto* again = TS::demonSwords.Find(owner)) again->clear();
+    if (auto* again = TS::Battle().demonSwords.Find(owner)) again->clear();
   }
 }
 
 void OnTrickery(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!owner.IsPlayer() || !bm) return;
   if (e.IsTurnStart()) {
-    int& n = TS::trickeryStacks.GetOrAdd(owner, 0);
+    int& n = TS::Battle().trickeryStacks.GetOrAdd(owner, 0);
     ++n;
     bm->AddBattleInfo("诡术：层数增加至" + std::to_string(n));
   } else if (e.IsDamageDealt() && target.IsEnemy() && Amount(e) > 0) {
-    int n = TS::trickeryStacks.Get(owner, 0);
+    int n = TS::Battle().trickeryStacks.Get(owner, 0);
     if (n <= 0) return;
     float bonus = 1.0f + 0.05f * static_cast<float>(n);
     int extra = Round((bonus - 1.0f) * static_cast<float>(Amount(e)));
     if (extra > 0)
       ExtraHit(bm, owner, target, extra, "诡术：额外造成", "点伤害（总加成" + engine::FormatF0(bonus * 100.0f) + "%）");
-    TS::trickeryStacks.Set(owner, 0);
+    TS::Battle().trickeryStacks.Set(owner, 0);
   }
 }
 

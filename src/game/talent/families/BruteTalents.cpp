@@ -13,6 +13,22 @@ using namespace talentkit;
 
 namespace {
 
+// What this family's talents remember in the running battle: ends with it.
+struct BruteBattleMemory {
+  TalentMap<playerattributes, TalentSystem::WeaponType> _currentWeapon;
+  TalentSet<playerattributes> _weaponBuffApplied;
+  TalentSet<playerattributes> _chaosBuffApplied;
+  TalentMap<playerattributes, std::map<std::string, int>> _statusDurations;
+  TalentMap<EnemyData, int> eggStacks;
+};
+BruteBattleMemory& ThisBattle() { return TalentSystem::Battle().Part<BruteBattleMemory>(); }
+
+// This family's re-entry guards: set only while one of its handlers runs.
+struct BruteRunMemory {
+  bool _inPoisonousSilk = false;
+};
+BruteRunMemory& ThisRun() { return TalentSystem::Run().Part<BruteRunMemory>(); }
+
 void OnSturdyPhysique(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy() || !e.IsBattleStart()) return;
   if (Apply(bm, owner, Buff("坚韧体质", kWholeBattle, 0, 0.25f)))
@@ -61,8 +77,8 @@ void OnSpiderNest(Combatant owner, Combatant, BattleManager* bm, const TalentEve
 }
 
 void OnPoisonousSilk(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
-  if (!bm || !owner.IsPlayer() || !HitOnEnemy(e, target) || TalentSystem::_inPoisonousSilk) return;
-  FlagGuard guard(TalentSystem::_inPoisonousSilk);
+  if (!bm || !owner.IsPlayer() || !HitOnEnemy(e, target) || ThisRun()._inPoisonousSilk) return;
+  FlagGuard guard(ThisRun()._inPoisonousSilk);
   const int dmg = std::max(1, owner.player->playeratk);
   if (!ExtraHit(bm, owner, target, dmg, "毒惑诡丝：诡丝造成 ", " 点无法闪避无视防御的伤害！").landed) return;
   if (Chance(0.8f)) {
@@ -91,14 +107,14 @@ void OnMindControl(Combatant owner, Combatant, BattleManager* bm, const TalentEv
   if (!bm || !owner.IsPlayer() || !e.IsTurnStart()) return;
   EnemyData* enemy = CurrentEnemy(bm);
   if (!enemy || enemy->EnemyMny >= owner.player->playermny || !Chance(0.75f)) return;
-  const int count = ++TalentSystem::hintStacks.GetOrAdd(enemy, 0);
+  const int count = ++TalentSystem::Battle().hintStacks.GetOrAdd(enemy, 0);
   bm->AddBattleInfo(Fmt("心灵支配：敌人获得1层[暗示]，当前层数 {0}。", {S(count)}));
   if (count < 8) return;
   enemy->EnemyHp = 0;
   bm->AddBattleInfo("心灵支配：暗示达到8层，敌人精神崩溃，直接死亡！");
   bm->DeclareDead(enemy);
   AfterEnemyDamage(bm);
-  TalentSystem::hintStacks.Remove(enemy);
+  TalentSystem::Battle().hintStacks.Remove(enemy);
 }
 
 void OnImmortalEgg(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -107,16 +123,16 @@ void OnImmortalEgg(Combatant owner, Combatant, BattleManager* bm, const TalentEv
   if (!enemy) return;
   if (e.IsDamageDealt()) {
     if (!Chance(0.8f)) return;
-    const int count = ++TalentSystem::eggStacks.GetOrAdd(enemy, 0);
+    const int count = ++ThisBattle().eggStacks.GetOrAdd(enemy, 0);
     bm->AddBattleInfo(Fmt("不朽之卵：敌人获得1层[蛛卵]，当前层数 {0}。", {S(count)}));
   } else if (e.IsTurnStart()) {
-    const int eggs = TalentSystem::eggStacks.Get(enemy, 0);
+    const int eggs = ThisBattle().eggStacks.Get(enemy, 0);
     if (eggs <= 0 || HealthRatio(owner) >= 0.5f) return;
     const int each = Round(0.1 * owner.player->playermaxhp);
     int gained = 0;
     for (int i = 0; i < eggs; ++i)
       gained = engine::SatAdd(gained, bm->HealTarget(owner, each, false, BattleManager::HealLine::Told));
-    TalentSystem::eggStacks.Remove(enemy);
+    ThisBattle().eggStacks.Remove(enemy);
     bm->AddBattleInfo(gained > 0 ? Fmt("不朽之卵：吸收 {0} 层蛛卵，回复 {1} 点生命！", {S(eggs), S(gained)})
                                  : Fmt("不朽之卵：吸收 {0} 层蛛卵！", {S(eggs)}));
   }
@@ -134,8 +150,8 @@ void OnPuppetTheater(Combatant owner, Combatant, BattleManager* bm, const Talent
 
 void OnResistanceMutation(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsPlayer() || !e.IsTurnStart()) return;
-  auto& counts = TalentSystem::_statusDurations.GetOrAdd(owner.player);
-  auto& immune = TalentSystem::_resistanceImmunity.GetOrAdd(owner.player);
+  auto& counts = ThisBattle()._statusDurations.GetOrAdd(owner.player);
+  auto& immune = TalentSystem::Battle()._resistanceImmunity.GetOrAdd(owner.player);
   auto& list = bm->StatusesOf(owner);
   std::set<std::string> carried;
   std::vector<std::string> names;
@@ -157,17 +173,17 @@ void OnAlienLimbBlade(Combatant owner, Combatant target, BattleManager* bm, cons
   using W = TalentSystem::WeaponType;
   if (!bm || !owner.IsPlayer()) return;
   if (e.IsTurnStart()) {
-    TalentSystem::_weaponBuffApplied.Remove(owner.player);
+    ThisBattle()._weaponBuffApplied.Remove(owner.player);
     const W weapon = static_cast<W>(engine::Random::Range(1, 3));
-    TalentSystem::_currentWeapon.Set(owner.player, weapon);
+    ThisBattle()._currentWeapon.Set(owner.player, weapon);
     const float bonus = weapon == W::触手 ? 0.3f : weapon == W::镰刃 ? 0.5f : 0.4f;
     const char* name = weapon == W::触手 ? "触手" : weapon == W::镰刃 ? "镰刃" : "骨钻";
     if (Apply(bm, owner, Buff("异形肢刃", 1, bonus)))
       bm->AddBattleInfo(Fmt("异形肢刃：幻化出 [{0}]，攻击力增加 {1}%！", {name, Pct(bonus)}));
   } else if (HitOnEnemy(e, target)) {
-    const W weapon = TalentSystem::_currentWeapon.Get(owner.player, W::无);
-    if (weapon == W::无 || TalentSystem::_weaponBuffApplied.Contains(owner.player)) return;
-    TalentSystem::_weaponBuffApplied.Add(owner.player);
+    const W weapon = ThisBattle()._currentWeapon.Get(owner.player, W::无);
+    if (weapon == W::无 || ThisBattle()._weaponBuffApplied.Contains(owner.player)) return;
+    ThisBattle()._weaponBuffApplied.Add(owner.player);
     if (weapon == W::骨钻) {
       if (ApplyCopy(bm, target, "碎甲", 3)) bm->AddBattleInfo("异形肢刃·骨钻：使敌人获得 3 层 [碎甲]！");
     } else if (weapon == W::镰刃) {
@@ -182,7 +198,7 @@ void OnChaosKillingIntent(Combatant owner, Combatant target, BattleManager* bm, 
   if (!bm || !owner.IsPlayer()) return;
   const bool even = bm->currentRound % 2 == 0;
   if (e.IsTurnStart()) {
-    TalentSystem::_chaosBuffApplied.Remove(owner.player);
+    ThisBattle()._chaosBuffApplied.Remove(owner.player);
     if (EnemyData* enemy = CurrentEnemy(bm); enemy && Chance(0.8f)) {
       if (ApplyCopy(bm, enemy, "惊吓")) bm->AddBattleInfo("混沌杀气：敌人陷入 [惊吓]！");
     }
@@ -196,7 +212,7 @@ void OnChaosKillingIntent(Combatant owner, Combatant target, BattleManager* bm, 
       if (Apply(bm, owner, std::move(buff))) bm->AddBattleInfo("混沌杀气（双数回合）：暴击率 +50%，暴击伤害 +50%！");
     }
   } else if (HitOnEnemy(e, target)) {
-    if (!TalentSystem::_chaosBuffApplied.Add(owner.player)) return;
+    if (!ThisBattle()._chaosBuffApplied.Add(owner.player)) return;
     if (!even || !Holds(bm, target, "惊吓")) return;
     if (ApplyCopy(bm, target, "伤口")) bm->AddBattleInfo("混沌杀气（双数回合）：敌人获得 [伤口]！");
   }
@@ -247,7 +263,7 @@ void OnSnakeHairDance(Combatant owner, Combatant, BattleManager* bm, const Talen
   if (!bm || !owner.IsPlayer()) return;
   if (e.IsBeforeDamage()) {
     // A stack of snake hair softens the hit by 80% of the raw defence.
-    int* stacks = TalentSystem::snakeHairStacks.Find(owner.player);
+    int* stacks = TalentSystem::Battle().snakeHairStacks.Find(owner.player);
     if (!stacks || *stacks <= 0) return;
     --*stacks;
     bm->AddBattleInfo(Fmt("蛇发之舞：消耗 1 层蛇发，剩余 {0} 层", {S(*stacks)}));
@@ -258,7 +274,7 @@ void OnSnakeHairDance(Combatant owner, Combatant, BattleManager* bm, const Talen
     return;
   }
   if (!e.IsTurnStart()) return;
-  int& count = TalentSystem::snakeHairStacks.GetOrAdd(owner.player, 0);
+  int& count = TalentSystem::Battle().snakeHairStacks.GetOrAdd(owner.player, 0);
   count += 4;
   bm->AddBattleInfo(Fmt("蛇发之舞：蛇发层数增加至 {0}", {S(count)}));
   if (count < 15) return;

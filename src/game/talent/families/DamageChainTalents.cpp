@@ -98,8 +98,8 @@ void DamageDealtChain(Combatant attacker, Combatant target, BattleManager* bm, i
     bm->CheckLifeTreePercentChange(enemy);
   }
 
-  Burst(*bm, attacker, target, "充能爆发", TalentSystem::_chargedBurstUsed, 1.5f, "日光充能爆炸造成 ", true);
-  Burst(*bm, attacker, target, "鼓舞爆发", TalentSystem::_inspiredBurstUsed, 0.8f, "鼓舞爆发额外造成 ", false);
+  Burst(*bm, attacker, target, "充能爆发", TalentSystem::Battle()._chargedBurstUsed, 1.5f, "日光充能爆炸造成 ", true);
+  Burst(*bm, attacker, target, "鼓舞爆发", TalentSystem::Battle()._inspiredBurstUsed, 0.8f, "鼓舞爆发额外造成 ", false);
 
   if (player && enemy && TalentSystem::HasTalent(attacker, "亡者之姿") &&
       BattleManager::HasStatus(bm->GetEnemyStatuses(), "惊吓")) {
@@ -121,7 +121,7 @@ bool LowHpChain(Combatant owner, BattleManager* bm, int currentHp, int maxHp) {
     owner.enemy->hasMoltingRenewalUsed = true;
     fired = true;
   }
-  if (r < 0.3f && !TalentSystem::moltingHealUsed.Contains(owner) && has("蜕皮疗伤")) {
+  if (r < 0.3f && !TalentSystem::Battle().moltingHealUsed.Contains(owner) && has("蜕皮疗伤")) {
     trigger("蜕皮疗伤");
     fired = true;
   }
@@ -132,34 +132,34 @@ bool LowHpChain(Combatant owner, BattleManager* bm, int currentHp, int maxHp) {
     trigger("蜕皮");
     fired = true;
   }
-  if (!TalentSystem::regenerationUsed.Contains(owner) && has("断尾再生")) {
+  if (!TalentSystem::Battle().regenerationUsed.Contains(owner) && has("断尾再生")) {
     trigger("断尾再生");
-    TalentSystem::regenerationUsed.Add(owner);
+    TalentSystem::Battle().regenerationUsed.Add(owner);
     fired = true;
   }
-  if (!TalentSystem::regenerationUsed.Contains(owner) && has("坚韧不屈") && bm) {
+  if (!TalentSystem::Battle().regenerationUsed.Contains(owner) && has("坚韧不屈") && bm) {
     if (ApplyCopy(bm, owner, "坚韧", 3)) {
       bm->AddBattleInfo(Word(owner) + "的坚韧不屈触发，获得3层[坚韧]！");
-      TalentSystem::regenerationUsed.Add(owner);
+      TalentSystem::Battle().regenerationUsed.Add(owner);
       fired = true;
     }
   }
-  if (r < 0.1f && !TalentSystem::undyingUsed.Contains(owner) && has("未亡执念")) {
+  if (r < 0.1f && !TalentSystem::Run().undyingUsed.Contains(owner) && has("未亡执念")) {
     trigger("未亡执念");
     fired = true;
   }
-  if (r < 0.1f && !TalentSystem::scatteredBoneUsed.Contains(owner) && has("散骨重组")) {
+  if (r < 0.1f && !TalentSystem::Battle().scatteredBoneUsed.Contains(owner) && has("散骨重组")) {
     trigger("散骨重组");
     fired = true;
   }
   // Once per battle each; their handlers check the health and keep the guard.
-  if (r < 0.1f && !TalentSystem::_sleepUsed.Contains(owner) && has("睡眠")) {
+  if (r < 0.1f && !TalentSystem::Run()._sleepUsed.Contains(owner) && has("睡眠")) {
     trigger("睡眠");
-    fired = fired || TalentSystem::_sleepUsed.Contains(owner);
+    fired = fired || TalentSystem::Run()._sleepUsed.Contains(owner);
   }
-  if (r < 0.03f && !TalentSystem::wolfSoulUsed.Contains(owner) && has("不灭狼魂")) {
+  if (r < 0.03f && !TalentSystem::Battle().wolfSoulUsed.Contains(owner) && has("不灭狼魂")) {
     trigger("不灭狼魂");
-    fired = fired || TalentSystem::wolfSoulUsed.Contains(owner);
+    fired = fired || TalentSystem::Battle().wolfSoulUsed.Contains(owner);
   }
   if (has("不灭之魂")) trigger("不灭之魂");
   return fired;

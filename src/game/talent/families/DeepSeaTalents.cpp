@@ -14,6 +14,18 @@ using namespace talentkit;
 
 namespace {
 
+// What this family's talents remember in the running battle: ends with it.
+struct DeepSeaBattleMemory {
+  TalentMap<playerattributes, int> roaringComboDepth;
+};
+DeepSeaBattleMemory& ThisBattle() { return TalentSystem::Battle().Part<DeepSeaBattleMemory>(); }
+
+// This family's re-entry guards: set only while one of its handlers runs.
+struct DeepSeaRunMemory {
+  TalentSet<Combatant> _stormWingsProcessing;
+};
+DeepSeaRunMemory& ThisRun() { return TalentSystem::Run().Part<DeepSeaRunMemory>(); }
+
 using TS = TalentSystem;
 
 std::string EnemyTag(const EnemyData* enemy) { return "敌人【" + enemy->EnemyName + "】"; }
@@ -224,11 +236,11 @@ void OnRoaringCombo(Combatant owner, Combatant target, BattleManager* bm, const 
   if (!e.IsDamageDealt() || !owner.IsPlayer() || !target.IsEnemy() || !bm || Amount(e) <= 0) return;
   playerattributes* p = owner.player;
   EnemyData* enemy = target.enemy;
-  if (TS::roaringComboDepth.Get(p, 0) >= TS::maxComboDepth) return;
+  if (ThisBattle().roaringComboDepth.Get(p, 0) >= TS::maxComboDepth) return;
   int d = Amount(e);
   if (Chance(0.8f)) ExtraHit(bm, owner, target, d, "咆哮连击：伤害提升100%，额外造成", "点伤害！");
   if (!Chance(0.5f) || enemy->EnemyHp <= 0) return;
-  ++TS::roaringComboDepth.GetOrAdd(p, 0);
+  ++ThisBattle().roaringComboDepth.GetOrAdd(p, 0);
   SkillData plain;
   bool crit = false, dodged = false;
   int strike = BattleManager::CalculateDamage(owner, target, &plain, bm, crit, dodged);
@@ -240,7 +252,7 @@ void OnRoaringCombo(Combatant owner, Combatant target, BattleManager* bm, const 
     // The combo's own chain (at most maxComboDepth deep) goes on from the added attack.
     if (added.landed) OnRoaringCombo(owner, target, bm, TalentEvent::Tagged(added.damage, TalentEvent::kDamageDealt));
   }
-  --TS::roaringComboDepth.GetOrAdd(p, 0);
+  --ThisBattle().roaringComboDepth.GetOrAdd(p, 0);
 }
 
 void OnTrollTotem(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -252,9 +264,9 @@ void OnTrollTotem(Combatant owner, Combatant, BattleManager* bm, const TalentEve
 
 void OnStormWings(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsDamageDealt() || !owner.IsEnemy() || !target.IsPlayer() || !bm) return;
-  if (TS::_stormWingsProcessing.Contains(owner)) return;
+  if (ThisRun()._stormWingsProcessing.Contains(owner)) return;
   if (!Chance(0.7f)) return;
-  TS::_stormWingsProcessing.Add(owner);
+  ThisRun()._stormWingsProcessing.Add(owner);
   for (int blade = 0; blade < 2; ++blade) {
     bool dodged = false;
     int strike = Strike(owner, target, bm, 0.5f, dodged);
@@ -265,7 +277,7 @@ void OnStormWings(Combatant owner, Combatant target, BattleManager* bm, const Ta
     int damage = std::max(1, strike - bm->GetDefenseAfterStatus(target.player->playerdef, bm->playerStatuses));
     ExtraHit(bm, owner, target, damage, "风暴之翼风刃造成 ", " 点伤害！");
   }
-  TS::_stormWingsProcessing.Remove(owner);
+  ThisRun()._stormWingsProcessing.Remove(owner);
 }
 
 void OnFortressClaw(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -321,8 +333,8 @@ void OnDecayAura(Combatant owner, Combatant, BattleManager* bm, const TalentEven
 
 void OnRevivalInSpring(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!IsLowHealthCheck(e) || !owner.IsPlayer() || !bm) return;
-  if (TS::revivalUsed.Contains(owner.player) || HealthRatio(owner) >= 0.2f) return;
-  TS::revivalUsed.Add(owner.player);
+  if (TS::Battle().revivalUsed.Contains(owner.player) || HealthRatio(owner) >= 0.2f) return;
+  TS::Battle().revivalUsed.Add(owner.player);
   bm->HealTarget(owner, Round(0.3f * static_cast<float>(owner.player->playermaxhp)), false,
                  BattleManager::HealLine::Told);
   bm->AddBattleInfo(Apply(bm, owner, Buff("枯木逢春", -1, 0.15f)) ? "枯木逢春：回复30%生命，攻击增加15%！"
@@ -335,7 +347,7 @@ void DoesNothing(Combatant, Combatant, BattleManager*, const TalentEvent&) {}
 
 const std::set<std::string>* BattleTalentHooks::GetResistanceImmunity(const playerattributes* player) {
   if (!player) return nullptr;
-  return TalentSystem::_resistanceImmunity.Find(player);
+  return TalentSystem::Battle()._resistanceImmunity.Find(player);
 }
 
 void RegisterDeepSeaFamily() {

@@ -10,6 +10,21 @@ using namespace talentkit;
 
 namespace {
 
+// What this family's talents remember in the running battle: ends with it.
+struct DevourerBattleMemory {
+  TalentMap<playerattributes, bool> _mutatedScaleBladeBuffAdded;
+  TalentSet<playerattributes> _moltingPurifyUsed;
+};
+DevourerBattleMemory& ThisBattle() { return TalentSystem::Battle().Part<DevourerBattleMemory>(); }
+
+// This family's re-entry guards: set only while one of its handlers runs.
+struct DevourerRunMemory {
+  TalentSet<Combatant> _wildStrikeProcessing;
+  bool _inHeatBreath = false;
+  bool _rottenLeafProcessing = false;
+};
+DevourerRunMemory& ThisRun() { return TalentSystem::Run().Part<DevourerRunMemory>(); }
+
 void OnGluttonyAppetite(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsPlayer() || !HitOnEnemy(e, target)) return;
   EnemyData* enemy = target.enemy;
@@ -27,12 +42,12 @@ void OnDevouringCurse(Combatant owner, Combatant target, BattleManager* bm, cons
   if (!bm || !owner.IsPlayer() || !HitOnEnemy(e, target)) return;
   EnemyData* enemy = target.enemy;
   const int level = owner.player->playerlevel;
-  const int count = ++TalentSystem::devouringCurseStacks.GetOrAdd(enemy, 0);
+  const int count = ++TalentSystem::Battle().devouringCurseStacks.GetOrAdd(enemy, 0);
   bm->AddBattleInfo(Fmt("吞噬诅咒：敌人获得1层吞噬诅咒（{0}/{1}）", {S(count), S(level)}));
   if (count < level) return;
   enemy->isDevoured = true;
   enemy->EnemyHp = 0;
-  TalentSystem::devouringVictory.Add(owner.player);
+  TalentSystem::Run().devouringVictory.Add(owner.player);
   bm->AddBattleInfo(Fmt("吞噬诅咒：层数达到{0}，吞噬了{1}！", {S(level), enemy->EnemyName}));
   AfterEnemyDamage(bm);
 }
@@ -96,8 +111,8 @@ void OnRottenLeafBlade(Combatant owner, Combatant target, BattleManager* bm, con
     if (Apply(bm, owner, Buff("腐叶快刀", kWholeBattle, 0.3f))) bm->AddBattleInfo("腐叶快刀：攻击力增加30%！");
     return;
   }
-  if (!HitOnEnemy(e, target) || TalentSystem::_rottenLeafProcessing) return;
-  FlagGuard guard(TalentSystem::_rottenLeafProcessing);
+  if (!HitOnEnemy(e, target) || ThisRun()._rottenLeafProcessing) return;
+  FlagGuard guard(ThisRun()._rottenLeafProcessing);
   EnemyData* enemy = target.enemy;
   for (int i = 0; i < 2 && enemy->EnemyHp > 0; ++i) {
     const int dmg = std::max(
@@ -145,8 +160,8 @@ void OnHundredLegs(Combatant owner, Combatant, BattleManager* bm, const TalentEv
 void OnMutatedScaleBlade(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsPlayer()) return;
   if (e.IsBattleStart()) {
-    if (TalentSystem::_mutatedScaleBladeBuffAdded.Get(owner.player, false)) return;
-    TalentSystem::_mutatedScaleBladeBuffAdded.Set(owner.player, true);
+    if (ThisBattle()._mutatedScaleBladeBuffAdded.Get(owner.player, false)) return;
+    ThisBattle()._mutatedScaleBladeBuffAdded.Set(owner.player, true);
     if (Apply(bm, owner, Buff("异变鳞刃", kWholeBattle, 0.3f))) bm->AddBattleInfo("异变鳞刃：攻击力提升30%！");
   } else if (HitOnEnemy(e, target)) {
     if (ApplyCopy(bm, target, "侵蚀")) bm->AddBattleInfo("异变鳞刃：敌人获得1层[侵蚀]！");
@@ -159,13 +174,13 @@ bool IsRemovableDebuff(const std::shared_ptr<Status>& s) {
 
 void OnMoltingPurify(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsPlayer() || !e.IsTurnStart()) return;
-  if (TalentSystem::_moltingPurifyUsed.Contains(owner.player)) return;
+  if (ThisBattle()._moltingPurifyUsed.Contains(owner.player)) return;
   auto& list = bm->StatusesOf(owner);
   if (std::count_if(list.begin(), list.end(), IsRemovableDebuff) < 6) return;
   for (size_t i = list.size(); i-- > 0;)
     if (IsRemovableDebuff(list[i])) list.erase(list.begin() + static_cast<long>(i));
   bm->HealTarget(owner, Round(0.1 * owner.player->playermaxhp), false, BattleManager::HealLine::Told);
-  TalentSystem::_moltingPurifyUsed.Add(owner.player);
+  ThisBattle()._moltingPurifyUsed.Add(owner.player);
   bm->AddBattleInfo("脱皮净化：清除所有负面状态，回复10%生命！");
 }
 
@@ -223,10 +238,10 @@ void OnSunIncarnation(Combatant owner, Combatant target, BattleManager* bm, cons
 }
 
 void OnHeatBreath(Combatant owner, Combatant other, BattleManager* bm, const TalentEvent& e) {
-  if (!bm || !owner.IsPlayer() || TalentSystem::_inHeatBreath || !other.IsEnemy()) return;
+  if (!bm || !owner.IsPlayer() || ThisRun()._inHeatBreath || !other.IsEnemy()) return;
   const bool dealt = e.IsDamageDealt();
   if (!dealt && !e.IsDamageTaken()) return;
-  FlagGuard guard(TalentSystem::_inHeatBreath);
+  FlagGuard guard(ThisRun()._inHeatBreath);
   const int dmg = ThroughDefence(1.2 * owner.player->playeratk, other.enemy);
   if (!ExtraHit(bm, owner, other, dmg, dealt ? "热息喷吐：额外造成 " : "热息喷吐：反击造成 ", " 点伤害！").landed)
     return;
@@ -235,9 +250,9 @@ void OnHeatBreath(Combatant owner, Combatant other, BattleManager* bm, const Tal
 
 void OnWildStrike(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || owner.IsEmpty() || !e.IsDamageDealt() || target.IsEmpty()) return;
-  if (TalentSystem::_wildStrikeProcessing.Contains(owner)) return;
+  if (ThisRun()._wildStrikeProcessing.Contains(owner)) return;
   if (engine::Random::Value() > 0.75f) return;
-  SetGuard guard(TalentSystem::_wildStrikeProcessing, owner);
+  SetGuard guard(ThisRun()._wildStrikeProcessing, owner);
   bool dodged = false;
   const int d = Strike(owner, target, bm, 1.0f, dodged);
   if (dodged) {
@@ -277,7 +292,7 @@ void OnDragonFear(Combatant owner, Combatant, BattleManager* bm, const TalentEve
 // Counts each hit once, before it lands; every second one does 20% less.
 void OnSturdyBody(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || owner.IsEmpty() || !e.IsBeforeDamage()) return;
-  int& count = TalentSystem::sturdyBodyHitCount.GetOrAdd(owner, 0);
+  int& count = TalentSystem::Battle().sturdyBodyHitCount.GetOrAdd(owner, 0);
   if (++count < 2) return;
   count = 0;
   e.SetDamage(Round(0.8 * e.Amount()));
@@ -286,10 +301,10 @@ void OnSturdyBody(Combatant owner, Combatant, BattleManager* bm, const TalentEve
 
 // The low-health check after damage (no event), once per battle.
 void OnSleep(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
-  if (!bm || !owner.IsEnemy() || !e.IsNull() || TalentSystem::_sleepUsed.Contains(owner)) return;
+  if (!bm || !owner.IsEnemy() || !e.IsNull() || TalentSystem::Run()._sleepUsed.Contains(owner)) return;
   // A blow that felled the enemy leaves nothing to fall asleep.
   if (owner.enemy->EnemyHp <= 0 || HealthRatio(owner) >= 0.1f) return;
-  TalentSystem::_sleepUsed.Add(owner);
+  TalentSystem::Run()._sleepUsed.Add(owner);
   Status sleep = Status::Bonus("睡眠", StatusType::Debuff, kWholeBattle);
   sleep.ProbabilityUnableAct = 1;
   sleep.HealPerTurnRatio = 0.1f;

@@ -21,7 +21,7 @@ void OnMoonlightGrace(Combatant owner, Combatant, BattleManager* bm, const Talen
 void OnScaleArmorRegeneration(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
   if (!event.IsBattleStart() || !owner.player || !bm) return;
   if (ApplyCopy(bm, owner, "鳞甲")) bm->AddBattleInfo("逆鳞再生：获得[鳞甲]！");
-  TalentSystem::scaleArmorCooldown.Set(owner.player, 0);
+  TalentSystem::Battle().scaleArmorCooldown.Set(owner.player, 0);
 }
 
 // Their effects live in status application.
@@ -33,7 +33,7 @@ void OnResistFreezeBurn(Combatant, Combatant, BattleManager*, const TalentEvent&
 void TalentSystem::ActivateMoonlightField(BattleManager* bm, playerattributes*) {
   if (!bm || BattleTalentHooks::IsMoonlightFieldActive(bm)) return;
   bm->CancelCurrentField();
-  _moonlightRemaining.Set(bm, kMoonlightRounds);
+  Battle()._moonlightRemaining.Set(bm, kMoonlightRounds);
   bm->AddBattleInfo("月光恩赐：月光领域展开！攻击、防御、速度、双暴增加50%，持续10回合。每次造成伤害附加1层流血。");
 }
 
@@ -42,24 +42,24 @@ bool BattleTalentHooks::IsMoonlightFieldActive(const BattleManager* battleManage
 }
 
 int BattleTalentHooks::GetMoonlightRemaining(const BattleManager* battleManager) {
-  return TalentSystem::_moonlightRemaining.Get(battleManager, 0);
+  return TalentSystem::Battle()._moonlightRemaining.Get(battleManager, 0);
 }
 
 void BattleTalentHooks::SetMoonlightRemaining(const BattleManager* battleManager, int value) {
   if (value <= 0)
-    TalentSystem::_moonlightRemaining.Remove(battleManager);
+    TalentSystem::Battle()._moonlightRemaining.Remove(battleManager);
   else
-    TalentSystem::_moonlightRemaining.Set(battleManager, value);
+    TalentSystem::Battle()._moonlightRemaining.Set(battleManager, value);
 }
 
 void BattleTalentHooks::OnScaleArmorConsumed(playerattributes* player) {
   if (player && TalentSystem::HasTalent(player, "逆鳞再生"))
-    TalentSystem::scaleArmorCooldown.Set(player, kScaleArmorRegrowRounds);
+    TalentSystem::Battle().scaleArmorCooldown.Set(player, kScaleArmorRegrowRounds);
 }
 
 void BattleTalentHooks::UpdateScaleArmorCooldown(playerattributes* player, BattleManager* battleManager) {
   if (!player || !TalentSystem::HasTalent(player, "逆鳞再生")) return;
-  int& cooldown = TalentSystem::scaleArmorCooldown.GetOrAdd(player, 0);
+  int& cooldown = TalentSystem::Battle().scaleArmorCooldown.GetOrAdd(player, 0);
   if (cooldown <= 0) return;
   const int before = cooldown--;
   if (before != 1 || !battleManager) return;

@@ -12,6 +12,21 @@ using namespace talentkit;
 
 namespace {
 
+// What this family's talents remember in the running battle: ends with it.
+struct OddityBattleMemory {
+  TalentMap<EnemyData, bool> _rootEntangleReceivedDamageLastTurn;
+  TalentMap<EnemyData, std::string> assimilationImmunity;
+  TalentMap<EnemyData, int> _shadowDevourCount;
+};
+OddityBattleMemory& ThisBattle() { return TalentSystem::Battle().Part<OddityBattleMemory>(); }
+
+// This family's re-entry guards: set only while one of its handlers runs.
+struct OddityRunMemory {
+  TalentSet<Combatant> _shadowControlProcessing;
+  bool _vineWhipProcessing = false;
+};
+OddityRunMemory& ThisRun() { return TalentSystem::Run().Part<OddityRunMemory>(); }
+
 void OnThickScale(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy()) return;
   if (e.IsBeforeDamage()) {
@@ -42,15 +57,15 @@ void OnThickScale(Combatant owner, Combatant, BattleManager* bm, const TalentEve
 void OnTenaciousSurvival(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy()) return;
   if (e.IsDamageTaken()) {
-    TalentSystem::lastTurnDamageTaken.Set(owner.enemy, e.Amount());
+    TalentSystem::Battle().lastTurnDamageTaken.Set(owner.enemy, e.Amount());
   } else if (e.IsTurnStart()) {
-    const int* entry = TalentSystem::lastTurnDamageTaken.Find(owner.enemy);
+    const int* entry = TalentSystem::Battle().lastTurnDamageTaken.Find(owner.enemy);
     if (!entry || *entry <= 0) return;
     const int taken = *entry;
     const int heal = Round(0.4 * taken);
     const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
     if (gained > 0) bm->AddBattleInfo(Fmt("【顽强生存】回复了 {0} 点生命（上回合受伤 {1}）", {S(gained), S(taken)}));
-    TalentSystem::lastTurnDamageTaken.Remove(owner.enemy);
+    TalentSystem::Battle().lastTurnDamageTaken.Remove(owner.enemy);
   }
 }
 
@@ -107,8 +122,8 @@ void OnNightFear(Combatant owner, Combatant, BattleManager* bm, const TalentEven
 
 void OnShadowControl(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsPlayer() || !HitOnEnemy(e, target)) return;
-  if (TalentSystem::_shadowControlProcessing.Contains(owner)) return;
-  SetGuard guard(TalentSystem::_shadowControlProcessing, owner);
+  if (ThisRun()._shadowControlProcessing.Contains(owner)) return;
+  SetGuard guard(ThisRun()._shadowControlProcessing, owner);
   EnemyData* enemy = target.enemy;
   if (Holds(bm, owner, "控影")) {
     RemoveAll(bm, owner, "控影");
@@ -123,7 +138,7 @@ void OnShadowControl(Combatant owner, Combatant target, BattleManager* bm, const
 
 void OnDevourShadow(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsPlayer() || !HitOnEnemy(e, target)) return;
-  int& count = TalentSystem::_shadowDevourCount.GetOrAdd(target.enemy, 0);
+  int& count = ThisBattle()._shadowDevourCount.GetOrAdd(target.enemy, 0);
   if (count >= TalentSystem::MAX_SHADOW_DEVOUR) return;
   ++count;
   const int newCount = count;
@@ -177,11 +192,11 @@ void OnBarbedShell(Combatant owner, Combatant target, BattleManager* bm, const T
 
 void OnAbsoluteDefense(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsPlayer() || !e.IsBeforeDamage()) return;
-  if (TalentSystem::absoluteDefenseCooldown.Get(owner.player, 0) > 0) return;
+  if (TalentSystem::Battle().absoluteDefenseCooldown.Get(owner.player, 0) > 0) return;
   if (!Chance(0.5f)) return;
   e.SetDamage(0);
   bm->AddBattleInfo("绝对防御：完全抵挡了本次伤害！");
-  TalentSystem::absoluteDefenseCooldown.Set(owner.player, 3);
+  TalentSystem::Battle().absoluteDefenseCooldown.Set(owner.player, 3);
 }
 
 void OnDeathlyStance(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
@@ -192,7 +207,7 @@ void OnDeathlyStance(Combatant owner, Combatant target, BattleManager* bm, const
   }
   if (!e.IsTurnStart()) return;
   EnemyData* enemy = CurrentEnemy(bm);
-  if (!enemy || !TalentSystem::_deathlyStanceProcessedThisTurn.Add(enemy)) return;
+  if (!enemy || !TalentSystem::Battle()._deathlyStanceProcessedThisTurn.Add(enemy)) return;
   if (!Holds(bm, enemy, "惊吓")) return;
   const int dmg = std::max(1, Round(0.03 * enemy->EnemyMaxHp));
   OffEnemy(enemy, dmg);
@@ -265,7 +280,7 @@ void OnElementalBurst(Combatant owner, Combatant target, BattleManager* bm, cons
 void OnAssimilationAbsorption(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy() || !e.IsBattleStart()) return;
   const std::string name = kElements[engine::Random::Range(0, 2)];
-  TalentSystem::assimilationImmunity.Set(owner.enemy, name);
+  ThisBattle().assimilationImmunity.Set(owner.enemy, name);
   bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的同化吸收生效：免疫[" + name + "]，受到该状态时回复5%生命");
 }
 
@@ -279,12 +294,12 @@ void OnPhotosynthesisRegeneration(Combatant owner, Combatant, BattleManager* bm,
 void OnRootEntangle(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy()) return;
   if (e.IsDamageTaken()) {
-    TalentSystem::_rootEntangleReceivedDamageLastTurn.Set(owner.enemy, true);
+    ThisBattle()._rootEntangleReceivedDamageLastTurn.Set(owner.enemy, true);
     return;
   }
   if (!e.IsDamageDealt() || target.IsEmpty()) return;
-  if (!TalentSystem::_rootEntangleReceivedDamageLastTurn.Get(owner.enemy, false)) return;
-  TalentSystem::_rootEntangleReceivedDamageLastTurn.Remove(owner.enemy);
+  if (!ThisBattle()._rootEntangleReceivedDamageLastTurn.Get(owner.enemy, false)) return;
+  ThisBattle()._rootEntangleReceivedDamageLastTurn.Remove(owner.enemy);
   if (!Chance(0.4f) || !StatusManager::GetStatusCopy("束缚")) return;
   bool applied = ApplyCopy(bm, owner, "束缚");
   applied = ApplyCopy(bm, target, "束缚") || applied;
@@ -293,8 +308,8 @@ void OnRootEntangle(Combatant owner, Combatant target, BattleManager* bm, const 
 
 void OnVineWhip(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy() || !e.IsDamageDealt() || !target.IsPlayer()) return;
-  if (TalentSystem::_vineWhipProcessing) return;
-  FlagGuard guard(TalentSystem::_vineWhipProcessing);
+  if (ThisRun()._vineWhipProcessing) return;
+  FlagGuard guard(ThisRun()._vineWhipProcessing);
   playerattributes* player = target.player;
   const int d = std::max(
       1, Round(0.8 * owner.enemy->EnemyAtk) - bm->GetDefenseAfterStatus(player->playerdef, bm->StatusesOf(target)));
@@ -345,7 +360,7 @@ void RegisterOddityFamily() {
 
 std::string BattleTalentHooks::GetAssimilationImmunity(const EnemyData* enemy) {
   if (!enemy) return {};
-  return TalentSystem::assimilationImmunity.Get(enemy, std::string{});
+  return ThisBattle().assimilationImmunity.Get(enemy, std::string{});
 }
 
 void BattleTalentHooks::PerformSlimeFusion(playerattributes* player, EnemyData* enemy, BattleManager* bm) {

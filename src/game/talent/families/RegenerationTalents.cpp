@@ -12,6 +12,12 @@ using namespace talentkit;
 
 namespace {
 
+// What this family's talents remember in the running battle: ends with it.
+struct RegenerationBattleMemory {
+  TalentSet<Combatant> cocoonUsed;
+};
+RegenerationBattleMemory& ThisBattle() { return TalentSystem::Battle().Part<RegenerationBattleMemory>(); }
+
 using StatusList = BattleManager::StatusList;
 
 // --- Regeneration and survival ---
@@ -19,7 +25,7 @@ using StatusList = BattleManager::StatusList;
 void OnSeveredRegeneration(Combatant owner, Combatant, BattleManager* bm, const TalentEvent&) {
   EnemyData* enemy = owner.enemy;
   if (!enemy || !bm || enemy->EnemyMaxHp <= 0) return;
-  int& remaining = TalentSystem::_severedRegenerationRemaining.GetOrAdd(enemy, 5);
+  int& remaining = TalentSystem::Battle()._severedRegenerationRemaining.GetOrAdd(enemy, 5);
   if (remaining <= 0) return;
   if (static_cast<float>(enemy->EnemyHp) / enemy->EnemyMaxHp >= 0.25f) return;
   if (remaining == 1) {
@@ -50,8 +56,8 @@ void OnTenacious(Combatant owner, Combatant, BattleManager* bm, const TalentEven
 void OnCocoonMetamorphosis(Combatant owner, Combatant, BattleManager* bm, const TalentEvent&) {
   EnemyData* enemy = owner.enemy;
   if (!enemy || !bm) return;
-  if (TalentSystem::cocoonUsed.Contains(owner) || enemy->EnemyHp > 0) return;
-  TalentSystem::cocoonUsed.Add(owner);
+  if (ThisBattle().cocoonUsed.Contains(owner) || enemy->EnemyHp > 0) return;
+  ThisBattle().cocoonUsed.Add(owner);
   enemy->EnemyHp = 1;
   bm->GetEnemyStatuses().clear();
   Status cocoon = Status::Bonus("茧", StatusType::Debuff, 3, 0, 0, 0, 0, 0.1f);
@@ -104,7 +110,7 @@ void OnSporeSymbiosis(Combatant owner, Combatant target, BattleManager* bm, cons
 void OnVenomGlandRefining(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
   EnemyData* enemy = PlayerHitEnemy(owner, target, event);
   if (!enemy || !bm || !Chance(0.8f)) return;
-  const int n = TalentSystem::venomBonusStacks.Get(owner, 0) + 1;
+  const int n = TalentSystem::Battle().venomBonusStacks.Get(owner, 0) + 1;
   auto poison = BattleManager::FindStatus(bm->GetEnemyStatuses(), "中毒");
   const int t = engine::SatAdd(n, poison ? poison->Stacks : 0);
   if (t < 6) {
@@ -117,7 +123,7 @@ void OnVenomGlandRefining(Combatant owner, Combatant target, BattleManager* bm, 
     else
       ApplyCopy(bm, enemy, "中毒", 5);
   }
-  TalentSystem::venomBonusStacks.Set(owner, n);
+  TalentSystem::Battle().venomBonusStacks.Set(owner, n);
 }
 
 void OnScaleBlade(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
@@ -135,12 +141,12 @@ void OnLifeSteal(Combatant owner, Combatant target, BattleManager* bm, const Tal
   if (!enemy || !bm) return;
   playerattributes& player = *owner.player;
   const int d = event.Amount();
-  const int stolen = TalentSystem::lifeStealAccumulated.Get(owner, 0);
+  const int stolen = TalentSystem::Battle().lifeStealAccumulated.Get(owner, 0);
   if (stolen < player.playermaxhp) {
     const int h = Round(0.3f * d);
     if (h <= 0) return;  // a blow this small steals nothing
     bm->HealTarget(owner, h, false, BattleManager::HealLine::Told);
-    TalentSystem::lifeStealAccumulated.Set(owner, engine::SatAdd(stolen, h));
+    TalentSystem::Battle().lifeStealAccumulated.Set(owner, engine::SatAdd(stolen, h));
     bm->AddBattleInfo("窃取生机：回复" + S(h) + "生命（累计" + S(engine::SatAdd(stolen, h)) + "/" +
                       S(player.playermaxhp) + "）。");
   } else {

@@ -11,6 +11,14 @@ namespace {
 
 using namespace talentkit;
 
+// What this family's talents remember in the running battle: ends with it.
+struct RotFlourishBattleMemory {
+  TalentMap<playerattributes, float> rotRestorationMaxLostPercent;
+  TalentMap<playerattributes, std::shared_ptr<Status>> rotRestorationBuff;
+  TalentSet<Combatant> rotRestorationUsed;
+};
+RotFlourishBattleMemory& ThisBattle() { return TalentSystem::Battle().Part<RotFlourishBattleMemory>(); }
+
 Status RongBuff() { return Status::Bonus("荣", StatusType::Buff, -1, 0.4f, 0.4f); }
 Status KuBuff() { return Status::Bonus("枯", StatusType::Buff, -1); }
 
@@ -36,16 +44,16 @@ void CheckRotFulSwitch(playerattributes* player, BattleManager* bm, TalentSystem
 void OnRotFulSwitch(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   playerattributes* player = owner.player;
   if (!player || !bm || !e.IsBattleStart()) return;
-  if (TalentSystem::_rotFulStates.Contains(player)) return;
-  TalentSystem::_rotFulStates.Set(player, TalentSystem::RotFulState{});
+  if (TalentSystem::Battle()._rotFulStates.Contains(player)) return;
+  TalentSystem::Battle()._rotFulStates.Set(player, TalentSystem::RotFulState{});
   if (Apply(bm, player, RongBuff())) bm->AddBattleInfo("枯荣转换：战斗开始，进入[荣]状态，攻击、防御+40%");
 }
 
 void OnRotFulSwitchDamageDealt(playerattributes* player, EnemyData* enemy, int damage, BattleManager* bm) {
   if (!player || !enemy || !bm) return;
-  if (!TalentSystem::_rotFulStates.Contains(player)) return;
+  if (!TalentSystem::Battle()._rotFulStates.Contains(player)) return;
   std::string line;
-  if (TalentSystem::_rotFulStates.Find(player)->IsRong) {
+  if (TalentSystem::Battle()._rotFulStates.Find(player)->IsRong) {
     if (ApplyCopy(bm, enemy, "凋零")) line = "枯荣转换·荣：敌人获得[凋零]";
   } else {
     const int heal = Round(0.4f * static_cast<float>(damage));
@@ -55,21 +63,21 @@ void OnRotFulSwitchDamageDealt(playerattributes* player, EnemyData* enemy, int d
     if (ApplyCopy(bm, enemy, "寄生")) line += "，敌人获得[寄生]";
   }
   if (!line.empty()) bm->AddBattleInfo(line);
-  auto* state = TalentSystem::_rotFulStates.Find(player);
+  auto* state = TalentSystem::Battle()._rotFulStates.Find(player);
   if (!state) return;
   state->AttackCount += 1;
   CheckRotFulSwitch(player, bm, *state);
 }
 
 void OnRotFulSwitchDamageTaken(playerattributes* player, int, BattleManager* bm) {
-  auto* state = TalentSystem::_rotFulStates.Find(player);
+  auto* state = TalentSystem::Battle()._rotFulStates.Find(player);
   if (!state) return;
   state->AttackCount += 1;
   CheckRotFulSwitch(player, bm, *state);
 }
 
 void OnRotFulSwitchHeal(playerattributes* player, int, BattleManager* bm) {
-  auto* state = TalentSystem::_rotFulStates.Find(player);
+  auto* state = TalentSystem::Battle()._rotFulStates.Find(player);
   if (!state) return;
   state->HealCount += 1;
   CheckRotFulSwitch(player, bm, *state);
@@ -78,10 +86,10 @@ void OnRotFulSwitchHeal(playerattributes* player, int, BattleManager* bm) {
 void UpdateRotRestorationBuff(playerattributes* player, BattleManager* bm) {
   if (!player || !bm || !TalentSystem::HasTalent(player, "枯荣复生")) return;
   const float lost = 1.0f - HealthRatio(player);
-  float& largest = TalentSystem::rotRestorationMaxLostPercent.GetOrAdd(player, 0.0f);
+  float& largest = ThisBattle().rotRestorationMaxLostPercent.GetOrAdd(player, 0.0f);
   if (lost > largest) largest = lost;
   const float bonus = std::floor(largest / 0.03f) * 0.02f;
-  if (auto* stored = TalentSystem::rotRestorationBuff.Find(player); stored && *stored) {
+  if (auto* stored = ThisBattle().rotRestorationBuff.Find(player); stored && *stored) {
     (*stored)->AttackBonus = bonus;
     (*stored)->DefenseBonus = bonus;
     (*stored)->SpeedBonus = bonus;
@@ -89,7 +97,7 @@ void UpdateRotRestorationBuff(playerattributes* player, BattleManager* bm) {
     auto buff = std::make_shared<Status>(Status::Bonus("枯荣复生·增益", StatusType::Buff, -1, bonus, bonus, bonus));
     // A refused buff is not kept: it would be raised and told while the player holds nothing.
     if (!bm->AddStatusToTarget(player, buff)) return;
-    TalentSystem::rotRestorationBuff.Set(player, buff);
+    ThisBattle().rotRestorationBuff.Set(player, buff);
   }
   if (bonus > 0) {
     bm->AddBattleInfo("枯荣复生：历史最大生命损失" + engine::FormatF1(largest * 100.0f) + "%，提供攻防速+" +
@@ -100,9 +108,9 @@ void UpdateRotRestorationBuff(playerattributes* player, BattleManager* bm) {
 void OnRotRestoration(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   playerattributes* player = owner.player;
   if (!player || !bm || !e.IsNull()) return;
-  if (TalentSystem::rotRestorationUsed.Contains(player)) return;
+  if (ThisBattle().rotRestorationUsed.Contains(player)) return;
   if (HealthRatio(player) >= 0.05f) return;
-  TalentSystem::rotRestorationUsed.Add(player);
+  ThisBattle().rotRestorationUsed.Add(player);
   bm->HealTarget(player, player->playermaxhp - player->playerhp, false, BattleManager::HealLine::Told);
   bm->AddBattleInfo("枯荣复生：生命低于5%，恢复至满血！");
 }

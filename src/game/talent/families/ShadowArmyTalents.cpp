@@ -13,6 +13,21 @@ namespace game {
 namespace {
 
 using namespace talentkit;
+
+// What this family's talents remember in the running battle: ends with it.
+struct ShadowArmyBattleMemory {
+  TalentMap<playerattributes, int> _shadowArmamentRemainingTurns;
+  TalentMap<playerattributes, int> _shadowArmamentCooldown;
+  TalentSet<playerattributes> _shadowArmamentTriggeredThisTurn;
+};
+ShadowArmyBattleMemory& ThisBattle() { return TalentSystem::Battle().Part<ShadowArmyBattleMemory>(); }
+
+// This family's re-entry guards: set only while one of its handlers runs.
+struct ShadowArmyRunMemory {
+  bool _armyProcessing = false;
+};
+ShadowArmyRunMemory& ThisRun() { return TalentSystem::Run().Part<ShadowArmyRunMemory>(); }
+
 using Soldier = TalentSystem::ShadowSoldier;
 
 // False when there is no player or the buff was refused.
@@ -115,35 +130,35 @@ void OnArmyOfShadow(Combatant owner, Combatant target, BattleManager* bm, const 
   if (e.IsBattleStart()) {
     if (TalentSystem::IsArmyOfShadowActive(player)) return;
     bm->CancelCurrentField();
-    TalentSystem::_armyOfShadowActive.Add(player);
+    TalentSystem::Run()._armyOfShadowActive.Add(player);
     auto soldiers = CreateArmySoldiers();
-    TalentSystem::_remainingSoldiers.Set(player, static_cast<int>(soldiers.size()));
-    TalentSystem::_armyOfShadowSoldiers.Set(player, std::move(soldiers));
+    TalentSystem::Run()._remainingSoldiers.Set(player, static_cast<int>(soldiers.size()));
+    TalentSystem::Run()._armyOfShadowSoldiers.Set(player, std::move(soldiers));
     bm->AddBattleInfo("影之军势展开！12位影兵协助战斗，每次攻击随机召唤一位影兵攻击。");
     return;
   }
   if (!e.IsDamageDealt() || !target.IsEnemy()) return;
-  if (!TalentSystem::IsArmyOfShadowActive(player) || TalentSystem::_armyProcessing) return;
+  if (!TalentSystem::IsArmyOfShadowActive(player) || ThisRun()._armyProcessing) return;
   EnemyData* enemy = target.enemy;
-  const int count = TalentSystem::_remainingSoldiers.Get(player, 0);
-  auto* soldiers = TalentSystem::_armyOfShadowSoldiers.Find(player);
+  const int count = TalentSystem::Run()._remainingSoldiers.Get(player, 0);
+  auto* soldiers = TalentSystem::Run()._armyOfShadowSoldiers.Find(player);
   if (count <= 0 || !soldiers || soldiers->empty()) {
-    TalentSystem::_armyOfShadowActive.Remove(player);
+    TalentSystem::Run()._armyOfShadowActive.Remove(player);
     bm->AddBattleInfo("影之军势影兵耗尽，领域消散。");
     return;
   }
-  TalentSystem::_armyProcessing = true;
+  ThisRun()._armyProcessing = true;
   // The count and the list go down together; the pick stays inside the list either way.
   const int last = std::min(count, static_cast<int>(soldiers->size())) - 1;
   const int i = std::clamp(engine::Random::Range(0, last), 0, last);
   Soldier soldier = (*soldiers)[static_cast<size_t>(i)];
   soldiers->erase(soldiers->begin() + i);
-  TalentSystem::_remainingSoldiers.Set(player, count - 1);
+  TalentSystem::Run()._remainingSoldiers.Set(player, count - 1);
   const int damage = Round(soldier.DamageMultiplier * static_cast<float>(bm->GetPlayerAttack()));
   const int hit = soldier.IgnoreDefense ? damage : std::max(1, damage - enemy->EnemyDef);
   if (!ExtraHit(bm, player, enemy, hit, soldier.Name + " 造成 ", " 点伤害！").landed) return;
   if (soldier.OnHitEffect) soldier.OnHitEffect(enemy, bm);
-  TalentSystem::_armyProcessing = false;
+  ThisRun()._armyProcessing = false;
 }
 
 void OnShadowDomain(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -152,9 +167,9 @@ void OnShadowDomain(Combatant owner, Combatant, BattleManager* bm, const TalentE
   if (e.IsBattleStart()) {
     if (TalentSystem::IsShadowDomainActive(player)) return;
     bm->CancelCurrentField();
-    TalentSystem::_shadowDomainActive.Add(player);
-    TalentSystem::_shadowDomainPollution.Set(player, 0);
-    TalentSystem::_shadowDomainTurnCount.Set(player, 0);
+    TalentSystem::Run()._shadowDomainActive.Add(player);
+    TalentSystem::Run()._shadowDomainPollution.Set(player, 0);
+    TalentSystem::Run()._shadowDomainTurnCount.Set(player, 0);
     bm->AddBattleInfo(
         "影之领域展开！领域内视为夜晚，每回合污染敌人1%生命，自身攻防速每回合+2%，污染值等于敌人剩余生命时直接吞噬。");
     return;
@@ -164,7 +179,7 @@ void OnShadowDomain(Combatant owner, Combatant, BattleManager* bm, const TalentE
   if (!enemy) return;
   const int p = std::max(1, Round(0.01f * static_cast<float>(enemy->EnemyMaxHp)));
   OffEnemy(enemy, p);
-  int& pollution = TalentSystem::_shadowDomainPollution.GetOrAdd(player, 0);
+  int& pollution = TalentSystem::Run()._shadowDomainPollution.GetOrAdd(player, 0);
   pollution = engine::SatAdd(pollution, p);
   const int total = pollution;
   bm->AddBattleInfo("影之领域：污染 " + std::to_string(p) + " 点生命，累计污染 " + std::to_string(total) + "。");
@@ -174,7 +189,7 @@ void OnShadowDomain(Combatant owner, Combatant, BattleManager* bm, const TalentE
     bm->AddBattleInfo("影之领域：敌人剩余生命等于污染值，被直接吞噬！");
     bm->HandleEnemyDeath();
   }
-  int& turns = TalentSystem::_shadowDomainTurnCount.GetOrAdd(player, 0);
+  int& turns = TalentSystem::Run()._shadowDomainTurnCount.GetOrAdd(player, 0);
   turns += 1;
   const float bonus = static_cast<float>(turns) * 0.02f;
   if (auto held = BattleManager::FindStatus(bm->playerStatuses, "影之领域·增益")) {
@@ -193,16 +208,16 @@ void OnShadowArmament(Combatant owner, Combatant target, BattleManager* bm, cons
   if (e.IsBattleStart()) {
     BattleManager::RemoveAllStatuses(bm->playerStatuses, "暗影武装");
     const bool armed = Apply(bm, player, Status::Bonus("暗影武装", StatusType::Buff, 5, 0.25f, 0.25f, 0.25f));
-    TalentSystem::_shadowArmamentRemainingTurns.Set(player, 5);
-    TalentSystem::_shadowArmamentTriggeredThisTurn.Remove(player);
+    ThisBattle()._shadowArmamentRemainingTurns.Set(player, 5);
+    ThisBattle()._shadowArmamentTriggeredThisTurn.Remove(player);
     // The summons come from the turns counted here, not from the buff: they are told either way.
     bm->AddBattleInfo(armed ? "暗影武装：攻防速+25%，持续5回合。每回合首次攻击召唤影触。"
                             : "暗影武装：持续5回合，每回合首次攻击召唤影触。");
     return;
   }
   if (!e.IsDamageDealt() || !target.IsEnemy()) return;
-  if (TalentSystem::_shadowArmamentRemainingTurns.Get(player, 0) <= 0) return;
-  if (!TalentSystem::_shadowArmamentTriggeredThisTurn.Add(player)) return;
+  if (ThisBattle()._shadowArmamentRemainingTurns.Get(player, 0) <= 0) return;
+  if (!ThisBattle()._shadowArmamentTriggeredThisTurn.Add(player)) return;
   EnemyData* enemy = target.enemy;
   const int n = engine::Random::Range(1, 3);
   for (int i = 0; i < n; ++i) {
@@ -216,18 +231,18 @@ void OnShadowArmament(Combatant owner, Combatant target, BattleManager* bm, cons
 
 void BattleTalentHooks::UpdateShadowArmamentTurnEnd(playerattributes* player, BattleManager* battleManager) {
   if (!player || !battleManager) return;
-  if (int* left = TalentSystem::_shadowArmamentRemainingTurns.Find(player); left && *left > 0) {
+  if (int* left = ThisBattle()._shadowArmamentRemainingTurns.Find(player); left && *left > 0) {
     *left -= 1;
     if (*left == 0) {
-      TalentSystem::_shadowArmamentCooldown.Set(player, 3);
+      ThisBattle()._shadowArmamentCooldown.Set(player, 3);
       battleManager->AddBattleInfo("暗影武装效果结束，进入3回合冷却。");
     }
   }
-  if (int* cooldown = TalentSystem::_shadowArmamentCooldown.Find(player); cooldown && *cooldown > 0) {
+  if (int* cooldown = ThisBattle()._shadowArmamentCooldown.Find(player); cooldown && *cooldown > 0) {
     *cooldown -= 1;
     if (*cooldown == 0) battleManager->AddBattleInfo("暗影武装冷却完毕，下次战斗开始可重新激活。");
   }
-  TalentSystem::_shadowArmamentTriggeredThisTurn.Remove(player);
+  ThisBattle()._shadowArmamentTriggeredThisTurn.Remove(player);
 }
 
 void RegisterShadowArmyFamily() {

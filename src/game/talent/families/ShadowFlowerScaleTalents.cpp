@@ -15,6 +15,15 @@ using namespace talentkit;
 
 namespace {
 
+// What this family's talents remember in the running battle: ends with it.
+struct ShadowFlowerScaleBattleMemory {
+  TalentMap<playerattributes, int> shadowWithinCooldown;
+  TalentMap<Combatant, int> fruitNurtureHitCount;
+  TalentMap<Combatant, std::array<int, 3>> fruitNurtureBase;
+  TalentMap<Combatant, int> flowerShieldTurnCounter;
+};
+ShadowFlowerScaleBattleMemory& ThisBattle() { return TalentSystem::Battle().Part<ShadowFlowerScaleBattleMemory>(); }
+
 using TS = TalentSystem;
 
 // --- Shadows and hounds ---
@@ -28,10 +37,10 @@ void OnFearManifestation(Combatant owner, Combatant target, BattleManager* bm, c
 void OnShadowWithin(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsNull() || !owner.IsPlayer() || !bm) return;
   if (!BattleManager::IsNight()) return;
-  int last = TS::shadowWithinCooldown.Get(owner.player, -999);
+  int last = ThisBattle().shadowWithinCooldown.Get(owner.player, -999);
   if (bm->currentRound - last <= 6) return;
   if (HealthRatio(owner) >= 0.03f) return;
-  TS::shadowWithinCooldown.Set(owner.player, bm->currentRound);
+  ThisBattle().shadowWithinCooldown.Set(owner.player, bm->currentRound);
   bm->HealTarget(owner, Round(0.7f * static_cast<float>(owner.player->playermaxhp)), false,
                  BattleManager::HealLine::Told);
   bm->AddBattleInfo(ApplyCopy(bm, owner, "影依") ? "影中皆我：回复70%生命，并获得[影依]！" : "影中皆我：回复70%生命！");
@@ -130,7 +139,7 @@ void OnFragrantBlessing(Combatant owner, Combatant, BattleManager* bm, const Tal
 
 void OnFlowerShield(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsTurnStart() || !owner.IsPlayer() || !bm) return;
-  int& count = TS::flowerShieldTurnCounter.GetOrAdd(owner, 0);
+  int& count = ThisBattle().flowerShieldTurnCounter.GetOrAdd(owner, 0);
   ++count;
   if (count < 3) return;
   count = 0;
@@ -147,10 +156,12 @@ void OnWildGrowth(Combatant owner, Combatant, BattleManager* bm, const TalentEve
 void OnFruitNurture(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!owner.IsEnemy() || !bm) return;
   EnemyData* enemy = owner.enemy;
-  auto base = [&] { return TS::fruitNurtureBase.GetOrAdd(owner, {enemy->EnemyAtk, enemy->EnemyDef, enemy->EnemySpd}); };
+  auto base = [&] {
+    return ThisBattle().fruitNurtureBase.GetOrAdd(owner, {enemy->EnemyAtk, enemy->EnemyDef, enemy->EnemySpd});
+  };
   if (e.IsBattleStart()) base();
   if (!e.IsDamageTaken() || enemy->EnemyHp <= 0) return;
-  int& count = TS::fruitNurtureHitCount.GetOrAdd(owner, 0);
+  int& count = ThisBattle().fruitNurtureHitCount.GetOrAdd(owner, 0);
   ++count;
   if (count < 3) return;
   count = 0;
@@ -176,8 +187,8 @@ void OnFragrantBreath(Combatant owner, Combatant target, BattleManager* bm, cons
 
 void OnFlowerRiot(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsDamageDealt() || !owner.IsPlayer() || !target.IsEnemy() || !bm || Amount(e) <= 0) return;
-  if (TS::_inFlowerRiot) return;
-  TS::_inFlowerRiot = true;
+  if (TS::Run()._inFlowerRiot) return;
+  TS::Run()._inFlowerRiot = true;
   EnemyData* enemy = target.enemy;
   std::function<void(float, int)> PetalAttack = [&](float multiplier, int d) {
     if (d <= 0) return;
@@ -186,7 +197,7 @@ void OnFlowerRiot(Combatant owner, Combatant target, BattleManager* bm, const Ta
     if (enemy->EnemyHp > 0 && Chance(0.8f)) PetalAttack(multiplier, Round(multiplier * static_cast<float>(d)));
   };
   PetalAttack(0.75f, Round(0.75f * static_cast<float>(Amount(e))));
-  TS::_inFlowerRiot = false;
+  TS::Run()._inFlowerRiot = false;
 }
 
 void OnFlowerBurial(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -206,10 +217,10 @@ void OnWitheringDeclaration(Combatant owner, Combatant, BattleManager* bm, const
   EnemyData* enemy = bm->currentEnemy.get();
   if (Chance(0.8f) && ApplyCopy(bm, Combatant(enemy), "凋零")) bm->AddBattleInfo("凋零宣言：敌人获得[凋零]！");
   if (!BattleManager::HasStatus(bm->enemyStatuses, "凋零")) {
-    TS::_witheringCounter.Set(enemy, 0);
+    TS::Battle()._witheringCounter.Set(enemy, 0);
     return;
   }
-  int& count = TS::_witheringCounter.GetOrAdd(enemy, 0);
+  int& count = TS::Battle()._witheringCounter.GetOrAdd(enemy, 0);
   ++count;
   if (count < 5) return;
   int loss = Round(0.1f * static_cast<float>(enemy->EnemyMaxHp));
@@ -218,7 +229,7 @@ void OnWitheringDeclaration(Combatant owner, Combatant, BattleManager* bm, const
   AfterEnemyDamage(bm);
   if (Apply(bm, Combatant(enemy), Debuff("凋零宣言-破防", 0, 0, 0.25f, 0, 0, 2)))
     bm->AddBattleInfo("敌人防御降低25%，持续2回合！");
-  TS::_witheringCounter.Set(enemy, 0);
+  TS::Battle()._witheringCounter.Set(enemy, 0);
 }
 
 void OnBarrenCarapace(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {

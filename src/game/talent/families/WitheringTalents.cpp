@@ -13,6 +13,23 @@ namespace {
 
 using namespace talentkit;
 
+// What this family's talents remember in the running battle: ends with it.
+struct WitheringBattleMemory {
+  TalentSet<Combatant> demonShadowTriggered;
+  TalentSet<Combatant> soulFireUsed;
+  TalentSet<Combatant> perceptionEvasionAdded;
+};
+WitheringBattleMemory& ThisBattle() { return TalentSystem::Battle().Part<WitheringBattleMemory>(); }
+
+// This family's re-entry guards: set only while one of its handlers runs.
+struct WitheringRunMemory {
+  TalentSet<Combatant> _wolfSoulTriggering;
+  bool _inPowerStrike = false;
+  bool _demonShadowExtraAttackProcessing = false;
+  bool _huntingProcessing = false;
+};
+WitheringRunMemory& ThisRun() { return TalentSystem::Run().Part<WitheringRunMemory>(); }
+
 // The player's talent strike on the enemy: an extra hit on the enemy's hit path (its
 // before-damage talents and its death check), logged with the damage done.
 void StrikeEnemy(BattleManager* bm, EnemyData& enemy, float x, bool ignoreDefense, const std::string& before,
@@ -30,8 +47,8 @@ void OnWitheredLeafStorm(Combatant owner, Combatant target, BattleManager* bm, c
   if (!player || !bm) return;
   if (e.IsTurnStart()) {
     EnemyData* enemy = bm->currentEnemy.get();
-    if (!enemy || TalentSystem::leafStormProcessed.Contains(bm)) return;
-    TalentSystem::leafStormProcessed.Add(bm);
+    if (!enemy || TalentSystem::Battle().leafStormProcessed.Contains(bm)) return;
+    TalentSystem::Battle().leafStormProcessed.Add(bm);
     StrikeEnemy(bm, *enemy, 1.3f * Atk(*player), false, "枯叶风暴：造成 ", " 点伤害！");
     if (Chance(0.75f)) {
       if (ApplyCopy(bm, enemy, "侵蚀", 3)) bm->AddBattleInfo("枯叶风暴：敌人获得3层[侵蚀]！");
@@ -47,7 +64,7 @@ void OnWitheredLeafStorm(Combatant owner, Combatant target, BattleManager* bm, c
 void OnScatteredBoneRecombination(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   EnemyData* enemy = owner.enemy;
   if (!enemy || !bm || !e.IsNull()) return;
-  if (TalentSystem::scatteredBoneUsed.Contains(owner) || HealthRatio(enemy) >= 0.1f) return;
+  if (TalentSystem::Battle().scatteredBoneUsed.Contains(owner) || HealthRatio(enemy) >= 0.1f) return;
   const int cost = Round(0.5f * static_cast<float>(enemy->EnemyMny));
   if (cost <= 0) return;
   enemy->EnemyMny = std::max(0, enemy->EnemyMny - cost);
@@ -58,14 +75,14 @@ void OnScatteredBoneRecombination(Combatant owner, Combatant, BattleManager* bm,
   const int gained = bm->HealTarget(enemy, heal, false, BattleManager::HealLine::Told);
   bm->AddBattleInfo("散骨重组：消耗" + std::to_string(cost) + "精神力" +
                     (gained > 0 ? "，回复" + std::to_string(gained) + "生命！" : std::string("！")));
-  TalentSystem::scatteredBoneUsed.Add(owner);
+  TalentSystem::Battle().scatteredBoneUsed.Add(owner);
 }
 
 void OnUndyingSoul(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   playerattributes* player = owner.player;
   if (!player || !bm || !e.IsNull()) return;
-  if (TalentSystem::undyingSoulTriggered.Contains(owner) || player->playerhp > 9) return;
-  TalentSystem::undyingSoulTriggered.Add(owner);
+  if (TalentSystem::Battle().undyingSoulTriggered.Contains(owner) || player->playerhp > 9) return;
+  TalentSystem::Battle().undyingSoulTriggered.Add(owner);
   if (ApplyCopy(bm, player, "不灭", 0, 4, true)) bm->AddBattleInfo("不灭之魂：获得[不灭]状态，持续4回合！");
 }
 
@@ -74,10 +91,10 @@ void OnUndyingSoul(Combatant owner, Combatant, BattleManager* bm, const TalentEv
 void OnSoulFire(Combatant owner, Combatant, BattleManager* bm, const TalentEvent&) {
   EnemyData* enemy = owner.enemy;
   if (!enemy || !bm) return;
-  if (TalentSystem::soulFireUsed.Contains(owner) || enemy->EnemyHp > 0) return;
+  if (ThisBattle().soulFireUsed.Contains(owner) || enemy->EnemyHp > 0) return;
   if (!Chance(0.5f)) return;
   enemy->EnemyHp = Round(0.3f * static_cast<float>(enemy->EnemyMaxHp));
-  TalentSystem::soulFireUsed.Add(owner);
+  ThisBattle().soulFireUsed.Add(owner);
   bm->AddBattleInfo("灵魂之火：敌人回复" + std::to_string(enemy->EnemyHp) + "生命，重燃战斗意志！");
 }
 
@@ -100,9 +117,9 @@ void OnNightWalker(Combatant owner, Combatant, BattleManager* bm, const TalentEv
 }
 
 void OnHunting(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
-  if (!bm || !owner || !target || !e.IsDamageDealt() || TalentSystem::_huntingProcessing) return;
+  if (!bm || !owner || !target || !e.IsDamageDealt() || ThisRun()._huntingProcessing) return;
   if (!Chance(0.4f)) return;
-  FlagGuard guard(TalentSystem::_huntingProcessing);
+  FlagGuard guard(ThisRun()._huntingProcessing);
   const SkillData skill = StrikeSkill();
   bool crit = false, dodged = false;
   const int d = BattleManager::CalculateDamage(owner, target, &skill, bm, crit, dodged);
@@ -159,8 +176,8 @@ void CallElementalWolf(playerattributes* player, EnemyData* enemy, BattleManager
 
 void OnElementalWolfShadow(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!owner.IsPlayer() || !target.IsEnemy() || !bm || !e.IsDamageDealt()) return;
-  if (TalentSystem::_inElementalWolfShadow) return;
-  FlagGuard guard(TalentSystem::_inElementalWolfShadow);
+  if (TalentSystem::Run()._inElementalWolfShadow) return;
+  FlagGuard guard(TalentSystem::Run()._inElementalWolfShadow);
   CallElementalWolf(owner.player, target.enemy, bm, 0.6f);
 }
 
@@ -180,7 +197,7 @@ void OnMoonlightRage(Combatant owner, Combatant, BattleManager* bm, const Talent
 // Battle start: the evasion buff once per owner, then the roll for 弱点 on the opponent.
 void OnPerception(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner || !e.IsBattleStart()) return;
-  if (TalentSystem::perceptionEvasionAdded.Add(owner)) {
+  if (ThisBattle().perceptionEvasionAdded.Add(owner)) {
     if (Apply(bm, owner, Status::Bonus("感知", StatusType::Buff, -1, 0, 0, 0, 0.25f)))
       bm->AddBattleInfo(Word(owner) + "的感知：闪避率+25%");
   }
@@ -192,11 +209,11 @@ void OnPerception(Combatant owner, Combatant target, BattleManager* bm, const Ta
 // The low-health check after damage (no event): revives at most once per battle.
 void OnUndyingWolfSoul(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   playerattributes* player = owner.player;
-  if (!player || !bm || !e.IsNull() || TalentSystem::_wolfSoulTriggering.Contains(owner)) return;
-  if (TalentSystem::wolfSoulUsed.Contains(owner)) return;
+  if (!player || !bm || !e.IsNull() || ThisRun()._wolfSoulTriggering.Contains(owner)) return;
+  if (TalentSystem::Battle().wolfSoulUsed.Contains(owner)) return;
   if (HealthRatio(player) >= 0.03f || !Chance(0.5f)) return;
-  TalentSystem::wolfSoulUsed.Add(owner);
-  TalentSystem::_wolfSoulTriggering.Add(owner);
+  TalentSystem::Battle().wolfSoulUsed.Add(owner);
+  ThisRun()._wolfSoulTriggering.Add(owner);
   bm->HealTarget(player, player->playermaxhp - player->playerhp, false, BattleManager::HealLine::Told);
   bm->AddBattleInfo("不灭狼魂：生命完全恢复！");
   bool raised = true;
@@ -211,7 +228,7 @@ void OnUndyingWolfSoul(Combatant owner, Combatant, BattleManager* bm, const Tale
                                  0, 0.2f, 0.2f));
   }
   if (raised) bm->AddBattleInfo("不灭狼魂：攻击、速度、暴击率、暴击伤害永久提升20%！");
-  TalentSystem::_wolfSoulTriggering.Remove(owner);
+  ThisRun()._wolfSoulTriggering.Remove(owner);
 }
 
 // ---------------- Blades ----------------
@@ -231,23 +248,23 @@ void OnSicklePoison(Combatant owner, Combatant target, BattleManager* bm, const 
 }
 
 void OnPowerStrike(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
-  if (!bm || !target || !e.IsDamageDealt() || TalentSystem::_inPowerStrike) return;
+  if (!bm || !target || !e.IsDamageDealt() || ThisRun()._inPowerStrike) return;
   if (e.Amount() <= 0 || !Chance(0.5f)) return;
   const int extra = Round(0.5f * static_cast<float>(e.Amount()));
   if (extra <= 0) return;
-  FlagGuard guard(TalentSystem::_inPowerStrike);
+  FlagGuard guard(ThisRun()._inPowerStrike);
   ExtraHit(bm, owner, target, extra, "蓄力扑击：额外造成 ", " 点伤害！");
 }
 
 // ---------------- Scales and molting ----------------
 
 void OnMoltingHeal(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
-  if (!bm || !owner || !e.IsNull() || TalentSystem::moltingHealUsed.Contains(owner)) return;
+  if (!bm || !owner || !e.IsNull() || TalentSystem::Battle().moltingHealUsed.Contains(owner)) return;
   const float ratio = HealthRatio(owner);
   if (ratio >= 0.3f) return;
   const int maxHp = owner.IsPlayer() ? owner.player->playermaxhp : owner.enemy->EnemyMaxHp;
   const int heal = Round(0.45f * static_cast<float>(maxHp));
-  TalentSystem::moltingHealUsed.Add(owner);
+  TalentSystem::Battle().moltingHealUsed.Add(owner);
   const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
   if (gained > 0) bm->AddBattleInfo(Word(owner) + "的蜕皮疗伤发动，恢复了 " + std::to_string(gained) + " 点生命！");
 }
@@ -347,13 +364,13 @@ void OnDeathWhisper(Combatant owner, Combatant target, BattleManager* bm, const 
 void OnDemonShadow(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   playerattributes* player = owner.player;
   if (!player || !bm) return;
-  if (!TalentSystem::demonShadowTriggered.Contains(owner) && HealthRatio(player) < 0.7f) {
-    TalentSystem::demonShadowTriggered.Add(owner);
+  if (!ThisBattle().demonShadowTriggered.Contains(owner) && HealthRatio(player) < 0.7f) {
+    ThisBattle().demonShadowTriggered.Add(owner);
     if (ApplyCopy(bm, player, "魔气", 10)) bm->AddBattleInfo("魔影：生命低于70%，获得10层[魔气]！");
   }
-  if (!e.IsDamageDealt() || !target.IsEnemy() || TalentSystem::_demonShadowExtraAttackProcessing) return;
+  if (!e.IsDamageDealt() || !target.IsEnemy() || ThisRun()._demonShadowExtraAttackProcessing) return;
   if (!Chance(0.5f)) return;
-  FlagGuard guard(TalentSystem::_demonShadowExtraAttackProcessing);
+  FlagGuard guard(ThisRun()._demonShadowExtraAttackProcessing);
   const SkillData skill = StrikeSkill();
   bool crit = false, dodged = false;
   const int strike = BattleManager::CalculateDamage(owner, target, &skill, bm, crit, dodged);
@@ -404,11 +421,11 @@ void OnWoodCurse(Combatant owner, Combatant target, BattleManager* bm, const Tal
     wood->Stacks += 1;
   else
     ApplyCopy(bm, enemy, "木化", 1, -1, true);
-  TalentSystem::_woodCurseAccumulated.GetOrAdd(enemy, 0) += Round(0.5f * static_cast<float>(e.Amount()));
+  TalentSystem::Battle()._woodCurseAccumulated.GetOrAdd(enemy, 0) += Round(0.5f * static_cast<float>(e.Amount()));
   auto wood = BattleManager::FindStatus(bm->enemyStatuses, "木化");
   if (!wood || wood->Stacks < 4) return;
-  const int banked = TalentSystem::_woodCurseAccumulated.Get(enemy, 0);
-  TalentSystem::_woodCurseAccumulated.Remove(enemy);
+  const int banked = TalentSystem::Battle()._woodCurseAccumulated.Get(enemy, 0);
+  TalentSystem::Battle()._woodCurseAccumulated.Remove(enemy);
   BattleManager::RemoveAllStatuses(bm->enemyStatuses, "木化");
   if (banked > 0) {
     ExtraHit(bm, bm->player, enemy, banked, "木质诅咒：4层[木化]触发，造成 ", " 点伤害！");
