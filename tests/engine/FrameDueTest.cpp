@@ -145,4 +145,34 @@ TEST_F(FrameDueTest, AWakeUpHoldsForTheFrameThatAskedForIt) {
   EXPECT_EQ(Engine::SecondsUntilDue(), kNever);
 }
 
+// Two counts that run out at different times ask in the same frame: whichever asks first, the
+// frame is due when the earlier runs out, and nothing else here keeps time to cover a lost one.
+TEST_F(FrameDueTest, OfTwoWakeUpsInOneFrameTheEarliestHolds) {
+  Waiter* other = engine::GameObject::Create("other")->AddComponent<Waiter>();
+  Settle();
+  struct Case {
+    double first, second;
+    bool firstRealtime, secondRealtime;
+    double due;
+  };
+  const Case cases[] = {{2.0, 0.5, false, false, 0.5}, {0.5, 2.0, false, false, 0.5},
+                        {2.0, 0.5, true, true, 0.5},   {0.5, 2.0, true, true, 0.5},
+                        {2.0, 0.5, false, true, 0.5},  {0.5, 2.0, false, true, 0.5},
+                        {0.5, 0.5, false, false, 0.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << (c.firstRealtime ? " real" : " scaled") << ", then " << c.second
+                                    << (c.secondRealtime ? " real" : " scaled"));
+    waiter->wakeAfter = c.first;
+    waiter->realtime = c.firstRealtime;
+    other->wakeAfter = c.second;
+    other->realtime = c.secondRealtime;
+    Engine::Frame(0.01f);
+    EXPECT_NEAR(Engine::SecondsUntilDue(), c.due, 1e-6);
+  }
+  // Neither asks again: the next frame has no wake-up left from this one.
+  waiter->wakeAfter = other->wakeAfter = -1;
+  Engine::Frame(0.01f);
+  EXPECT_EQ(Engine::SecondsUntilDue(), kNever);
+}
+
 }  // namespace
