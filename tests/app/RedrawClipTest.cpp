@@ -28,6 +28,15 @@ Pixels Cut(Pixels p, const ImVec4& box) {
   return p.right <= p.left || p.bottom <= p.top ? Pixels{0, 0, 0, 0} : p;
 }
 
+void ExpectDrawnAsWhole(const ImVec4& clip, const ImVec4& box, ImVec2 scale, ImVec2 offset, int fbHeight) {
+  const Pixels want = Cut(Scissor(clip, scale, offset, fbHeight), box);
+  const Pixels drawn = Scissor(app::ClipInside(clip, box, scale, offset, fbHeight), scale, offset, fbHeight);
+  EXPECT_EQ(drawn.left, want.left);
+  EXPECT_EQ(drawn.top, want.top);
+  EXPECT_EQ(drawn.right, want.right);
+  EXPECT_EQ(drawn.bottom, want.bottom);
+}
+
 struct ClipCase {
   const char* label;
   ImVec4 clip;  // the command's own clip, in screen units
@@ -52,15 +61,30 @@ TEST(RedrawClip, DrawsWhatAWholeRedrawDrawsInsideTheBox) {
   };
   for (const ClipCase& c : cases) {
     SCOPED_TRACE(c.label);
-    const Pixels whole = Scissor(c.clip, c.scale, c.offset, fbHeight);
-    const Pixels drawn =
-        Scissor(app::ClipInside(c.clip, c.box, c.scale, c.offset, fbHeight), c.scale, c.offset, fbHeight);
-    const Pixels want = Cut(whole, c.box);
-    EXPECT_EQ(drawn.left, want.left);
-    EXPECT_EQ(drawn.top, want.top);
-    EXPECT_EQ(drawn.right, want.right);
-    EXPECT_EQ(drawn.bottom, want.bottom);
+    ExpectDrawnAsWhole(c.clip, c.box, c.scale, c.offset, fbHeight);
   }
+}
+
+// Each edge of a command's clip on either side of the box's edge, on both axes, at one and two
+// pixels a unit: where the clip ends inside the box, the redrawn part ends on the pixel a whole
+// redraw ends on (its last column or row is neither lost nor one too many). The clip's ends lie
+// between pixels, a start further past its pixel than the end, as a log's scrolled clip does.
+TEST(RedrawClip, AClipStartingOrEndingInsideTheBoxEndsWhereAWholeRedrawEndsIt) {
+  const int fbHeight = 720;
+  const ImVec4 box{400, 200, 530, 330};
+  // In framebuffer pixels: outside or inside the box.
+  const float startsX[] = {376.6f, 424.6f}, endsX[] = {500.3f, 610.3f};
+  const float startsY[] = {150.7f, 240.6f}, endsY[] = {300.35f, 390.2f};
+  for (float scale : {1.0f, 2.0f})
+    for (float x0 : startsX)
+      for (float x1 : endsX)
+        for (float y0 : startsY)
+          for (float y1 : endsY) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << ", pixels " << x0 << ".." << x1 << " by " << y0
+                                            << ".." << y1);
+            ExpectDrawnAsWhole({x0 / scale, y0 / scale, x1 / scale, y1 / scale}, box, {scale, scale}, {0, 0},
+                               fbHeight);
+          }
 }
 
 }  // namespace
