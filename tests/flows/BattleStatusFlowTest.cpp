@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Random.h"
@@ -77,6 +81,46 @@ TEST_F(BattleStatusFlowTest, ABurnKillsThePlayerBeforeTheyCanActAgain) {
   EXPECT_FALSE(bm->isWaitingForAction);
   Ok("wait 2.2");
   Ok("expect-scene End screen");
+}
+
+// A turn that kills with more lines than the end screen names: the screen shows the last of them,
+// the fall the very last, and none from before that turn.
+TEST_F(BattleStatusFlowTest, TheEndScreenNamesTheLastLinesOfALongKillingTurn) {
+  Ok("scene Battle Page");
+  Ok("wait 0.2");
+  game::BattleManager* bm = Controller();
+  ASSERT_NE(bm, nullptr);
+  player->playermaxhp = 100;
+  const char* names[] = {"灼烧", "中毒", "流血", "侵蚀", "凋零", "腐蚀", "撕裂"};
+  for (const char* name : names) {
+    auto tick = std::make_shared<game::Status>(name, game::StatusType::Debuff);
+    tick->RemainingTurns = 5;
+    tick->LifeReductionPerTurn = 0.01f;  // 1 health a round each
+    bm->AddStatusToTarget(game::Combatant(player), tick);
+  }
+  // One health for each tick: the next round's start kills, whether the enemy's hit lands or not.
+  player->playerhp = static_cast<int>(std::size(names));
+
+  Ok("click SkillButton_撞击");
+  Ok("wait 1.5");
+  const std::string log = BattleLog();
+  ASSERT_EQ(player->playerhp, 0) << log;
+  const size_t turn = log.rfind("==========");
+  ASSERT_NE(turn, std::string::npos) << log;
+  std::vector<std::string> killing;
+  std::istringstream lines(log.substr(turn));
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) killing.push_back(line);
+  ASSERT_GT(killing.size(), game::running::kMaxEndLines) << log;
+  ASSERT_EQ(killing.back(), "你被击败了...游戏结束") << log;
+  Ok("wait 2.2");
+  Ok("expect-scene End screen");
+  engine::GameObject* cause = engine::SceneManager::Find("EndCauseText");
+  ASSERT_NE(cause, nullptr);
+  std::string want;
+  for (size_t i = killing.size() - game::running::kMaxEndLines; i < killing.size(); ++i)
+    want += (want.empty() ? "" : "\n") + killing[i];
+  EXPECT_EQ(cause->GetComponent<engine::Text>()->text(), want);
 }
 
 }  // namespace
