@@ -14,7 +14,11 @@ double SaveFields::FloatValue(float value) {
 
 std::string SaveFields::Reader::PathOf(std::string_view key) const {
   std::string path(record_);
-  if (index_ >= 0) path += "[" + std::to_string(index_) + "]";
+  if (index_ >= 0) {
+    path += '[';
+    path += std::to_string(index_);
+    path += ']';
+  }
   path += ".";
   path += key;
   return path;

@@ -144,10 +144,18 @@ std::string Functionalarea::UnsavedProgressText() {
   if (!clock || !clock->HasSaveMark()) return "本局还没有保存过：从开局到现在的全部进度都将丢失。";
   const int minutes = clock->MinutesSinceSave();
   if (minutes == 0) return "上次保存之后游戏时间没有流逝，但此后的改动（物品、属性等）仍将丢失。";
-  std::string span;
-  if (minutes >= 60) span += std::to_string(minutes / 60) + " 小时";
-  if (minutes % 60 != 0) span += (span.empty() ? "" : " ") + std::to_string(minutes % 60) + " 分钟";
-  return "上次保存之后的 " + span + "（游戏时间）的进度都将丢失。";
+  std::string text = "上次保存之后的 ";
+  if (minutes >= 60) {
+    text += std::to_string(minutes / 60);
+    text += " 小时";
+  }
+  if (minutes % 60 != 0) {
+    if (minutes >= 60) text += ' ';
+    text += std::to_string(minutes % 60);
+    text += " 分钟";
+  }
+  text += "（游戏时间）的进度都将丢失。";
+  return text;
 }
 
 void Functionalarea::AskLoadGame() {
