@@ -316,8 +316,8 @@ int RunWindow(const CommandLine& line) {
           EventSystem::Post([&pointer] { pointer.Backspace(); });
         } else if (editing && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
           EventSystem::Post([&pointer] { pointer.Return(); });
-        } else if (auto k = KeyOf(key); k && (!editing || *k == engine::Key::Escape) && !e.key.repeat) {
-          engine::Input::Press(*k);  // letters go to the field while one has focus
+        } else if (auto k = KeyOf(key); k && !e.key.repeat && pointer.KeyForGame(*k)) {
+          engine::Input::Press(*k);
         }
         break;
       }

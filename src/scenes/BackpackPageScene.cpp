@@ -41,7 +41,13 @@ GameObject* RecipeButtonTemplate(GameObject* parent) {
 // middle, the crafting panel on the right (opened with "制作").
 void BuildBackpackPageScene() {
   ui::Background("Background");
-  ui::Label(nullptr, "BackpackTitle", {60, 40, 600, 80}, "背包", 48)->color = kAccent;
+  ui::Label(nullptr, "BackpackTitle", {60, 40, 200, 80}, "背包", 48)->color = kAccent;
+  // The clock runs on this page too: its time and date, and the two meters it drains, under the
+  // names the home page gives them.
+  LineLabel(nullptr, "daytime", {300, 40, 180, 84}, 56, kAccent);
+  LineLabel(nullptr, "ymd", {500, 36, 560, 44}, 30);
+  LineLabel(nullptr, "res", {500, 84, 270, 40}, 28, kDim);
+  LineLabel(nullptr, "san", {790, 84, 270, 40}, 28, kDim);
 
   GameObject* manager = GameObject::Create("BackpackManager");
   auto* list = manager->AddComponent<game::BackpackUIManager>();
@@ -66,7 +72,7 @@ void BuildBackpackPageScene() {
   };
   bind("UseButton", {24, 660, 200, 80}, "使用", &game::BackpackButton::UseItem);
   bind("DiscardButton", {236, 660, 200, 80}, "丢弃", &game::BackpackButton::DiscardItem);
-  bind("DiscardAllButton", {24, 760, 200, 80}, "全部丢弃", &game::BackpackButton::DiscardAllItem);
+  bind("DiscardAllButton", {24, 760, 200, 80}, "全部丢弃", &game::BackpackButton::AskDiscardAll);
   bind("CloseInfoButton", {236, 760, 200, 80}, "关闭", &game::BackpackButton::ClearSelectedItem);
   info->SetActive(false);
 
@@ -78,6 +84,8 @@ void BuildBackpackPageScene() {
   craftingUi->closeButton = ui::MakeButton(crafting, "CloseCraftingButton", {360, 12, 140, 60}, "关闭", 28);
   craftingUi->recipeButtonParent = ui::ScrollView(crafting, "RecipeList", {20, 80, 480, 380});
   craftingUi->recipeButtonTemplate = engine::Prefab(RecipeButtonTemplate);
+  craftingUi->emptyListText = ui::Label(crafting, "NoRecipeText", {28, 88, 464, 370}, "", 24);
+  craftingUi->emptyListText->color = kDim;
   GameObject* detail = ui::Panel(crafting, "CraftingDetail", {20, 480, 480, 380}, kDetail);
   craftingUi->detailPanel = detail;
   craftingUi->selectedRecipeNameText = ui::Label(detail, "RecipeNameText", {16, 12, 448, 50}, "", 32);
@@ -89,7 +97,20 @@ void BuildBackpackPageScene() {
     if (game::CraftingUIManager* panel = craftingRef.get()) panel->OpenCraftingPanel();
   });
 
-  AddBackButtonLeftOnEscape(nullptr);
+  AddBackButton(nullptr);  // the page's own back key closes the question first
+
+  // The question 全部丢弃 asks first, over the whole page.
+  GameObject* ask = ui::Panel(nullptr, "DiscardAllPanel", {0, 0, 1920, 1080}, kOverlay);
+  GameObject* box = ui::Panel(ask, "DiscardAllBox", {560, 340, 800, 400}, kOverPage);
+  actions->discardAllText = ui::Label(box, "DiscardAllText", {40, 40, 720, 180}, "", 34, engine::HAlign::Center);
+  ui::MakeButton(box, "ConfirmDiscardAllButton", {90, 260, 280, 90}, "全部丢弃", 32)->AddListener([actionsRef] {
+    if (game::BackpackButton* b = actionsRef.get()) b->ConfirmDiscardAll();
+  });
+  ui::MakeButton(box, "CancelDiscardAllButton", {430, 260, 280, 90}, "取消", 32)->AddListener([actionsRef] {
+    if (game::BackpackButton* b = actionsRef.get()) b->CancelDiscardAll();
+  });
+  actions->discardAllPanel = ask;
+  ask->SetActive(false);
 }
 
 }  // namespace scenes

@@ -6,6 +6,7 @@
 #include "app/headless/Pointer.h"
 #include "app/headless/Runner.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/ui/Ui.h"
 
@@ -100,6 +101,22 @@ TEST_F(PointerOnPage, AFieldTakesFocusTypingAndEndsItsEditOnReturnOrATapElsewher
   Tap(1500, 900);
   EXPECT_EQ(pointer.focused(), nullptr);
   EXPECT_EQ(ended, "张三");
+}
+
+// Typing keeps the keys: Escape first ends the typing, with the text kept, and only the next
+// Escape reaches the page.
+TEST_F(PointerOnPage, EscapeWhileTypingEndsTheTypingBeforeThePageSeesIt) {
+  Tap(200, 330);
+  app::EventSystem::Post([this] { pointer.Type("阿明"); });
+  runner->Frames(1);
+  EXPECT_FALSE(pointer.KeyForGame(Key::A));
+  EXPECT_NE(pointer.focused(), nullptr);
+  EXPECT_FALSE(pointer.KeyForGame(Key::Escape));
+  runner->Frames(1);
+  EXPECT_EQ(pointer.focused(), nullptr);
+  EXPECT_EQ(ended, "阿明");
+  EXPECT_TRUE(runner->Execute("expect-text Name 阿明").ok);
+  EXPECT_TRUE(pointer.KeyForGame(Key::Escape));
 }
 
 TEST_F(PointerOnPage, TheWheelScrollsTheListUnderThePointerAndTheListClipsTaps) {

@@ -20,6 +20,7 @@
 #include "game/passive/PassiveManager.h"
 #include "game/talent/TalentSystem.h"
 #include "scenes/Scenes.h"
+#include "support/LoadedLog.h"
 #include "support/RunReset.h"
 #include "support/StateFixture.h"
 

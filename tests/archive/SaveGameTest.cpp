@@ -20,10 +20,22 @@ TEST_F(SaveGameTest, ALoadBringsBackEverySavedRecordIntoFreshObjects) {
   EXPECT_TRUE(log.Contains(LogLevel::Info, "物品恢复完成，成功 2/2 种"));
   Frame();
   EXPECT_FALSE(oldRun);  // the old run's objects are gone
-  EXPECT_EQ(Capture(), before);
+  EXPECT_EQ(Capture(), testsupport::AfterLoad(before));
   EXPECT_FALSE(Player().hasEcdysisTriggered);  // not saved: the fresh player's value
   EXPECT_EQ(Player().playerTalents.size(), 2u);
   EXPECT_EQ(game::SkillManager::Instance()->UnEquippedSkills.front()->ID, 10001);  // the starter skill
+}
+
+// A load tells the home log what was loaded: the game day and time and the place of the save, after
+// the saved log.
+TEST_F(SaveGameTest, ALoadEndsTheRestoredLogWithTheDayAndPlaceItLoaded) {
+  MakeRun();
+  ASSERT_TRUE(Manager().SaveGame());
+  ChangeRun();
+  ASSERT_TRUE(Manager().LoadGame()) << Manager().LastMessage();
+  EXPECT_EQ(game::Information::Instance()->GetAllMessages(),
+            "第一行\n第二行\n已读取存档：生命纪元730年 夏 第10天 11:05，所在地：维瑟瑞亚中部，环境：岛中心冻湖。");
+  EXPECT_EQ(Manager().LastMessage(), "存档加载成功！");
 }
 
 TEST_F(SaveGameTest, TheFileHasTheRecordsInOrderWithPlainNumbersAndText) {
@@ -213,10 +225,11 @@ TEST_F(SaveGameTest, HandEditedValuesAreHeldToTheStoreAndMissingPartsStayFresh) 
   EXPECT_TRUE(log.Contains(LogLevel::Info, "恢复物品成功: ID=90001, 数量=120"));
   EXPECT_EQ(game::SkillManager::Instance()->EquippedSkills.back()->Level,
             game::SkillManager::Instance()->GetSkillById(10003)->Level);
-  // Only the line that names what the backpack could not hold.
+  // Only the line of the load and the one that names what the backpack could not hold.
   EXPECT_EQ(game::Information::Instance()->GetAllMessages(),
-            "背包最多装 99 件物品，存档中这些没能放进背包，已舍弃：" +
-                game::ItemStorage::Instance()->GetItemDataById(90001)->ItemName + "×21。");
+            game::GameSaveManager::LoadedLine(*game::sceneont::Instance()) + "\n" +
+                "背包最多装 99 件物品，存档中这些没能放进背包，已舍弃：" +
+                game::ItemStorage::Instance()->GetItemDataById(90001)->ItemName + " x21。");
   EXPECT_TRUE(game::TitleManager::Instance()->GetUnlockedTitleIDs().empty());  // not the home scene: no default
 }
 

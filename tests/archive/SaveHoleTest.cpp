@@ -376,7 +376,7 @@ TEST_F(SaveHoleTest, EverySavedMemberComesBackFromAValueThatIsNotItsDefault) {
   for (auto it = startClock.begin(); it != startClock.end(); ++it)
     EXPECT_NE(Json::parse(before)["timeData"][it.key()], it.value()) << it.key();
   ASSERT_TRUE(Manager().LoadGame()) << Manager().LastMessage();
-  EXPECT_EQ(Capture(), before);
+  EXPECT_EQ(Capture(), testsupport::AfterLoad(before));
 }
 
 // --- Absurd sizes ---

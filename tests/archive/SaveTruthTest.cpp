@@ -62,7 +62,9 @@ class SaveTruthTest : public SaveGameTest {
       log = BattleLog();
       if (bm->isBattleEnd || !bm->isWaitingForAction || !bm->isPlayerTurn) continue;
       if (!potions.empty() && !bm->HasUsedPotionThisTurn()) {
-        EXPECT_TRUE(bm->UsePotion(*game::ItemStorage::Instance()->GetItemDataById(potions.front()))) << log;
+        // A potion that would refill only full meters is refused and kept.
+        const auto potion = *game::ItemStorage::Instance()->GetItemDataById(potions.front());
+        EXPECT_EQ(bm->UsePotion(potion), bm->PotionWastedReason(potion).empty()) << log;
         potions.erase(potions.begin());
       } else if (!bm->playerSkills.empty()) {
         bm->OnSkillSelected(bm->playerSkills[turn++ % bm->playerSkills.size()]);
@@ -94,7 +96,7 @@ TEST_F(SaveTruthTest, HealthThatWrathRaisedPastItsMaximumLoadsBackUnchanged) {
 
   engine::LogCapture log;
   ASSERT_TRUE(Manager().LoadGame()) << Manager().LastMessage();
-  EXPECT_EQ(Capture(), saved);
+  EXPECT_EQ(Capture(), testsupport::AfterLoad(saved));
   EXPECT_FALSE(log.Contains(LogLevel::Warning, kRangeWarning));
   EXPECT_FALSE(Has(Messages(), "超出范围")) << Messages();
 }
@@ -117,7 +119,7 @@ TEST_F(SaveTruthTest, ASlimeGodOfAHundredFusionsLoadsBackUnchanged) {
 
   engine::LogCapture log;
   ASSERT_TRUE(Manager().LoadGame()) << Manager().LastMessage();
-  EXPECT_EQ(Capture(), saved);
+  EXPECT_EQ(Capture(), testsupport::AfterLoad(saved));
   EXPECT_GE(P().playerdmg, 15150.0f);
   EXPECT_FALSE(log.Contains(LogLevel::Warning, kRangeWarning));
 }
@@ -189,7 +191,7 @@ TEST_P(SeededRoundTripTest, EverySaveLoadsBackAsTheRunWas) {
     Run("scene SampleScene\nframes 1");
     game::SaveData after;
     after.CaptureFromGame();
-    EXPECT_EQ(after.Serialize(), saved);
+    EXPECT_EQ(after.Serialize(), testsupport::AfterLoad(saved));
     EXPECT_FALSE(log.Contains(LogLevel::Warning, kRangeWarning));
     ++saves;
   }
@@ -302,8 +304,8 @@ TEST_F(SaveTruthTest, ABackpackPastItsCapacityLoadsWhatFitsAndNamesTheRest) {
   const std::string messages = Messages();
   auto name = [&](int id) { return items->GetItemDataById(id)->ItemName; };
   EXPECT_TRUE(Has(messages, "背包最多装 99 件物品")) << messages;
-  EXPECT_TRUE(Has(messages, name(90001) + "×900")) << messages;
-  for (size_t i = 1; i < ids.size(); ++i) EXPECT_TRUE(Has(messages, name(ids[i]) + "×999")) << messages;
+  EXPECT_TRUE(Has(messages, name(90001) + " x900")) << messages;
+  for (size_t i = 1; i < ids.size(); ++i) EXPECT_TRUE(Has(messages, name(ids[i]) + " x999")) << messages;
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "恢复物品失败"));
 
   // The next save writes what was loaded.

@@ -82,17 +82,20 @@ TEST_F(BattleItemsTest, OnePotionPerTurnAndOnlyWhileThePlayerChooses) {
   EXPECT_TRUE(log.Contains("本回合已经使用过药剂，无法再次使用！"));
   EXPECT_EQ(Store()->GetItemCount(90126), 2);
 
-  // Near full health the line names what was really healed; at full health there is none.
+  // Near full health the line names what was really healed; at full health the potion would heal
+  // nothing, so it is refused with the reason and kept, and the turn's potion is not spent.
   bm->hasUsedPotionThisTurn = false;  // the next player turn
   EXPECT_TRUE(bm->UsePotion(potion));
   EXPECT_EQ(player->playerhp, 200);
   EXPECT_TRUE(log.Contains("[战斗信息] 回复 40 点生命！"));
   bm->hasUsedPotionThisTurn = false;
   log.Clear();
-  EXPECT_TRUE(bm->UsePotion(potion));
+  EXPECT_FALSE(bm->UsePotion(potion));
   EXPECT_EQ(player->playerhp, 200);
-  EXPECT_FALSE(log.Contains("回复")) << "a full meter gains nothing";
-  EXPECT_TRUE(log.Contains("[战斗信息] 使用了 生命药剂！"));
+  EXPECT_EQ(Store()->GetItemCount(90126), 1);
+  EXPECT_FALSE(bm->hasUsedPotionThisTurn);
+  EXPECT_TRUE(log.Contains("[战斗信息] 生命值已满，生命药剂 不会有任何效果，没有使用。"));
+  EXPECT_FALSE(log.Contains("使用了 生命药剂"));
 }
 
 TEST_F(BattleItemsTest, APotionThatIsNotOwnedDoesNothing) {

@@ -67,9 +67,9 @@ TEST(EventResultGrammarTest, ShownTextWritesCountsAsOtherLinesDo) {
     const char* shown;
   };
   const Case cases[] = {
-      {"你采下了一些[蘑菇×2]。", "你采下了一些[蘑菇 x2]。"},
-      {"一块[燧石]和几块[石块X2]", "一块[燧石]和几块[石块 x2]"},
-      {"[ 骨头 ×12]与[骨头×3]", "[骨头 x12]与[骨头 x3]"},
+      {"你采下了一些[蘑菇×2]。", "你采下了一些蘑菇 x2。"},
+      {"一块[燧石]和几块[石块X2]", "一块[燧石]和几块石块 x2"},
+      {"[ 骨头 ×12]与[骨头×3]", "骨头 x12与骨头 x3"},
       {"[×2]、[野莓×]、[野莓×99999999999]", "[×2]、[野莓×]、[野莓×99999999999]"},  // no quantity form
       {"[野莓]×2", "[野莓]×2"},
       {"", ""},
@@ -110,7 +110,7 @@ TEST_F(EventResultHandlerTest, GrantsBracketedItemsAndAsksForAFight) {
   game::ItemStorage* store = game::ItemStorage::Instance();
   auto* handler = EventResultHandler::Instance();
   auto result = handler->ProcessEventResult("你摘到[野莓×2]和[蘑菇]，[不存在]也没找到。", store);
-  EXPECT_EQ(result.message, "你摘到[野莓 x2]和[蘑菇]，[不存在]也没找到。");
+  EXPECT_EQ(result.message, "你摘到野莓 x2和[蘑菇]，[不存在]也没找到。");
   EXPECT_EQ(store->GetItemCount(1), 2);
   EXPECT_EQ(store->GetItemCount(2), 1);
   ASSERT_EQ(result.itemsGained.size(), 2u);  // only what reached the backpack
@@ -143,7 +143,7 @@ TEST_F(EventResultHandlerTest, FullBackpackIsNotReportedAsGained) {
   EXPECT_EQ(store->GetItemCount(2), 1);
   ASSERT_EQ(result.itemsGained.size(), 1u);
   EXPECT_EQ(result.itemsGained[0].itemName, "蘑菇");
-  EXPECT_EQ(result.message, "你获得了[野莓 x2]和[蘑菇]。\n野莓 (背包已满，无法获取)");
+  EXPECT_EQ(result.message, "你获得了野莓 x2和[蘑菇]。\n野莓 (背包已满，无法获取)");
 }
 
 TEST_F(EventResultHandlerTest, MissingStoreAndNameCache) {

@@ -95,6 +95,54 @@ TEST_F(BattleItemsFlowTest, APotionIsDrunkInThePlayersTurnOnlyAndOncePerTurn) {
   EXPECT_EQ(ItemStorage::Instance()->GetItemCount(90126), 1);
 }
 
+// A potion that only refills meters already full would be used up for nothing: its use button is
+// off and says why, a use asked all the same is refused with that reason, and the potion and the
+// turn's potion are kept; once the meter is down the same potion is drunk.
+TEST_F(BattleItemsFlowTest, APotionThatWouldRefillNothingIsRefusedAndKept) {
+  struct Case {
+    int id;
+    const char* name;
+    int* value;
+    int* max;
+    const char* reason;
+  };
+  const Case cases[] = {{90126, "生命药剂", &player->playerhp, &player->playermaxhp, "生命值已满"},
+                        {90128, "体力药剂", &player->playervit, &player->playermaxvit, "体力已满"},
+                        {90127, "精神药剂", &player->playermny, &player->playermaxmny, "精神力已满"}};
+  for (const Case& c : cases) Give(c.id, 1);
+  player->playerspd = 999;  // the player acts first
+  Ok("scene Battle Page");
+  game::BattleManager* bm = Controller();
+  ASSERT_NE(bm, nullptr);
+  ASSERT_TRUE(StepUntil([bm] { return bm->isPlayerTurn && bm->isWaitingForAction; }, 5));
+  auto* panel = engine::SceneManager::FindObjectOfType<game::BattlePotionUIManager>(true);
+  ASSERT_NE(panel, nullptr);
+  Ok("click PotionMainButton");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    *c.value = *c.max;
+    Ok(std::string("click PotionButton_") + std::to_string(c.id) + "_" + c.name);
+    Ok("frames 1");
+    Ok(std::string("expect-text UsePotionButton 使用（") + c.reason + "）");
+    EXPECT_FALSE(runner->Execute("click UsePotionButton").ok);
+    panel->OnUseButtonClicked();  // a tap that came in just before
+    const std::string line = std::string(c.reason) + "，" + c.name + " 不会有任何效果，没有使用。";
+    EXPECT_TRUE(Has(BattleLog(), line)) << BattleLog();
+    EXPECT_TRUE(Has(game::Information::Instance()->GetAllMessages(), line));
+    EXPECT_EQ(ItemStorage::Instance()->GetItemCount(c.id), 1);
+    EXPECT_FALSE(bm->hasUsedPotionThisTurn);
+  }
+  // Below its maximum the meter takes the potion.
+  player->playerhp = player->playermaxhp - 1;
+  Ok("click PotionButton_90126_生命药剂");
+  Ok("frames 1");
+  Ok("expect-text UsePotionButton 使用");
+  Ok("click UsePotionButton");
+  EXPECT_EQ(player->playerhp, player->playermaxhp);
+  EXPECT_EQ(ItemStorage::Instance()->GetItemCount(90126), 0);
+  EXPECT_TRUE(bm->hasUsedPotionThisTurn);
+}
+
 // The potion button shows what it can do: after this turn's potion and with none left it is off
 // and its label says why; the back key closes the open list.
 TEST_F(BattleItemsFlowTest, ThePotionButtonSaysWhyItIsOffAndEscapeClosesTheList) {

@@ -15,6 +15,7 @@
 #include "game/core/sceneont.h"
 #include "game/passive/PassiveManager.h"
 #include "game/talent/TalentDataManager.h"
+#include "support/LoadedLog.h"
 #include "support/RunReset.h"
 #include "support/RunnerFixture.h"
 #include "support/StateFixture.h"
@@ -103,7 +104,7 @@ TEST_F(GameFlowTest, SavingThenChangingTheRunThenLoadingBringsBackEveryRecord) {
       "frames 1\n"
       "expect-scene SampleScene\n"
       "expect-text name 姓名：阿明\n");
-  EXPECT_EQ(Capture(), saved);
+  EXPECT_EQ(Capture(), testsupport::AfterLoad(saved));
   EXPECT_FALSE(game::BattlePreparationManager::HasPendingEffect());
 }
 

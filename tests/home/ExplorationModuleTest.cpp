@@ -260,7 +260,7 @@ TEST_F(ExplorationModuleTest, EventChoiceGrantsItemsAndClosesThePanel) {
 
   engine::Random::Script({0});
   ASSERT_TRUE(Click("EventOption1Button"));
-  EXPECT_EQ(LastMessage(), "你摘到了[野莓 x2]。");
+  EXPECT_EQ(LastMessage(), "你摘到了野莓 x2。");
   EXPECT_EQ(game::ItemStorage::Instance()->GetItemCount(1), 2);
   EXPECT_FALSE(explore->isInEvent);
   EXPECT_FALSE(Shown("EventPanel"));

@@ -177,6 +177,20 @@ TEST_F(SwitchpositionTest, ATipHoldsThenFadesAndASecondRefusalRestartsIt) {
   EXPECT_EQ(Alpha("RestrictionTipPanel"), 0);
 }
 
+TEST_F(SwitchpositionTest, ATipFadesFromTheFrameAfterItsHoldHoweverLongThatFrameWas) {
+  for (const char* tip : {"RestrictionTipPanel", "ResourceWarningPanel"}) {
+    SCOPED_TRACE(tip);
+    if (std::string(tip) == "RestrictionTipPanel") travel->ShowRestrictionTip();
+    else travel->ShowResourceWarningTip();
+    engine::Engine::Frame(0.6f);  // the window slept through the hold
+    EXPECT_EQ(Alpha(tip), 1);
+    engine::Engine::Frame(0.1f);
+    EXPECT_NEAR(Alpha(tip), 0.8f, 1e-4);
+    engine::Engine::Frame(0.4f);
+    EXPECT_FALSE(Active(tip));
+  }
+}
+
 TEST_F(SwitchpositionTest, AButtonWithoutALabelChangesNothing) {
   engine::Button* bare = engine::ui::Node(nullptr, "BareButton", {0, 0, 10, 10})->AddComponent<engine::Button>();
   travel->currentRegionName = "维瑟瑞亚中部";

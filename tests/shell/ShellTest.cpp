@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -106,6 +107,22 @@ TEST_F(ShellTest, TheClosedErasShowATipThatFadesAndOnlyLifeGoesOn) {
   EXPECT_EQ(Tip(), nullptr);
 }
 
+// The window sleeps through the tip's hold, so the frame that ends the hold is as long as the
+// hold: the fade still starts at full strength and takes its own half second.
+TEST_F(ShellTest, TheEraTipFadesFromTheFrameAfterItsHoldHoweverLongThatFrameWas) {
+  Load("DifficultySelection");
+  Click("CivilizationButton");
+  engine::Engine::Frame(0.6f);
+  EXPECT_TRUE(Tip()->activeSelf());
+  EXPECT_FLOAT_EQ(TipAlpha(), 1);
+  engine::Engine::Frame(0.1f);
+  EXPECT_NEAR(TipAlpha(), 0.8f, 1e-4);
+  engine::Engine::Frame(0.3f);
+  EXPECT_NEAR(TipAlpha(), 0.2f, 1e-4);
+  engine::Engine::Frame(0.1f);
+  EXPECT_FALSE(Tip()->activeSelf());
+}
+
 TEST_F(ShellTest, ButtonsStillWorkWhenADifficultyWasMadeBeforeTheScene) {
   // The load button makes one on the start menu; the scene's own copy then goes as a duplicate.
   game::difficulty* earlier = game::single<game::difficulty>::Instance();
@@ -157,12 +174,18 @@ TEST_F(ShellTest, TheEndScreenWithoutItsButtonIsReported) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "EndScreenUI: 未指定返回按钮！"));
 }
 
-TEST_F(ShellTest, TheEndScreenLeadsBackToTheStartMenu) {
-  Load("End screen");
-  Frames(1);
-  Click("BackToMenuButton");
-  Frames(1);
-  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Start interface");
+TEST_F(ShellTest, TheEndScreenLeadsBackToTheStartMenuByItsButtonOrTheBackKey) {
+  for (bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "Escape" : "button");
+    Load("End screen");
+    Frames(1);
+    if (byKey)
+      engine::Input::Press(engine::Key::Escape);
+    else
+      Click("BackToMenuButton");
+    Frames(2);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Start interface");
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "app/headless/Pointer.h"
 
+#include "app/headless/EventSystem.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -103,6 +105,12 @@ void PointerInput::Backspace() {
 void PointerInput::Return() { Unfocus(); }
 
 engine::InputField* PointerInput::focused() const { return focused_.get(); }
+
+bool PointerInput::KeyForGame(engine::Key key) {
+  if (!focused_) return true;
+  if (key == engine::Key::Escape) EventSystem::Post([this] { Unfocus(); });
+  return false;
+}
 
 void PointerInput::Unfocus() {
   engine::InputField* field = focused_.get();

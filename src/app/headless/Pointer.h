@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 
 namespace engine {
+enum class Key;
 class Button;
 class GameObject;
 class InputField;
@@ -46,6 +47,10 @@ class PointerInput {
   void Backspace();
   void Return();
   engine::InputField* focused() const;
+  // A key as it is pressed: whether the game sees it. While a field has focus the field keeps
+  // the keys to itself, and Escape ends the typing (the field keeps its text) instead of
+  // leaving the page; the next Escape is the page's again.
+  bool KeyForGame(engine::Key key);
   // Drops the focus, ending its edit.
   void Unfocus();
 

@@ -274,6 +274,8 @@ bool GameSaveManager::LoadGame() {
   int skipped = data.RestoreToGame();
   data.LogWarnings();
   engine::Log::Info("存档加载成功！");
+  // The home log tells what was loaded, as a new run tells what it starts with.
+  if (const sceneont* clock = single<sceneont>::Existing()) Tell(LoadedLine(*clock));
   lastMessage_ = "存档加载成功！";
   if (!notice.empty()) Tell(notice);
   if (!data.holes.empty())
@@ -288,6 +290,11 @@ bool GameSaveManager::LoadGame() {
          " 件物品，存档中这些没能放进背包，已舍弃：" + items + "。");
   }
   return true;
+}
+
+std::string GameSaveManager::LoadedLine(const sceneont& clock) {
+  return "已读取存档：" + clock.DateText() + " " + clock.ClockText() + "，所在地：" + clock.Location +
+         "，环境：" + clock.Environment + "。";
 }
 
 void GameSaveManager::ResetPerRunTables() {

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class sceneont;
+
 // The one save slot and the run's teardown. Saving writes the whole run to "gamesave.json" in
 // the private folder (atomically; the previous save, when it reads as a good save, is kept as
 // "gamesave.bak.json"); loading checks the whole file before it touches anything, falls back to
@@ -29,6 +31,9 @@ class GameSaveManager : public engine::Component {
   void ClearAllPersistentObjects();
   void ExitToStartMenu();
   bool HasSaveFile() const;
+
+  // The home-log line of a load: the game day and the place the loaded clock stands at.
+  static std::string LoadedLine(const sceneont& clock);
 
   // What the last save or load told the player ("游戏已保存！", "存档已损坏……").
   const std::string& LastMessage() const { return lastMessage_; }

@@ -570,7 +570,7 @@ int SaveData::RestoreToGame() {
       engine::Log::Warning("恢复物品失败: ID=" + idText + ", 数量=" + countText +
                            "（可能背包容量不足或超过单物品上限）");
     }
-    if (added < item.quantity) leftBehind.push_back(record->ItemName + "×" + std::to_string(item.quantity - added));
+    if (added < item.quantity) leftBehind.push_back(record->ItemName + " x" + std::to_string(item.quantity - added));
   }
   unknownItems.Finish();
   engine::Log::Info("物品恢复完成，成功 " + std::to_string(restored) + "/" + std::to_string(savedCount) + " 种");

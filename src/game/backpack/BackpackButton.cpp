@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "engine/Format.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
@@ -152,11 +153,11 @@ void BackpackButton::UseFoodEffect(const ItemStorage::ItemData& foodData) {
     p.gatherCostReduceDurationMinutes = 240;
     p.gatherCostMultiplier = 0.3f;
     p.exploreCostMultiplier = 0.3f;
-    text += " 采集和探索所需体力、饥饿值减少70%，持续4小时。";
+    text += std::string(" ") + kBreadEffect + "。";
   } else if (foodData.ID == TEA_ID || name == "刹那永恒茶") {
     p.isHungerLocked = true;
     p.hungerLockRemainingMinutes = 720;
-    text += " 12小时内饥饿值不再消耗。";
+    text += std::string(" ") + kTeaEffect + "。";
   }
 
   if (foodData.FoodDuration > 0 && foodData.FoodInterval > 0 &&
@@ -264,14 +265,67 @@ void BackpackButton::DiscardAllItem() {
     engine::Log::Warning("物品数量为0，无需丢弃！");
     return;
   }
+  auto record = storage->GetItemDataById(currentSelectedItemId);
   if (storage->RemoveItem(currentSelectedItemId, owned) == owned) {
     engine::Log::Info("丢弃了" + std::to_string(owned) + "个物品（ID：" + std::to_string(currentSelectedItemId) +
                       "），已全部清除");
+    Tell("丢弃了 " + (record ? record->ItemName : std::to_string(currentSelectedItemId)) + " x" +
+         std::to_string(owned) + "。");
     RefreshBackpackUI();
     currentSelectedItemId = -1;
   } else {
     RefreshBackpackUI();
   }
+}
+
+void BackpackButton::AskDiscardAll() {
+  engine::GameObject* panel = discardAllPanel.get();
+  if (!panel) {
+    DiscardAllItem();
+    return;
+  }
+  if (currentSelectedItemId == -1) {
+    engine::Log::Warning("未选中任何物品，无法丢弃全部！");
+    return;
+  }
+  ItemStorage* storage = ItemStorage::Instance();
+  const int owned = storage->GetItemCount(currentSelectedItemId);
+  if (owned == 0) {
+    engine::Log::Warning("物品数量为0，无需丢弃！");
+    return;
+  }
+  auto record = storage->GetItemDataById(currentSelectedItemId);
+  askedDiscardId = currentSelectedItemId;
+  if (engine::Text* text = discardAllText.get())
+    text->SetText("丢弃全部 " + (record ? record->ItemName : std::to_string(askedDiscardId)) + " x" +
+                  std::to_string(owned) + "？\n丢弃的物品无法找回。");
+  panel->SetActive(true);
+}
+
+void BackpackButton::ConfirmDiscardAll() {
+  if (!IsDiscardAllAsked()) return;
+  // The answer is about the item the question named, whatever was tapped since.
+  currentSelectedItemId = askedDiscardId;
+  CancelDiscardAll();
+  DiscardAllItem();
+}
+
+void BackpackButton::CancelDiscardAll() {
+  askedDiscardId = -1;
+  if (engine::GameObject* panel = discardAllPanel.get()) panel->SetActive(false);
+}
+
+bool BackpackButton::IsDiscardAllAsked() const {
+  const engine::GameObject* panel = discardAllPanel.get();
+  return askedDiscardId != -1 && panel && panel->activeSelf();
+}
+
+void BackpackButton::Update() {
+  if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+  if (IsDiscardAllAsked())
+    CancelDiscardAll();
+  else
+    Return();
 }
 
 void BackpackButton::Return() { engine::SceneManager::LoadScene("SampleScene"); }

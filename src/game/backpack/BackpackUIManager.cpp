@@ -1,5 +1,8 @@
 #include "game/backpack/BackpackUIManager.h"
 
+#include <cmath>
+
+#include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -188,16 +191,51 @@ void BackpackUIManager::ShowItemInfo(const ItemStorage::ItemInfo& itemInfo) {
     info->SetText(d.ItemDescription.empty() ? "暂无描述" : d.ItemDescription);
   if (engine::Text* effect = itemEffectText.get()) {
     if (d.FoodVit > 0 || d.FoodRes > 0) {
-      std::string text;
-      if (d.FoodVit > 0) text += "体力+" + std::to_string(d.FoodVit) + " ";
-      if (d.FoodRes > 0) text += "饥饿值+" + std::to_string(d.FoodRes);
-      effect->SetText(text);
+      effect->SetText(FoodEffectText(d));
     } else {
       effect->SetText(d.ItemEffect.empty() ? "暂无效果" : d.ItemEffect);
     }
   }
   panel->SetActive(true);
   if (enableDebugLog) engine::Log::Info("显示物品信息面板：" + d.ItemName);
+}
+
+std::string BackpackUIManager::FoodEffectText(const ItemStorage::ItemData& d) {
+  std::string text;
+  auto add = [&text](const std::string& part) {
+    if (!text.empty()) text += ' ';
+    text += part;
+  };
+  if (d.FoodVit > 0) add("体力+" + std::to_string(d.FoodVit));
+  if (d.FoodRes > 0) add("饥饿值+" + std::to_string(d.FoodRes));
+  // A value below 1 in size is a share of the meter or stat, else a number of points.
+  auto amount = [](float value) {
+    return std::fabs(value) < 1 ? engine::FormatSigned(value * 100) + "%" : engine::FormatSigned(std::trunc(value));
+  };
+  if (d.FoodHp > 0 && d.FoodHp != 1) add("生命" + amount(d.FoodHp));
+  if (d.FoodVit < 0) add("体力" + engine::FormatSigned(d.FoodVit));
+  if (d.FoodRes < 0) add("饥饿值" + engine::FormatSigned(d.FoodRes));
+  if (d.FoodMny != 0) add("精神力" + engine::FormatSigned(d.FoodMny));
+  if (d.FoodSan != 0) add("精神值" + engine::FormatSigned(d.FoodSan));
+  if (d.FoodAtk != 0) add("攻击" + amount(d.FoodAtk));
+  if (d.FoodDef != 0) add("防御" + amount(d.FoodDef));
+  if (d.FoodSpd != 0) add("速度" + amount(d.FoodSpd));
+  if (d.FoodDuration > 0 && d.FoodInterval > 0) {
+    std::string over;
+    auto restore = [&over](const char* meter, int value) {
+      if (value == 0) return;
+      if (!over.empty()) over += "、";
+      over += meter + engine::FormatSigned(value);
+    };
+    restore("体力", d.FoodReplyVit);
+    restore("精神力", d.FoodReplyMny);
+    restore("精神值", d.FoodReplySan);
+    if (!over.empty())
+      add(std::to_string(d.FoodDuration) + "小时内每" + std::to_string(d.FoodInterval) + "分钟" + over);
+  }
+  if (d.ID == BackpackButton::BREAD_ID || d.ItemName == "飘零蒲公英面包") add(BackpackButton::kBreadEffect);
+  else if (d.ID == BackpackButton::TEA_ID || d.ItemName == "刹那永恒茶") add(BackpackButton::kTeaEffect);
+  return text;
 }
 
 void BackpackUIManager::HideItemInfoPanel() {

@@ -32,6 +32,9 @@ class BackpackUIManager : public engine::Component {
   void ForceRefresh() { RefreshBackpackUI(); }
   void OnItemButtonClick(int itemId);
   void ShowItemInfo(const ItemStorage::ItemInfo& itemInfo);
+  // The effect line of a food that gives stamina or hunger: those two first ("体力+5 饥饿值+8"),
+  // then every other change eating it makes, in the order eating applies them.
+  static std::string FoodEffectText(const ItemStorage::ItemData& food);
   void HideItemInfoPanel();
   void ClearAllItemButtons();
   void CreateItemButton(const ItemStorage::ItemInfo& itemInfo, int index);

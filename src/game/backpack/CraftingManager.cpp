@@ -196,17 +196,25 @@ bool CraftingManager::CanDisplayRecipe(const CraftingRecipe& recipe, std::string
     failReason = "需要先使用营火才能进行烹饪";
     return false;
   }
-  ItemStorage* storage = ItemStorage::Instance();
-  for (const auto& [id, required] : recipe.requiredMaterials) {
-    int owned = storage->GetItemCount(id);
-    if (owned < required) {
-      auto record = storage->GetItemDataById(id);
-      failReason =
-          "缺少材料：" + (record ? record->ItemName : std::to_string(id)) + " x" + std::to_string(required - owned);
-      return false;
-    }
+  if (Shortfall missing = MissingMaterials(recipe); !missing.materials.empty()) {
+    failReason = "缺少材料：" + missing.materials.front();
+    return false;
   }
   return true;
+}
+
+CraftingManager::Shortfall CraftingManager::MissingMaterials(const CraftingRecipe& recipe) {
+  Shortfall missing;
+  ItemStorage* storage = ItemStorage::Instance();
+  for (const auto& [id, required] : recipe.requiredMaterials) {
+    const int owned = storage->GetItemCount(id);
+    if (owned >= required) continue;
+    auto record = storage->GetItemDataById(id);
+    missing.materials.push_back((record ? record->ItemName : std::to_string(id)) + " x" +
+                                std::to_string(required - owned));
+    missing.total += required - owned;
+  }
+  return missing;
 }
 
 bool CraftingManager::CanCraft(const CraftingRecipe& recipe, std::string& failReason) {

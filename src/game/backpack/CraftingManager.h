@@ -43,6 +43,13 @@ class CraftingManager : public single<CraftingManager> {
   void EnableCooking();
   // Whether the recipe may be listed: the campfire for cooking, and every material owned.
   bool CanDisplayRecipe(const CraftingRecipe& recipe, std::string& failReason);
+  // The materials the player is short of for the recipe, each as "木材 x2" (the amount missing),
+  // in the recipe's order, and their total; nothing when every material is owned.
+  struct Shortfall {
+    std::vector<std::string> materials;
+    int total = 0;
+  };
+  static Shortfall MissingMaterials(const CraftingRecipe& recipe);
   // As CanDisplayRecipe, and room in the backpack for the product.
   bool CanCraft(const CraftingRecipe& recipe, std::string& failReason);
   // Crafts one product. Everything is checked before anything is taken: a refusal or a failure

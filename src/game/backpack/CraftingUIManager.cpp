@@ -1,5 +1,7 @@
 #include "game/backpack/CraftingUIManager.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/backpack/BackpackUIManager.h"
@@ -61,10 +63,44 @@ void CraftingUIManager::RefreshRecipeList() {
     }
     listed.push_back(recipe);
   }
+  if (engine::Text* empty = emptyListText.get()) empty->SetText(listed.empty() ? NothingToMakeText() : "");
   visibleRecipes = std::move(listed);
   currentSelectedRecipe.reset();
   UpdateSelectedInfo();
   HideDetailPanel();
+}
+
+std::string CraftingUIManager::NothingToMakeText() {
+  CraftingManager* crafting = CraftingManager::Instance();
+  const bool fireLit = crafting->IsCookingEnabled();
+  std::string text = "现在没有可以制作的物品。";
+  struct Near {
+    const CraftingRecipe* recipe;
+    CraftingManager::Shortfall missing;
+  };
+  std::vector<Near> nearest;
+  bool cookingWaits = false;
+  for (const CraftingRecipe& recipe : crafting->GetAllRecipes()) {
+    if (CraftingManager::NeedsCampfire(recipe) && !fireLit) {
+      cookingWaits = true;
+      continue;
+    }
+    CraftingManager::Shortfall missing = CraftingManager::MissingMaterials(recipe);
+    if (!missing.materials.empty()) nearest.push_back({&recipe, std::move(missing)});
+  }
+  if (cookingWaits) text += "\n烹饪需要点燃的营火：先在背包里使用营火。";
+  std::stable_sort(nearest.begin(), nearest.end(),
+                   [](const Near& a, const Near& b) { return a.missing.total < b.missing.total; });
+  if (nearest.size() > kNearestShown) nearest.resize(kNearestShown);
+  if (!nearest.empty()) text += "\n最接近的配方还缺：";
+  for (const Near& near : nearest) {
+    text += "\n" + near.recipe->finishedItemName + "：";
+    for (size_t i = 0; i < near.missing.materials.size(); ++i) {
+      if (i > 0) text += "、";
+      text += near.missing.materials[i];
+    }
+  }
+  return text;
 }
 
 void CraftingUIManager::SelectRecipe(const CraftingRecipe& recipe) {

@@ -30,6 +30,8 @@ class CraftingUIManager : public engine::Component {
   engine::Ref<engine::Text> selectedRecipeMaterialsText;
   engine::Ref<engine::Button> craftButton;
   engine::Ref<engine::Button> closeButton;
+  // Shown in place of the list when it is empty: why nothing can be made.
+  engine::Ref<engine::Text> emptyListText;
 
   std::vector<CraftingRecipe> visibleRecipes;
   std::optional<CraftingRecipe> currentSelectedRecipe;
@@ -46,6 +48,10 @@ class CraftingUIManager : public engine::Component {
   void ShowDetailPanel(bool show);
   void HideDetailPanel() { ShowDetailPanel(false); }
   void OnCraftButtonClicked();
+  // Why no recipe can be listed: the unlit campfire for cooking, and the recipes nearest to
+  // being made with what each still lacks.
+  static std::string NothingToMakeText();
+  static constexpr size_t kNearestShown = 3;
 
  protected:
   void OnEnable() override;

@@ -57,6 +57,11 @@ bool BattleManager::UsePotion(const ItemStorage::ItemData& potionData) {
     AddBattleInfo("背包中没有 " + potionData.ItemName + "！");
     return false;
   }
+  // A potion that would change nothing stays in the backpack, and the turn's potion is not spent.
+  if (const std::string wasted = PotionWastedReason(potionData); !wasted.empty()) {
+    AddBattleInfo(WastedPotionLine(wasted, potionData.ItemName));
+    return false;
+  }
   // Taken out first: a potion that cannot be taken out does nothing.
   if (storage->RemoveItem(potionData.ID, 1) != 1) {
     AddBattleInfo("移除药剂 " + potionData.ItemName + " 失败！");
@@ -67,6 +72,34 @@ bool BattleManager::UsePotion(const ItemStorage::ItemData& potionData) {
   if (auto* panel = engine::SceneManager::FindObjectOfType<BattlePotionUIManager>(true)) panel->DisableMainButton();
   AddBattleInfo("使用了 " + potionData.ItemName + "！");
   return true;
+}
+
+std::string BattleManager::PotionWastedReason(const ItemStorage::ItemData& potion) const {
+  if (!player) return {};
+  // Buffs, cleanses and the potions with effects of their own always do something.
+  static constexpr int kOwnEffect[] = {90129, 90130, 90133, 90135, 90138, 90142, 90168, 90181, 90212};
+  if (potion.FoodAtk != 0 || potion.FoodDef != 0 || potion.FoodSpd != 0 || potion.FoodProbability != 0 ||
+      std::find(std::begin(kOwnEffect), std::end(kOwnEffect), potion.ID) != std::end(kOwnEffect))
+    return {};
+  struct Meter {
+    float refill;
+    int value, max;
+    const char* name;
+  };
+  const playerattributes& p = *player;
+  const Meter meters[] = {{potion.FoodHp, p.playerhp, p.playermaxhp, "生命值"},
+                          {static_cast<float>(potion.FoodVit), p.playervit, p.playermaxvit, "体力"},
+                          {static_cast<float>(potion.FoodMny), p.playermny, p.playermaxmny, "精神力"},
+                          {static_cast<float>(potion.FoodSan), p.playersan, p.playermaxsan, "精神值"}};
+  std::string full;
+  for (const Meter& meter : meters) {
+    if (meter.refill < 0) return {};  // a loss is a change too
+    if (meter.refill == 0) continue;
+    if (meter.value < meter.max) return {};
+    if (!full.empty()) full += "、";
+    full += meter.name;
+  }
+  return full.empty() ? std::string() : full + "已满";
 }
 
 void BattleManager::ApplyPotionEffect(const ItemStorage::ItemData& potion) {

@@ -409,6 +409,13 @@ class BattleManager : public engine::Component {
 
   // ===== Battle items (BattleItems.cpp) =====
   bool UsePotion(const ItemStorage::ItemData& potionData);
+  // Why drinking the potion now would do nothing ("生命值已满"): it only refills meters, and
+  // every one of them is full. Empty when it would do something.
+  std::string PotionWastedReason(const ItemStorage::ItemData& potion) const;
+  // The refusal of such a potion, told in the battle log and the message log.
+  static std::string WastedPotionLine(const std::string& reason, const std::string& potionName) {
+    return reason + "，" + potionName + " 不会有任何效果，没有使用。";
+  }
   void ApplyPotionEffect(const ItemStorage::ItemData& potion);
   void ApplyPendingMiscEffect();
   void ApplySingleMiscEffect(const ItemStorage::ItemData& effect);

@@ -44,6 +44,7 @@ void BattlePotionUIManager::Start() {
 
 void BattlePotionUIManager::Update() {
   RefreshMainButton();
+  RefreshUseButton();
   // The back key closes the panel, the topmost thing of the battle screen.
   if (isPanelOpen && engine::Input::GetKeyDown(engine::Key::Escape)) ClosePanel();
 }
@@ -55,14 +56,26 @@ std::string BattlePotionUIManager::ClosedReason() const {
   return {};
 }
 
-void BattlePotionUIManager::RefreshMainButton() {
-  engine::Button* main = potionMainButton.get();
-  if (!main) return;
-  const std::string reason = ClosedReason();
-  if (main->interactable() != reason.empty()) main->SetInteractable(reason.empty());
-  const std::string label = reason.empty() ? kMainLabel : std::string(kMainLabel) + "（" + reason + "）";
-  engine::Text* text = main->gameObject()->GetComponentInChildren<engine::Text>(true);
-  if (text && text->text() != label) text->SetText(label);
+namespace {
+
+// A button that is on, or off with its label saying why ("药剂（本回合已用）").
+void ShowButtonState(engine::Button* button, const char* label, const std::string& offReason) {
+  if (!button) return;
+  if (button->interactable() != offReason.empty()) button->SetInteractable(offReason.empty());
+  std::string shown = label;
+  if (!offReason.empty()) shown += "（" + offReason + "）";
+  engine::Text* text = button->gameObject()->GetComponentInChildren<engine::Text>(true);
+  if (text && text->text() != shown) text->SetText(shown);
+}
+
+}  // namespace
+
+void BattlePotionUIManager::RefreshMainButton() { ShowButtonState(potionMainButton.get(), kMainLabel, ClosedReason()); }
+
+void BattlePotionUIManager::RefreshUseButton() {
+  const BattleManager* battle = battleManager.get();
+  ShowButtonState(useButton.get(), kUseLabel,
+                  battle && selectedPotion ? battle->PotionWastedReason(*selectedPotion) : std::string());
 }
 
 void BattlePotionUIManager::TogglePotionPanel() {
@@ -175,6 +188,9 @@ void BattlePotionUIManager::OnUseButtonClicked() {
   if (battle->UsePotion(*selectedPotion)) {
     ClosePanel();
     if (auto* list = engine::SceneManager::FindObjectOfType<BackpackUIManager>(true)) list->RefreshBackpackUI();
+  } else if (const std::string wasted = battle->PotionWastedReason(*selectedPotion); !wasted.empty()) {
+    Tell(BattleManager::WastedPotionLine(wasted, selectedPotion->ItemName));
+    RefreshUseButton();
   } else {
     Tell("使用药剂失败，可能数量不足或条件不满足。");
   }

@@ -47,8 +47,11 @@ class BattlePotionUIManager : public engine::Component {
   std::string ClosedReason() const;
   // Puts the main button in the state that matches what it can do, its label saying why it is off.
   void RefreshMainButton();
+  // The same for the use button of the chosen potion: off, saying why, when it would do nothing.
+  void RefreshUseButton();
 
   static constexpr const char* kMainLabel = "药剂";
+  static constexpr const char* kUseLabel = "使用";
 
  protected:
   void Start() override;

@@ -59,12 +59,14 @@ engine::Routine difficulty::FadeTip() {
   if (!group) co_return;
   const float startAlpha = group->alpha;
   float elapsed = 0;
+  // The fade counts from the frame that shows the tip at its start alpha: the frame the wait
+  // ended in took the whole wait (the window sleeps through it), none of which is fade time.
   while (elapsed < fadeDuration) {
-    elapsed += engine::Time::deltaTime();
-    group->SetAlpha(startAlpha * (1 - std::clamp(elapsed / fadeDuration, 0.0f, 1.0f)));
     co_await engine::NextFrame{};
     group = panelGroup();
     if (!group) co_return;
+    elapsed += engine::Time::deltaTime();
+    group->SetAlpha(startAlpha * (1 - std::clamp(elapsed / fadeDuration, 0.0f, 1.0f)));
   }
   if ((group = panelGroup())) {
     group->SetAlpha(0);

@@ -199,9 +199,13 @@ engine::Routine running::LoadEndScreenAfter(float seconds) {
 }
 
 void running::UpdateUI() {
-  if (!nameText || !raceText || !player) return;
-  const TitleData* title = TitleManager::Instance()->GetEquippedTitle();
+  if (!player) return;
   const playerattributes& p = *player;
+  // The two meters the clock drains show wherever a page lays them out, the stat panel or not.
+  SetIfBound(resText, "饥饿值：" + std::to_string(p.playerres) + "/" + std::to_string(p.playermaxres));
+  SetIfBound(sanText, "精神值：" + std::to_string(p.playersan) + "/" + std::to_string(p.playermaxsan));
+  if (!nameText || !raceText) return;
+  const TitleData* title = TitleManager::Instance()->GetEquippedTitle();
   SetIfBound(titleText, "称号：" + (title ? title->TitleName : std::string("无")));
   SetIfBound(nameText, "姓名：" + ShownName(p.playername));
   SetIfBound(raceText, "种族：" + p.playerrace);
@@ -212,8 +216,6 @@ void running::UpdateUI() {
   SetIfBound(defText, "防御：" + std::to_string(p.playerdef));
   SetIfBound(vitText, "体力：" + std::to_string(p.playervit) + "/" + std::to_string(p.playermaxvit));
   SetIfBound(mnyText, "精神力：" + std::to_string(p.playermny) + "/" + std::to_string(p.playermaxmny));
-  SetIfBound(resText, "饥饿值：" + std::to_string(p.playerres) + "/" + std::to_string(p.playermaxres));
-  SetIfBound(sanText, "精神值：" + std::to_string(p.playersan) + "/" + std::to_string(p.playermaxsan));
   SetIfBound(spdText, "速度：" + std::to_string(p.playerspd));
   SetIfBound(criText, "暴击率：" + engine::FloatToString(p.playercri * 100) + "%");
   SetIfBound(dmgText, "暴击伤害：" + engine::FloatToString(p.playerdmg * 100) + "%");

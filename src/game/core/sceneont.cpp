@@ -132,15 +132,22 @@ std::string sceneont::GetEraName() const {
   }
 }
 
-void sceneont::UpdateUI() {
-  if (!YMDText) return;
-  std::string era = GetEraName();
-  SetIfBound(EraText, era);
-  SetIfBound(YMDText, era + std::to_string(Year) + "年 " + Season + " 第" + std::to_string(SeasonDay) + "天");
-  SetIfBound(SeasonText, Season + "季");
+std::string sceneont::DateText() const {
+  return GetEraName() + std::to_string(Year) + "年 " + Season + " 第" + std::to_string(SeasonDay) + "天";
+}
+
+std::string sceneont::ClockText() const {
   char clock[16];
   std::snprintf(clock, sizeof clock, "%02d:%02d", Hour, Min);
-  SetIfBound(DtimeText, clock);
+  return clock;
+}
+
+void sceneont::UpdateUI() {
+  if (!YMDText) return;
+  SetIfBound(EraText, GetEraName());
+  SetIfBound(YMDText, DateText());
+  SetIfBound(SeasonText, Season + "季");
+  SetIfBound(DtimeText, ClockText());
   SetIfBound(WeatherText, Weather);
   SetIfBound(SunMoonText, SunMoon);
   SetIfBound(VisibilityText, "能见度：" + std::to_string(Visibility) + "%");

@@ -43,6 +43,9 @@ class sceneont : public single<sceneont> {
   // Advances exactly one game minute.
   void TimeChange();
   void UpdateUI();
+  // The date as the clock shows it ("生命纪元730年 夏 第10天") and the time of day ("09:00").
+  std::string DateText() const;
+  std::string ClockText() const;
   // Load game: takes the saved clock, holding a broken day, hour, minute or season to the
   // calendar so that it keeps running.
   void RestoreTimeData(const TimeSaveData& data);

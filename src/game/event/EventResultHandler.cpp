@@ -152,9 +152,9 @@ std::string EventResultHandler::ShownText(const std::string& text) {
     if (!form || !ParseInt32(form->digits)) continue;
     std::string name = text::Trim(form->name);
     if (name.empty()) continue;
-    shown.append(text, copied, bracket.open + 1 - copied);
+    shown.append(text, copied, bracket.open - copied);
     shown += name + " x" + std::string(form->digits);
-    copied = bracket.close;
+    copied = bracket.close + 1;
   }
   shown.append(text, copied, std::string::npos);
   return shown;

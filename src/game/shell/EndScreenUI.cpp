@@ -1,5 +1,6 @@
 #include "game/shell/EndScreenUI.h"
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "game/archive/GameSaveManager.h"
 #include "game/core/running.h"
@@ -18,6 +19,11 @@ void EndScreenUI::Start() {
     return;
   }
   button->AddListener([this] { OnBackToMenuClick(); }, this);
+}
+
+// The screen has one way on: the back key takes it.
+void EndScreenUI::Update() {
+  if (engine::Input::GetKeyDown(engine::Key::Escape)) OnBackToMenuClick();
 }
 
 void EndScreenUI::OnBackToMenuClick() { GameSaveManager::Instance()->ExitToStartMenu(); }

@@ -8,7 +8,8 @@
 namespace game {
 
 // The end screen after a defeat: its button leaves the ended run for the start menu through the
-// save game's exit, which tears the run down. Under the title it names what ended the run.
+// save game's exit, which tears the run down, and so does the back key (Escape). Under the title
+// it names what ended the run.
 class EndScreenUI : public engine::Component {
  public:
   engine::Ref<engine::Button> backToMenuButton;
@@ -19,6 +20,7 @@ class EndScreenUI : public engine::Component {
 
  protected:
   void Start() override;
+  void Update() override;
 };
 
 }  // namespace game
