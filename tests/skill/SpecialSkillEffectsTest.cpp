@@ -1,4 +1,13 @@
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <typeinfo>
 
 #include "battle/BattleStepFixture.h"
 #include "engine/Resources.h"
@@ -29,6 +38,46 @@ class SpecialEffectTest : public BattleStepTest {
     return Skill(name);
   }
 };
+
+// The class of an effect object without its namespace ("WindWalkEffect").
+std::string ClassOf(const game::ISkillEffect& effect) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(typeid(effect).name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : typeid(effect).name();
+  std::free(demangled);
+  const size_t colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+// A skill effect class declared in the skill sources and missing from the special effect list
+// would leave its skill to the table-driven default.
+TEST(SpecialEffectListTest, EveryEffectClassOfTheSkillSourcesIsListed) {
+  const std::regex declaration(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+ISkillEffect\b)");
+  std::set<std::string> declared;
+  for (const auto& entry : std::filesystem::directory_iterator(SURVIVAL_RPG_SKILL_SOURCES_DIR)) {
+    const std::string extension = entry.path().extension().string();
+    if (extension != ".h" && extension != ".cpp") continue;
+    std::ifstream file(entry.path());
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string source = text.str();
+    for (std::sregex_iterator it(source.begin(), source.end(), declaration), end; it != end; ++it)
+      declared.insert((*it)[1]);
+  }
+  ASSERT_TRUE(declared.erase("DefaultSkillEffect")) << "the sources were not found or no longer declare the default";
+  ASSERT_FALSE(declared.empty());
+
+  std::set<std::string> listed;
+  for (const auto& special : game::SkillEffectFactory::SpecialEffects()) {
+    auto effect = special.create ? special.create() : nullptr;
+    ASSERT_TRUE(effect) << special.name;
+    EXPECT_TRUE(listed.insert(ClassOf(*effect)).second) << ClassOf(*effect) << " is listed twice";
+  }
+  for (const std::string& name : declared)
+    EXPECT_TRUE(listed.contains(name)) << name
+                                       << " is not in SpecialSkillEffects.cpp: its skill would get the default effect";
+  for (const std::string& name : listed) EXPECT_TRUE(declared.contains(name)) << name;
+}
 
 TEST_F(SpecialEffectTest, EveryTableSkillDescribesItsFirstLevel) {
   const std::map<std::string, std::string> expected = {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Log.h"
@@ -26,14 +27,13 @@ struct Call {
   Combatant owner;
   Combatant target;
   BattleManager* battle = nullptr;
-  std::string form;  // "null", "boxed", the text of a text event or the tag of a tagged one, "before"
+  std::string form;  // "null", "boxed", the text of a text event or the tag of a tagged one
   int amount = 0;
 };
 
 std::string FormOf(const TalentEvent& event) {
   if (event.IsNull()) return "null";
   if (event.IsBoxed()) return "boxed";
-  if (event.IsBeforeDamage()) return "before";
   return std::string(event.Tag());
 }
 
@@ -240,34 +240,39 @@ TEST_F(TalentDispatchTest, NobodyReceivesNothingAndGetsNoFirstRoundMark) {
 }
 
 TEST_F(TalentDispatchTest, BeforeDamageAsksTheDeclaredTalentsAsItCameThenTheChainByOrder) {
+  using game::BeforeDamageHooks;
   using game::TalentHooks;
   std::vector<std::string> asked;
   // Records the damage it was offered; sets `value` when it is not negative, or takes `cut` off.
   auto setTo = [&](std::string name, int value, int cut = 0) {
-    return [&asked, name, value, cut](Combatant, Combatant, BattleManager*, const TalentEvent& event) {
-      ASSERT_TRUE(event.IsBeforeDamage());
-      asked.push_back(name + " " + std::to_string(event.Amount()));
-      if (value >= 0) event.SetDamage(value);
-      if (cut > 0) event.SetDamage(event.Amount() - cut);
+    return [&asked, name, value, cut](Combatant, Combatant, BattleManager*, const game::IncomingHit& hit) {
+      asked.push_back(name + " " + std::to_string(hit.Amount()));
+      if (value >= 0) hit.SetDamage(value);
+      if (cut > 0) hit.SetDamage(hit.Amount() - cut);
     };
   };
-  TalentSystem::RegisterTalent("甲", setTo("甲", 0), TalentHooks::AsItCameBeforeDamage());
-  TalentSystem::RegisterTalent("乙", setTo("乙", 70), TalentHooks::AsItCameBeforeDamage());
-  TalentSystem::RegisterTalent("丙", setTo("丙", -1), TalentHooks::AsItCameBeforeDamage());  // sets nothing
-  TalentSystem::RegisterTalent("丁", setTo("丁", 55), TalentHooks::AsItCameBeforeDamage());
-  TalentSystem::RegisterTalent("戊", setTo("戊", 30), TalentHooks::AsItCameBeforeDamage(/*perHit=*/true));
-  TalentSystem::RegisterTalent("其他", setTo("其他", 1));
+  auto asItCame = [&](const char* name, int value, bool perHit = false) {
+    TalentSystem::RegisterBeforeDamageTalent(name, BeforeDamageHooks::AsItCame(perHit), setTo(name, value));
+  };
+  asItCame("甲", 0);
+  asItCame("乙", 70);
+  asItCame("丙", -1);  // sets nothing
+  asItCame("丁", 55);
+  asItCame("戊", 30, /*perHit=*/true);
+  Record("其他");
   // Registered out of their order: the order value decides.
-  TalentSystem::RegisterTalent("封顶", setTo("封顶", -1, 0), TalentHooks::ChainedBeforeDamage(TalentHooks::kChainCap));
-  TalentSystem::RegisterTalent("减二", setTo("减二", -1, 2),
-                               TalentHooks::ChainedBeforeDamage(TalentHooks::kChainReduction, /*perHit=*/true));
-  TalentSystem::RegisterTalent("减三", setTo("减三", -1, 3),
-                               TalentHooks::ChainedBeforeDamage(TalentHooks::kChainReduction + 1));
-  TalentSystem::RegisterTalent("全挡", setTo("全挡", 0), TalentHooks::ChainedBeforeDamage(TalentHooks::kChainBlock));
+  auto chained = [&](const char* name, int order, int value, int cut, bool perHit = false) {
+    TalentSystem::RegisterBeforeDamageTalent(name, BeforeDamageHooks::Chained(order, perHit), setTo(name, value, cut));
+  };
+  chained("封顶", TalentHooks::kChainCap, -1, 0);
+  chained("减二", TalentHooks::kChainReduction, -1, 2, /*perHit=*/true);
+  chained("减三", TalentHooks::kChainReduction + 1, -1, 3);
+  chained("全挡", TalentHooks::kChainBlock, 0, 0);
 
   Give(player, "其他");
   EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(&player, &enemy, battle, 80), 80) << "a talent declaring nothing";
   EXPECT_TRUE(asked.empty());
+  EXPECT_TRUE(calls.empty()) << "a talent of the other kind hears nothing of the hit";
 
   Give(player, "丁");
   Give(player, "乙");
@@ -295,6 +300,31 @@ TEST_F(TalentDispatchTest, BeforeDamageAsksTheDeclaredTalentsAsItCameThenTheChai
   Give(enemy, "甲");
   EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(&enemy, &player, battle, 12, /*tick=*/true), 0);
   EXPECT_EQ(asked, (std::vector<std::string>{"甲 12"}));
+}
+
+// A handler of the hit does not pass for a handler of the events: a before-damage talent
+// registered as an ordinary one does not build.
+static_assert(!std::is_constructible_v<game::TalentEffectHandler,
+                                       void (*)(Combatant, Combatant, BattleManager*, const game::IncomingHit&)>);
+static_assert(!std::is_constructible_v<game::BeforeDamageHandler,
+                                       void (*)(Combatant, Combatant, BattleManager*, const TalentEvent&)>);
+
+TEST_F(TalentDispatchTest, ABeforeDamageMomentWithoutAHandlerOfTheHitIsRefused) {
+  engine::LogCapture log;
+  game::TalentHooks asItCame;
+  asItCame.beforeDamage = game::TalentHooks::BeforeDamage::AsItCame;
+  TalentSystem::RegisterTalent("错位", Recorder("错位"), asItCame);
+  EXPECT_FALSE(TalentSystem::HasHandler("错位")) << "left without a handler, so the start-up check names it";
+  EXPECT_TRUE(log.Contains("[天赋系统] 天赋「错位」声明了伤害前时机却没有伤害前处理函数，未注册"));
+
+  // Its other events alone: a before-damage talent with nothing else to do still has a handler.
+  TalentSystem::RegisterBeforeDamageTalent(
+      "只挡", game::BeforeDamageHooks::AsItCame(),
+      [](Combatant, Combatant, BattleManager*, const game::IncomingHit& hit) { hit.SetDamage(1); });
+  EXPECT_TRUE(TalentSystem::HasHandler("只挡"));
+  Give(player, "只挡");
+  TalentSystem::TriggerBattleStartTalents(&player, battle);
+  EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(&player, &enemy, battle, 40), 1);
 }
 
 TEST_F(TalentDispatchTest, TheGameDeclaresItsBeforeDamageTalentsAndTheirChainOrder) {
@@ -391,8 +421,6 @@ TEST(TalentEventTest, FormsAreRecognisedOnlyAsThemselves) {
   EXPECT_FALSE(TalentEvent::Text("Heal").IsHeal());
   EXPECT_EQ(TalentEvent().Amount(), 0);
   EXPECT_TRUE(TalentEvent().IsNull());
-  TalentEvent().SetDamage(3);  // no setter: nothing happens
-  heal.SetDamage(3);
 }
 
 }  // namespace

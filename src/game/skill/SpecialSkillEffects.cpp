@@ -17,7 +17,8 @@
 
 // The skills with effects of their own: one line each, in registration order. The factory, the
 // strike test, the load-time check of the skill table and the tests all read this list; a skill
-// name without a line gets the table-driven default effect.
+// name without a line gets the table-driven default effect. The suite fails while an effect class
+// of src/game/skill has no line here.
 
 namespace game {
 

@@ -26,16 +26,4 @@ TalentEvent TalentEvent::Tagged(int amount, std::string_view tag) {
   return event;
 }
 
-TalentEvent TalentEvent::BeforeDamage(int incomingDamage, DamageSetter setter) {
-  TalentEvent event;
-  event.form_ = Form::BeforeDamage;
-  event.amount_ = incomingDamage;
-  event.setter_ = std::move(setter);
-  return event;
-}
-
-void TalentEvent::SetDamage(int damage) const {
-  if (form_ == Form::BeforeDamage && setter_) setter_(damage);
-}
-
 }  // namespace game

@@ -4,18 +4,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace game {
 
-// What a talent handler is told about the event that reached it. It takes one of five forms:
+// What a talent handler is told about the event that reached it. It takes one of four forms:
 // nothing (low health, battle end, most direct calls), a text ("BattleStart", "TurnStart"), a
-// boxed amount (a direct call with a number), an amount with a tag ("DamageDealt",
-// "DamageTaken", "Heal"), or the incoming damage with a setter (before damage). A dispatcher
-// builds a fresh one for every talent it asks; handlers never keep it.
+// boxed amount (a direct call with a number), or an amount with a tag ("DamageDealt",
+// "DamageTaken", "Heal"). A dispatcher builds a fresh one for every talent it asks; handlers
+// never keep it. A hit about to land is no event of this kind: only a talent registered as a
+// before-damage one is asked about it, with an IncomingHit.
 class TalentEvent {
  public:
-  using DamageSetter = std::function<void(int)>;
-
   static constexpr std::string_view kBattleStart = "BattleStart";
   static constexpr std::string_view kTurnStart = "TurnStart";
   static constexpr std::string_view kDamageDealt = "DamageDealt";
@@ -28,7 +28,6 @@ class TalentEvent {
   static TalentEvent Text(std::string_view text);
   static TalentEvent Boxed(int value);
   static TalentEvent Tagged(int amount, std::string_view tag);
-  static TalentEvent BeforeDamage(int incomingDamage, DamageSetter setter);
 
   bool IsNull() const { return form_ == Form::Null; }
   bool IsText(std::string_view text) const { return form_ == Form::Text && text_ == text; }
@@ -38,24 +37,39 @@ class TalentEvent {
   bool IsDamageDealt() const { return IsTagged(kDamageDealt); }
   bool IsDamageTaken() const { return IsTagged(kDamageTaken); }
   bool IsHeal() const { return IsTagged(kHeal); }
-  bool IsBeforeDamage() const { return form_ == Form::BeforeDamage; }
   bool IsBoxed() const { return form_ == Form::Boxed; }
 
-  // The number the event carries: the amount of a tagged event, the incoming damage before
-  // damage, the boxed value of a direct call; 0 for the other forms.
+  // The number the event carries: the amount of a tagged event, the boxed value of a direct
+  // call; 0 for the other forms.
   int Amount() const { return amount_; }
   // The text of a text event or the tag of a tagged one; empty otherwise.
   std::string_view Tag() const { return text_; }
-  // Before damage: offers the damage this talent wants the hit to do. The last call made by any
-  // talent of the defender wins. Does nothing on the other forms.
-  void SetDamage(int damage) const;
 
  private:
-  enum class Form { Null, Text, Boxed, Tagged, BeforeDamage };
+  enum class Form { Null, Text, Boxed, Tagged };
 
   Form form_ = Form::Null;
   std::string text_;
   int amount_ = 0;
+};
+
+// A hit about to land on a before-damage talent's holder, as the talent is asked about it.
+class IncomingHit {
+ public:
+  using DamageSetter = std::function<void(int)>;
+
+  IncomingHit(int damage, DamageSetter setter) : damage_(damage), setter_(std::move(setter)) {}
+
+  // The damage this talent is offered: as it came in, or what the chain before it left.
+  int Amount() const { return damage_; }
+  // Offers the damage this talent wants the hit to do (see TalentSystem::TriggerBeforeTakeDamage
+  // for which offer wins).
+  void SetDamage(int damage) const {
+    if (setter_) setter_(damage);
+  }
+
+ private:
+  int damage_;
   DamageSetter setter_;
 };
 

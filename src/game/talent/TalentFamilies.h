@@ -16,12 +16,10 @@ namespace game {
 //   rule (talentkit::IsLowHealthCheck): after every hit the owner takes they look at its health;
 //   each fires once per battle, except that "深岩之眠" may sleep again once its 岩眠 has ended.
 // - "睡眠" and "不灭狼魂": the low-health chain after damage, once per battle each.
-// - The talents that change a hit before it lands declare it with their registration
-//   (TalentHooks): "狡诈", "鳞片护甲", "硬化树皮", "厚蛇皮" and "坚韧体魄" as the damage came in,
-//   then "蛇发之舞", "厚实鳞片", "幽脉" and "绝对防御" chained in that order
-//   (TalentSystem::TriggerBeforeTakeDamage). Every enemy hit on the player asks them
-//   (BattleManager::StrikePlayer); a damage field's round asks them as a tick, which the per-hit
-//   ones ("坚韧体魄", "蛇发之舞", "绝对防御") sit out. "吞噬" declares the battle end.
+// - The talents that change a hit before it lands are registered as such, with a handler of the
+//   hit (TalentSystem::RegisterBeforeDamageTalent); every hit on their holder asks them
+//   (TalentSystem::TriggerBeforeTakeDamage), and a damage field's round asks them as a tick,
+//   which the per-hit ones sit out. The battle end is declared with TalentHooks::AtBattleEnd.
 // - "月光狂暴": the owner's turn start; "感知": battle start.
 class TalentFamilies {
  public:

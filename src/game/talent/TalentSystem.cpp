@@ -37,7 +37,21 @@ void TalentSystem::EnsureRegistered() {
 
 void TalentSystem::RegisterTalent(const std::string& talentName, TalentEffectHandler handler, TalentHooks hooks) {
   if (!handler) return;
+  if (hooks.beforeDamage != TalentHooks::BeforeDamage::None) {
+    engine::Log::Error("[天赋系统] 天赋「" + talentName + "」声明了伤害前时机却没有伤害前处理函数，未注册");
+    return;
+  }
   if (!talentHandlers.try_emplace(talentName, std::move(handler)).second) return;
+  talentHooks_[talentName] = hooks;
+}
+
+void TalentSystem::RegisterBeforeDamageTalent(const std::string& talentName, BeforeDamageHooks how,
+                                              BeforeDamageHandler onHit, TalentEffectHandler otherEvents) {
+  if (!onHit) return;
+  if (!otherEvents) otherEvents = [](Combatant, Combatant, BattleManager*, const TalentEvent&) {};
+  if (!talentHandlers.try_emplace(talentName, std::move(otherEvents)).second) return;
+  beforeDamageHandlers_[talentName] = std::move(onHit);
+  const TalentHooks hooks = how.Hooks();
   talentHooks_[talentName] = hooks;
   if (hooks.beforeDamage != TalentHooks::BeforeDamage::Chained) return;
   // Kept sorted by order; a talent of the same order as one before it comes after it.
@@ -60,6 +74,7 @@ void TalentSystem::RegisterFamilies(std::span<const TalentFamily> families) {
 void TalentSystem::ResetRegistry() {
   talentHandlers.clear();
   talentHooks_.clear();
+  beforeDamageHandlers_.clear();
   chainedBeforeDamage_.clear();
   familiesRegistered_ = false;
   followUps_ = FollowUpSteps{};
@@ -103,6 +118,15 @@ void TalentSystem::TriggerTalent(Combatant owner, Combatant target, BattleManage
   // A copy, so that the handler stays whole even if the table changes while it runs.
   TalentEffectHandler handler = it->second;
   handler(owner, target, battleManager, extraData);
+}
+
+void TalentSystem::AskBeforeDamage(Combatant owner, Combatant attacker, BattleManager* battleManager,
+                                   std::string_view talentName, const IncomingHit& hit) {
+  if (owner.IsEmpty() || Battle().declaredDead.Contains(owner)) return;
+  auto it = beforeDamageHandlers_.find(talentName);
+  if (it == beforeDamageHandlers_.end() || !HasTalent(owner, talentName)) return;
+  BeforeDamageHandler handler = it->second;
+  handler(owner, attacker, battleManager, hit);
 }
 
 void TalentSystem::TriggerBattleStartTalents(Combatant owner, BattleManager* battleManager) {
@@ -162,16 +186,16 @@ int TalentSystem::TriggerBeforeTakeDamage(Combatant defender, Combatant attacker
   auto working = std::make_shared<int>(incomingDamage);
   for (const std::string& name : TalentNamesOf(defender)) {
     if (!IsBeforeDamageTalent(name) || (tick && IsPerHitTalent(name))) continue;
-    TriggerTalent(defender, attacker, battleManager, name,
-                  TalentEvent::BeforeDamage(incomingDamage, [working](int damage) { *working = damage; }));
+    AskBeforeDamage(defender, attacker, battleManager, name,
+                    IncomingHit(incomingDamage, [working](int damage) { *working = damage; }));
   }
   // A copy, so that a registration while the chain runs cannot disturb the walk.
   const std::vector<std::string> chained = chainedBeforeDamage_;
   for (const std::string& name : chained) {
     if (*working <= 0) break;
     if (!HasTalent(defender, name) || (tick && IsPerHitTalent(name))) continue;
-    TriggerTalent(defender, attacker, battleManager, name,
-                  TalentEvent::BeforeDamage(*working, [working](int damage) { *working = damage; }));
+    AskBeforeDamage(defender, attacker, battleManager, name,
+                    IncomingHit(*working, [working](int damage) { *working = damage; }));
   }
   return *working;
 }

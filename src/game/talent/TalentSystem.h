@@ -28,12 +28,18 @@ class playerattributes;
 using TalentEffectHandler =
     std::function<void(Combatant owner, Combatant target, BattleManager* battleManager, const TalentEvent& extraData)>;
 
+// A before-damage talent's behaviour: called with the talent's holder, the attacker (or nobody),
+// the running battle controller and the hit about to land, whose damage it may change.
+using BeforeDamageHandler =
+    std::function<void(Combatant owner, Combatant attacker, BattleManager* battleManager, const IncomingHit& hit)>;
+
 // A talent family's registration: registers each talent name of the family with its handler.
 using TalentFamily = void (*)();
 
 // The moments a talent is asked at besides the events every talent of a side hears (battle
 // start, turn start, damage dealt, damage taken, heal). A talent declares them when its family
-// registers it; a talent declaring none hears only those events and the calls made by name.
+// registers it; a talent declaring none hears only those events and the calls made by name. The
+// before-damage moments come only with a before-damage handler (BeforeDamageHooks).
 struct TalentHooks {
   enum class BeforeDamage {
     None,
@@ -58,11 +64,23 @@ struct TalentHooks {
   static constexpr int kChainCap = 200;
   static constexpr int kChainBlock = 300;
 
-  static TalentHooks AsItCameBeforeDamage(bool perHit = false) { return {BeforeDamage::AsItCame, 0, perHit, false}; }
-  static TalentHooks ChainedBeforeDamage(int order, bool perHit = false) {
-    return {BeforeDamage::Chained, order, perHit, false};
-  }
   static TalentHooks AtBattleEnd() { return {BeforeDamage::None, 0, false, true}; }
+};
+
+// How a before-damage talent is asked about a hit. Made only by these two, and taken only by
+// TalentSystem::RegisterBeforeDamageTalent together with the handler of the hit, so that a talent
+// cannot be declared before-damage without a handler that changes the hit, nor the other way.
+class BeforeDamageHooks {
+ public:
+  static BeforeDamageHooks AsItCame(bool perHit = false) { return {{TalentHooks::BeforeDamage::AsItCame, 0, perHit}}; }
+  static BeforeDamageHooks Chained(int order, bool perHit = false) {
+    return {{TalentHooks::BeforeDamage::Chained, order, perHit}};
+  }
+  const TalentHooks& Hooks() const { return hooks_; }
+
+ private:
+  BeforeDamageHooks(TalentHooks hooks) : hooks_(hooks) {}
+  TalentHooks hooks_;
 };
 
 // Makes the talents held by the player and by enemies react to battle events. A class of static
@@ -84,8 +102,15 @@ class TalentSystem {
   // The battle controller's name for EnsureRegistered.
   static void Initialize() { EnsureRegistered(); }
   // Adds the talent with its handler and the hooks it declares, unless the name has a handler
-  // already (the first registration wins, hooks and all).
+  // already (the first registration wins, hooks and all). Hooks declaring a before-damage moment
+  // are refused with an error in the log, and the talent stays without a handler (the start-up
+  // table check then names it): such a talent is registered with RegisterBeforeDamageTalent.
   static void RegisterTalent(const std::string& talentName, TalentEffectHandler handler, TalentHooks hooks = {});
+  // Adds a talent that changes a hit before it lands: `onHit` is asked as `how` says, and
+  // `otherEvents` (when given) hears the talent's other events. The first registration of a name
+  // wins, whatever its kind.
+  static void RegisterBeforeDamageTalent(const std::string& talentName, BeforeDamageHooks how,
+                                         BeforeDamageHandler onHit, TalentEffectHandler otherEvents = {});
   // The hooks the named talent declared; none for a talent without a handler.
   static TalentHooks HooksOf(std::string_view talentName);
   // True when the name has a handler.
@@ -330,9 +355,13 @@ class TalentSystem {
   static std::vector<std::string> TalentNamesOf(Combatant owner);
   // Sends the event, copied afresh for each talent, to every talent of the owner in list order.
   static void WalkTalents(Combatant owner, Combatant target, BattleManager* battleManager, const TalentEvent& event);
+  // Asks the named before-damage talent about the hit, if the owner holds it and may still act.
+  static void AskBeforeDamage(Combatant owner, Combatant attacker, BattleManager* battleManager,
+                              std::string_view talentName, const IncomingHit& hit);
 
   static inline std::map<std::string, TalentEffectHandler, std::less<>> talentHandlers;
   static inline std::map<std::string, TalentHooks, std::less<>> talentHooks_;
+  static inline std::map<std::string, BeforeDamageHandler, std::less<>> beforeDamageHandlers_;
   // The chained before-damage talents in the order they are asked.
   static inline std::vector<std::string> chainedBeforeDamage_;
   static inline bool familiesRegistered_ = false;

@@ -259,20 +259,21 @@ void OnPetrifyingGaze(Combatant owner, Combatant, BattleManager* bm, const Talen
   if (enemy && Chance(0.75f) && ApplyCopy(bm, enemy, "石化")) bm->AddBattleInfo("石化凝视：敌人[石化]！");
 }
 
+// A stack of snake hair softens the hit by 80% of the raw defence.
+void OnSnakeHairDanceHit(Combatant owner, Combatant, BattleManager* bm, const IncomingHit& e) {
+  if (!bm || !owner.IsPlayer()) return;
+  int* stacks = TalentSystem::Battle().snakeHairStacks.Find(owner.player);
+  if (!stacks || *stacks <= 0) return;
+  --*stacks;
+  bm->AddBattleInfo(Fmt("蛇发之舞：消耗 1 层蛇发，剩余 {0} 层", {S(*stacks)}));
+  const int d = e.Amount();
+  const int softened = std::max(1, d - Round(0.8 * owner.player->playerdef));
+  e.SetDamage(softened);
+  if (d - softened > 0) bm->AddBattleInfo(Fmt("蛇发之舞减免了 {0} 点伤害！", {S(d - softened)}));
+}
+
 void OnSnakeHairDance(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsPlayer()) return;
-  if (e.IsBeforeDamage()) {
-    // A stack of snake hair softens the hit by 80% of the raw defence.
-    int* stacks = TalentSystem::Battle().snakeHairStacks.Find(owner.player);
-    if (!stacks || *stacks <= 0) return;
-    --*stacks;
-    bm->AddBattleInfo(Fmt("蛇发之舞：消耗 1 层蛇发，剩余 {0} 层", {S(*stacks)}));
-    const int d = e.Amount();
-    const int softened = std::max(1, d - Round(0.8 * owner.player->playerdef));
-    e.SetDamage(softened);
-    if (d - softened > 0) bm->AddBattleInfo(Fmt("蛇发之舞减免了 {0} 点伤害！", {S(d - softened)}));
-    return;
-  }
   if (!e.IsTurnStart()) return;
   int& count = TalentSystem::Battle().snakeHairStacks.GetOrAdd(owner.player, 0);
   count += 4;
@@ -371,8 +372,9 @@ void RegisterBruteFamily() {
   TalentSystem::RegisterTalent("蜕皮新生", OnMoltingRenewal);
   TalentSystem::RegisterTalent("红外感知", OnInfraredPerception);
   TalentSystem::RegisterTalent("石化凝视", OnPetrifyingGaze);
-  TalentSystem::RegisterTalent("蛇发之舞", OnSnakeHairDance,
-                               TalentHooks::ChainedBeforeDamage(TalentHooks::kChainReduction, /*perHit=*/true));
+  TalentSystem::RegisterBeforeDamageTalent("蛇发之舞",
+                                           BeforeDamageHooks::Chained(TalentHooks::kChainReduction, /*perHit=*/true),
+                                           OnSnakeHairDanceHit, OnSnakeHairDance);
   TalentSystem::RegisterTalent("精神污染", OnMentalPollution);
   TalentSystem::RegisterTalent("鳞甲拟态", OnScaleMimicry);
   TalentSystem::RegisterTalent("断尾复甲", OnRegenerativeArmor);

@@ -14,23 +14,20 @@ namespace {
 
 // --- Before damage (the owner is the defender) ---
 
-void OnCunning(Combatant, Combatant, BattleManager* bm, const TalentEvent& event) {
-  if (!event.IsBeforeDamage()) return;
+void OnCunning(Combatant, Combatant, BattleManager* bm, const IncomingHit& event) {
   if (!Chance(0.1f)) return;
   event.SetDamage(1);
   if (bm) bm->AddBattleInfo("狡诈触发：伤害被降低为1！");
 }
 
-void OnScaleArmor(Combatant, Combatant, BattleManager* bm, const TalentEvent& event) {
-  if (!event.IsBeforeDamage()) return;
+void OnScaleArmor(Combatant, Combatant, BattleManager* bm, const IncomingHit& event) {
   const int incoming = event.Amount();
   const int reduced = Round(0.9f * incoming);
   event.SetDamage(reduced);
   if (bm && incoming > reduced) bm->AddBattleInfo("鳞片护甲：伤害减少了" + S(incoming - reduced) + "点！");
 }
 
-void OnHardenedBark(Combatant, Combatant, BattleManager* bm, const TalentEvent& event) {
-  if (!event.IsBeforeDamage()) return;
+void OnHardenedBark(Combatant, Combatant, BattleManager* bm, const IncomingHit& event) {
   const int incoming = event.Amount();
   const int reduced = Round(0.9f * incoming);
   event.SetDamage(reduced);
@@ -169,9 +166,9 @@ void NoEffect(Combatant, Combatant, BattleManager*, const TalentEvent&) {}
 }  // namespace
 
 void RegisterDefensiveFamily() {
-  TalentSystem::RegisterTalent("狡诈", OnCunning, TalentHooks::AsItCameBeforeDamage());
-  TalentSystem::RegisterTalent("鳞片护甲", OnScaleArmor, TalentHooks::AsItCameBeforeDamage());
-  TalentSystem::RegisterTalent("硬化树皮", OnHardenedBark, TalentHooks::AsItCameBeforeDamage());
+  TalentSystem::RegisterBeforeDamageTalent("狡诈", BeforeDamageHooks::AsItCame(), OnCunning);
+  TalentSystem::RegisterBeforeDamageTalent("鳞片护甲", BeforeDamageHooks::AsItCame(), OnScaleArmor);
+  TalentSystem::RegisterBeforeDamageTalent("硬化树皮", BeforeDamageHooks::AsItCame(), OnHardenedBark);
   TalentSystem::RegisterTalent("断尾再生", OnTailRegeneration);
   TalentSystem::RegisterTalent("蜕皮", OnEcdysis);
   TalentSystem::RegisterTalent("毒牙", OnPoisonFang);

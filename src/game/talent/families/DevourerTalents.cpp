@@ -290,8 +290,8 @@ void OnDragonFear(Combatant owner, Combatant, BattleManager* bm, const TalentEve
 }
 
 // Counts each hit once, before it lands; every second one does 20% less.
-void OnSturdyBody(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
-  if (!bm || owner.IsEmpty() || !e.IsBeforeDamage()) return;
+void OnSturdyBody(Combatant owner, Combatant, BattleManager* bm, const IncomingHit& e) {
+  if (!bm || owner.IsEmpty()) return;
   int& count = TalentSystem::Battle().sturdyBodyHitCount.GetOrAdd(owner, 0);
   if (++count < 2) return;
   count = 0;
@@ -342,7 +342,7 @@ void RegisterDevourerFamily() {
   TalentSystem::RegisterTalent("狂野连击", OnWildStrike);
   TalentSystem::RegisterTalent("巨熊之力", OnBearStrength);
   TalentSystem::RegisterTalent("龙威", OnDragonFear);
-  TalentSystem::RegisterTalent("坚韧体魄", OnSturdyBody, TalentHooks::AsItCameBeforeDamage(/*perHit=*/true));
+  TalentSystem::RegisterBeforeDamageTalent("坚韧体魄", BeforeDamageHooks::AsItCame(/*perHit=*/true), OnSturdyBody);
   TalentSystem::RegisterTalent("睡眠", OnSleep);
   TalentSystem::RegisterTalent("强袭", DoesNothing);
 }

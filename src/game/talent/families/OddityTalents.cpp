@@ -27,15 +27,16 @@ struct OddityRunMemory {
 };
 OddityRunMemory& ThisRun() { return TalentSystem::Run().Part<OddityRunMemory>(); }
 
+void OnThickScaleHit(Combatant owner, Combatant, BattleManager* bm, const IncomingHit& e) {
+  if (!bm || !owner.IsEnemy()) return;
+  const int d = e.Amount();
+  const int reduced = Round(0.7 * d);
+  e.SetDamage(reduced);
+  bm->AddBattleInfo(Fmt("【厚实鳞片】减免了{0}点伤害！", {S(d - reduced)}));
+}
+
 void OnThickScale(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy()) return;
-  if (e.IsBeforeDamage()) {
-    const int d = e.Amount();
-    const int reduced = Round(0.7 * d);
-    e.SetDamage(reduced);
-    bm->AddBattleInfo(Fmt("【厚实鳞片】减免了{0}点伤害！", {S(d - reduced)}));
-    return;
-  }
   if (!e.IsTurnStart()) return;
   auto& list = bm->StatusesOf(owner);
   std::vector<size_t> removable;
@@ -190,8 +191,8 @@ void OnBarbedShell(Combatant owner, Combatant target, BattleManager* bm, const T
   }
 }
 
-void OnAbsoluteDefense(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
-  if (!bm || !owner.IsPlayer() || !e.IsBeforeDamage()) return;
+void OnAbsoluteDefense(Combatant owner, Combatant, BattleManager* bm, const IncomingHit& e) {
+  if (!bm || !owner.IsPlayer()) return;
   if (TalentSystem::Battle().absoluteDefenseCooldown.Get(owner.player, 0) > 0) return;
   if (!Chance(0.5f)) return;
   e.SetDamage(0);
@@ -215,18 +216,19 @@ void OnDeathlyStance(Combatant owner, Combatant target, BattleManager* bm, const
   AfterEnemyDamage(bm);
 }
 
+void OnGhostVeinHit(Combatant owner, Combatant, BattleManager* bm, const IncomingHit& e) {
+  if (!bm || !owner.IsPlayer()) return;
+  // A holder without defence still takes a point: the cap never blocks a hit whole.
+  const int cap =
+      std::max(1, engine::SatMul(3, bm->GetDefenseAfterStatus(owner.player->playerdef, bm->StatusesOf(owner))));
+  if (cap < e.Amount()) {
+    e.SetDamage(cap);
+    bm->AddBattleInfo(Fmt("幽脉：伤害被限制在防御的3倍（{0}点）！", {S(cap)}));
+  }
+}
+
 void OnGhostVein(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsPlayer()) return;
-  if (e.IsBeforeDamage()) {
-    // A holder without defence still takes a point: the cap never blocks a hit whole.
-    const int cap =
-        std::max(1, engine::SatMul(3, bm->GetDefenseAfterStatus(owner.player->playerdef, bm->StatusesOf(owner))));
-    if (cap < e.Amount()) {
-      e.SetDamage(cap);
-      bm->AddBattleInfo(Fmt("幽脉：伤害被限制在防御的3倍（{0}点）！", {S(cap)}));
-    }
-    return;
-  }
   if (!e.IsBattleStart() || Holds(bm, owner, "幽脉·攻击增益")) return;
   if (Apply(bm, owner, Buff("幽脉·攻击增益", kWholeBattle, 0.3f))) bm->AddBattleInfo("幽脉：攻击力提升30%！");
 }
@@ -328,8 +330,8 @@ void DoesNothing(Combatant, Combatant, BattleManager*, const TalentEvent&) {}
 }  // namespace
 
 void RegisterOddityFamily() {
-  TalentSystem::RegisterTalent("厚实鳞片", OnThickScale,
-                               TalentHooks::ChainedBeforeDamage(TalentHooks::kChainReduction + 1));
+  TalentSystem::RegisterBeforeDamageTalent("厚实鳞片", BeforeDamageHooks::Chained(TalentHooks::kChainReduction + 1),
+                                           OnThickScaleHit, OnThickScale);
   TalentSystem::RegisterTalent("顽强生存", OnTenaciousSurvival);
   TalentSystem::RegisterTalent("魔力窃取", OnMagicSteal);
   TalentSystem::RegisterTalent("隐匿幻象", OnHiddenIllusion);
@@ -341,10 +343,11 @@ void RegisterOddityFamily() {
   TalentSystem::RegisterTalent("吞噬影子", OnDevourShadow);
   TalentSystem::RegisterTalent("坚固外壳", OnHardShell);
   TalentSystem::RegisterTalent("倒刺外壳", OnBarbedShell);
-  TalentSystem::RegisterTalent("绝对防御", OnAbsoluteDefense,
-                               TalentHooks::ChainedBeforeDamage(TalentHooks::kChainBlock, /*perHit=*/true));
+  TalentSystem::RegisterBeforeDamageTalent(
+      "绝对防御", BeforeDamageHooks::Chained(TalentHooks::kChainBlock, /*perHit=*/true), OnAbsoluteDefense);
   TalentSystem::RegisterTalent("亡者之姿", OnDeathlyStance);
-  TalentSystem::RegisterTalent("幽脉", OnGhostVein, TalentHooks::ChainedBeforeDamage(TalentHooks::kChainCap));
+  TalentSystem::RegisterBeforeDamageTalent("幽脉", BeforeDamageHooks::Chained(TalentHooks::kChainCap), OnGhostVeinHit,
+                                           OnGhostVein);
   TalentSystem::RegisterTalent("勾魂凝视", OnSoulGaze);
   TalentSystem::RegisterTalent("环境共鸣", OnEnvironmentalResonance);
   TalentSystem::RegisterTalent("元素爆发", OnElementalBurst);

@@ -326,8 +326,8 @@ void OnMoltCleanse(Combatant owner, Combatant, BattleManager* bm, const TalentEv
   bm->AddBattleInfo(Word(owner) + "的蜕皮清创清除了 [" + removed->StatusName + "] ！");
 }
 
-void OnThickSnakeSkin(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
-  if (!bm || !owner || !e.IsBeforeDamage()) return;
+void OnThickSnakeSkin(Combatant owner, Combatant, BattleManager* bm, const IncomingHit& e) {
+  if (!bm || !owner) return;
   const int incoming = e.Amount();
   const int reduced = Round(0.7f * static_cast<float>(incoming));
   e.SetDamage(reduced);
@@ -469,7 +469,7 @@ void RegisterWitheringFamily() {
   TalentSystem::RegisterTalent("元素爪击", OnElementalClaw);
   TalentSystem::RegisterTalent("再生龙鳞", OnRegenerativeScale);
   TalentSystem::RegisterTalent("蜕皮清创", OnMoltCleanse);
-  TalentSystem::RegisterTalent("厚蛇皮", OnThickSnakeSkin, TalentHooks::AsItCameBeforeDamage());
+  TalentSystem::RegisterBeforeDamageTalent("厚蛇皮", BeforeDamageHooks::AsItCame(), OnThickSnakeSkin);
   TalentSystem::RegisterTalent("亡语低吟", OnDeathWhisper);
   TalentSystem::RegisterTalent("魔影", OnDemonShadow);
   TalentSystem::RegisterTalent("死亡之握", OnDeathGrip);
