@@ -86,6 +86,7 @@ void BuildBackpackPageScene() {
   craftingUi->recipeButtonTemplate = engine::Prefab(RecipeButtonTemplate);
   craftingUi->emptyListText = ui::Label(crafting, "NoRecipeText", {28, 88, 464, 370}, "", 24);
   craftingUi->emptyListText->color = kDim;
+  craftingUi->emptyListText->valign = engine::VAlign::Top;
   GameObject* detail = ui::Panel(crafting, "CraftingDetail", {20, 480, 480, 380}, kDetail);
   craftingUi->detailPanel = detail;
   craftingUi->selectedRecipeNameText = ui::Label(detail, "RecipeNameText", {16, 12, 448, 50}, "", 32);

@@ -44,7 +44,7 @@ void AddPotionPanel(GameObject* canvas, game::BattleManager* battleManager) {
   potions->detailPanel = detail;
   potions->detailNameText = ui::Label(detail, "PotionNameText", {16, 12, 480, 44}, "", 30);
   potions->detailEffectText = ui::Label(detail, "PotionEffectText", {16, 60, 480, 96}, "", 24);
-  potions->useButton = ui::MakeButton(detail, "UsePotionButton", {156, 166, 200, 68}, "使用", 30);
+  potions->useButton = ui::MakeButton(detail, "UsePotionButton", {56, 166, 400, 68}, "使用", 30);
   engine::Ref<game::BattlePotionUIManager> ref(potions);
   ui::MakeButton(panel, "ClosePotionButton", {376, 16, 160, 56}, "关闭", 28)->AddListener([ref] {
     if (game::BattlePotionUIManager* p = ref.get()) p->ClosePanel();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/headless/Runner.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/core/running.h"
 #include "game/evolution/EvolutionManager.h"
@@ -67,6 +68,17 @@ expect-text SkillPointsText 技能点：2
 click BackButton
 expect-scene SampleScene)");
   EXPECT_EQ(skills->EquippedSkills[0]->Level, 2);
+}
+
+// Skills and points change on every page, the skill page open or not: none of it is a warning.
+TEST_F(PagesFlowTest, SkillGainsAwayFromTheSkillPageAndOpeningItWarnNothing) {
+  engine::LogCapture log;
+  Run("give-skill 风行");
+  game::SkillManager::Existing()->AddSkillPoints(2);
+  Run("click SkillsButton\nexpect-scene Skills Page\nframes 2\nexpect-text SkillPointsText 技能点：2\n"
+      "click BackButton\nframes 1\nexpect-scene SampleScene");
+  for (const auto& entry : log.entries())
+    EXPECT_NE(entry.level, engine::LogLevel::Warning) << entry.message;
 }
 
 TEST_F(PagesFlowTest, PersonalPanelWearsATitle) {

@@ -167,7 +167,6 @@ TEST_F(SkillManagerTest, NegativeSkillPointsAreIgnoredAndTheTotalSaturates) {
   EXPECT_TRUE(log.entries().empty());
   skills->AddSkillPoints(0);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "获得0技能点，当前总技能点：0"));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "场景中未找到SkillUIManager组件！"));
   skills->AddSkillPoints(std::numeric_limits<int>::max());
   skills->AddSkillPoints(5);
   EXPECT_EQ(skills->SkillPoints, std::numeric_limits<int>::max()) << "the total saturates";

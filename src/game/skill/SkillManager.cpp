@@ -79,11 +79,10 @@ void SkillManager::AddSkillPoints(int count) {
   SkillPoints =
       count > std::numeric_limits<int>::max() - SkillPoints ? std::numeric_limits<int>::max() : SkillPoints + count;
   engine::Log::Info("获得" + std::to_string(count) + "技能点，当前总技能点：" + std::to_string(SkillPoints));
+  // Without the skill page open nothing shows the points: the page reads them when it opens.
   if (SkillPageView* page = FindSkillPage()) {
     page->UpdateSkillPointsUI();
     page->UpdateAllSkillUI();
-  } else {
-    engine::Log::Warning("场景中未找到SkillUIManager组件！");
   }
 }
 
@@ -172,11 +171,9 @@ const SkillData* SkillManager::GetSkillById(int id) const {
 }
 
 void SkillManager::NotifyUIUpdate() {
-  if (SkillPageView* page = FindSkillPage()) {
-    page->UpdateAllSkillUI();
-  } else {
-    engine::Log::Warning("[SkillManager] 场景中未找到SkillUIManager组件，UI未刷新！");
-  }
+  // Skills change on other pages too (a battle's reward, a talent, a loaded save): the skill page
+  // reads the inventory when it opens, so only an open one has anything to redraw.
+  if (SkillPageView* page = FindSkillPage()) page->UpdateAllSkillUI();
 }
 
 }  // namespace game
