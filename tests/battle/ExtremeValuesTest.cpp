@@ -51,7 +51,16 @@ TEST_F(ExtremeValuesTest, SumsNearTheTopSaturate) {
   bm->HealTarget(Foe(), kMax, false);
   EXPECT_EQ(enemy->EnemyHp, kMax);
 
-  // 舍身蜂针 hits with twice an attack at the top.
+  // 水灵护体's store fills to the top.
+  GivePlayer("水灵护体");
+  player.playermaxhp = player.playerhp = kMax;
+  bm->SetWaterSpiritStoredDamage(&player, kMax - 1);
+  engine::Random::Script({0.0});
+  game::TalentSystem::TriggerOnTakeDamage(Me(), Foe(), bm, 1000);
+  EXPECT_EQ(bm->GetWaterSpiritStoredDamage(&player), kMax);
+
+  // 舍身蜂针 hits with twice an attack at the top (last: the player it fells stays down).
+  player.playerTalents.clear();  // no 水灵护体 to take the sting
   GiveEnemy("舍身蜂针");
   enemy->EnemyHp = 1;
   enemy->EnemyAtk = kMax;
@@ -60,14 +69,6 @@ TEST_F(ExtremeValuesTest, SumsNearTheTopSaturate) {
   game::TalentSystem::TriggerTalent(Foe(), Me(), bm, "舍身蜂针");
   EXPECT_TRUE(Logged("舍身蜂针：造成2147483647点伤害！"));
   EXPECT_EQ(player.playerhp, 0);
-
-  // 水灵护体's store fills to the top.
-  GivePlayer("水灵护体");
-  player.playerhp = kMax;
-  bm->SetWaterSpiritStoredDamage(&player, kMax - 1);
-  engine::Random::Script({0.0});
-  game::TalentSystem::TriggerOnTakeDamage(Me(), Foe(), bm, 1000);
-  EXPECT_EQ(bm->GetWaterSpiritStoredDamage(&player), kMax);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ std::vector<std::string> KillingLines(const std::string& log) {
 engine::Routine BattleManager::HandleBattleEnd() {
   EnemyData* enemy = currentEnemy.get();
   if (!player) co_return;
-  bool playerDown = player->playerhp <= 0;
+  bool playerDown = player->playerhp <= 0 || IsDeclaredDead(Combatant(player));
   // A death the log has declared stands, whatever reached the enemy's health since.
   bool enemyDown = enemy && (enemy->EnemyHp <= 0 || IsDeclaredDead(Combatant(enemy)));
   if (enemyDown) enemy->EnemyHp = 0;
@@ -64,7 +64,7 @@ engine::Routine BattleManager::HandleBattleEnd() {
   }
 
   CancelSpiderNest();
-  CancelWebField();
+  CancelWebField(/*told=*/false);
   ResetFlowerBurial();
   if (isTrollTotemActive) {
     isTrollTotemActive = false;

@@ -102,15 +102,16 @@ void BattleManager::ProcessCurrentField() {
       damage = TalentSystem::TriggerBeforeTakeDamage(defender, caster, this, damage, /*tick=*/true);
       EnemyData& enemy = *defender.enemy;
       enemy.EnemyHp = std::max(0, enemy.EnemyHp - damage);
-      TalentSystem::CheckSeveredRegeneration(&enemy, this);
-      HandleEnemyDeath();
       if (damage > 0) AddBattleInfo("领域 [" + name + "] 造成 " + std::to_string(damage) + " 点伤害！");
+      // The death check before anything of the enemy's answers the round.
+      HandleEnemyDeath();
+      if (IsDeclaredDead(defender)) return;
+      TalentSystem::CheckSeveredRegeneration(&enemy, this);
       ApplyEnemyPassiveOnDamageTaken(damage);
-      if (enemy.EnemyHp <= 0) isBattleEnd = true;
+      HandleEnemyDeath();
     } else {
       damage = TickPlayer(damage, TickKind::Field, caster);
       if (damage > 0) AddBattleInfo("敌人的领域 [" + name + "] 造成 " + std::to_string(damage) + " 点伤害！");
-      if (player->playerhp <= 0) isBattleEnd = true;
     }
   } else if (type == "Slow") {
     // Put on before the round's status pass, the slow lasts two rounds so that it still stands for

@@ -29,6 +29,8 @@ void LowerPlayerHealth(BattleManager& bm, int damage, Combatant attacker) {
     damage -= excess;
   }
   player->ModifyHp(-damage);
+  // A player brought to 0 is down: none of the reactions below is the player's to make.
+  if (player->playerhp <= 0) return;
   // The leaf whisper withers an enemy that strikes the player.
   if (attacker.IsEnemy() && TalentSystem::HasTalent(Combatant(player), "叶低语") && engine::Random::Value() < 0.8f) {
     if (auto withering = StatusManager::GetStatusCopy("凋零")) {
@@ -89,6 +91,19 @@ int WearStoneArmour(BattleManager& bm, BattleManager::StatusList& statuses, int&
 }
 
 }  // namespace
+
+bool BattleManager::SettlePlayerFall(bool revivalMayAct) {
+  if (!player) return false;
+  if (IsDeclaredDead(Combatant(player))) return true;
+  if (player->playerhp > 0) return false;
+  // "受到敌人的任何一次攻击或领域伤害后生命低于3%时有50%概率完全恢复生命": the one revival the
+  // player's talents promise acts before the fall is declared.
+  if (revivalMayAct) TalentSystem::TriggerTalent(Combatant(player), {}, this, "不灭狼魂");
+  if (player->playerhp > 0) return false;
+  DeclareDead(Combatant(player));
+  isBattleEnd = true;
+  return true;
+}
 
 void BattleManager::DeclareDead(Combatant side) {
   if (side.IsPlayer()) playerDeclaredDead_ = true;
@@ -209,14 +224,19 @@ BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int dam
   }
   if (attacker.IsEnemy()) TryCounterOnPlayerBeforeDamage(D, attacker);
 
-  // 5. The hit lands.
+  // 5. The hit lands. A blow that brings the player to 0 is the last thing that happens to the
+  // player: once its line is told and no promised revival answers, the fall is declared, and no
+  // reaction of the player's nor the attacker's damage-dealt event follows it.
   LowerPlayerHealth(*this, D, attacker);
   battleTotalDmgTaken += static_cast<float>(D);
   if (onLanded) onLanded(D);
+  if (SettlePlayerFall(kind != HitKind::Reflect)) return {D, true};
   if (stoneReflect >= 1 && attacker.IsEnemy()) {
     AddBattleInfo("石甲反伤造成 " + std::to_string(stoneReflect) + " 点伤害！");
     StrikeEnemy(me, stoneReflect, HitKind::Reflect);
   }
+  // An enemy felled by what came back ends the fight there.
+  if (IsDeclaredDead(attacker)) return {D, true};
 
   // 6. The reactions.
   if (barrenShell && (D >= 1 || shellAbsorbed >= 1)) {
@@ -260,8 +280,10 @@ BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int dam
 
   // 7. The attacker's damage-dealt event, once per hit, for the hits that raise it and only when
   // the hit did damage ("每次造成伤害"): a blocked blow brings no extra hit after it.
+  // A reaction of the player's own (a reflection it sent back) may have ended the fight.
+  if (SettlePlayerFall(false) || IsDeclaredDead(attacker)) return {D, true};
   if (RaisesDamageDealt(kind) && attacker && D >= 1) TalentSystem::TriggerOnDamageDealt(attacker, me, this, D);
-  if (player->playerhp <= 0) isBattleEnd = true;
+  SettlePlayerFall(false);
   return {D, true};
 }
 
@@ -285,13 +307,19 @@ BattleManager::HitResult BattleManager::StrikeEnemy(Combatant attacker, int dama
 
   enemy->EnemyHp = std::max(0, enemy->EnemyHp - D);
   if (onLanded) onLanded(D);
+  // The death check comes first: a revival its talents promise (灵魂之火, 蜕变之茧) acts before the
+  // death is declared, and an enemy that stays down makes no reaction, sends nothing back and
+  // raises no damage-dealt talent or extra hit of the blow that felled it.
+  if (enemy->EnemyHp <= 0) HandleEnemyDeath();
+  if (IsDeclaredDead(self)) return {D, true};
   if (stoneReflect >= 1 && attacker.IsPlayer()) {
     StrikePlayer(self, stoneReflect, HitKind::Reflect, [this](int dealt) {
       if (dealt > 0) AddBattleInfo("石甲反伤：你受到 " + std::to_string(dealt) + " 点伤害！");
     });
+    if (IsDeclaredDead(attacker)) return {D, true};
   }
 
-  // Its reactions first: a revival its talents promise acts before the death is declared.
+  // Its reactions, as a side still standing.
   EndEnemyShadowsOnHit();
   TalentSystem::CheckSeveredRegeneration(enemy, this);
   if (attacker.IsPlayer() && isSpiderNestActive && RaisesDamageDealt(kind)) AddSpiderNestSilk(enemy);
@@ -299,9 +327,10 @@ BattleManager::HitResult BattleManager::StrikeEnemy(Combatant attacker, int dama
   if (kind != HitKind::Reflect) ApplyThorns(self, attacker, D);
   TalentSystem::TriggerOnLowHp(self, this, enemy->EnemyHp, enemy->EnemyMaxHp);
   HandleEnemyDeath();
+  if (IsDeclaredDead(self) || IsDeclaredDead(attacker)) return {D, true};
 
   if (RaisesDamageDealt(kind) && attacker && D >= 1) TalentSystem::TriggerOnDamageDealt(attacker, self, this, D);
-  if (enemy->EnemyHp <= 0) isBattleEnd = true;
+  HandleEnemyDeath();
   return {D, true};
 }
 
@@ -320,8 +349,10 @@ int BattleManager::TickPlayer(int damage, TickKind kind, Combatant source) {
   int D = damage;
   if (kind == TickKind::Field) D = TalentSystem::TriggerBeforeTakeDamage(me, source, this, D, /*tick=*/true);
   LowerPlayerHealth(*this, D, {});
+  // A field's round is the only tick whose fall a revival answers ("或领域伤害后").
+  if (SettlePlayerFall(kind == TickKind::Field)) return std::max(0, D);
   if (kind == TickKind::Field) TalentSystem::TriggerOnLowHp(me, this, player->playerhp, player->playermaxhp);
-  if (player->playerhp <= 0) isBattleEnd = true;
+  SettlePlayerFall(false);
   return std::max(0, D);
 }
 

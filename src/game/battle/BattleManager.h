@@ -307,6 +307,12 @@ class BattleManager : public engine::Component {
   // and no hit is dealt to it.
   void DeclareDead(Combatant side);
   bool IsDeclaredDead(Combatant side) const;
+  // Either side has fallen: the fight is over, and nothing more acts in it.
+  bool AnySideDown() const { return playerDeclaredDead_ || enemyDeclaredDead_; }
+  // The player's fall at the moment health reaches 0: the revival the player's talents promise is
+  // asked when `revivalMayAct`, and a player still at 0 is declared dead and the battle marked
+  // over. True when the player is down.
+  bool SettlePlayerFall(bool revivalMayAct);
 
   // ===== Damage to the player, healing and death (BattleHealth.cpp) =====
   int ApplyShieldDamage(int incomingDamage, StatusList& statuses, bool& shieldConsumed);
@@ -381,7 +387,8 @@ class BattleManager : public engine::Component {
   void IncreaseFlowerBurialStacks();
   void TryFlowerBurialInstantKill(Combatant attacker, Combatant target);
   void ActivateWebField(playerattributes* who);
-  void CancelWebField();
+  // `told` false at the battle's end: the field goes with the fight, unsaid.
+  void CancelWebField(bool told = true);
   // The web's round-start growth.
   void ProcessWebField();
   void ActivateLifeTreeField(playerattributes* who);

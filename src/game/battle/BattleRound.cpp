@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,34 +74,49 @@ engine::Routine BattleManager::BattleRound() {
     if (engine::Text* text = roundNumberText.get()) text->SetText("回合：" + std::to_string(currentRound));
     AddBattleInfo("========== 第" + std::to_string(currentRound) + "回合 ==========");
 
-    if (BattleTalentHooks::IsMoonlightFieldActive(this)) {
-      int remaining = BattleTalentHooks::GetMoonlightRemaining(this);
-      if (remaining < 1) {
-        TalentSystem::ClearMoonlightField(this);
-      } else {
-        auto grace = std::make_shared<Status>(
-            Status::Bonus("月光恩赐", StatusType::Buff, 1, 0.5f, 0.5f, 0.5f, 0, 0, 0, 0.5f, 0.5f));
-        AddStatusToTarget(player, grace);
-        BattleTalentHooks::SetMoonlightRemaining(this, remaining - 1);
-      }
+    // The round-start steps in their order; a side that falls to one of them ends the round
+    // start there: no later tick, field, item or passive acts on either side.
+    const std::function<void()> roundStart[] = {
+        [&] {
+          if (!BattleTalentHooks::IsMoonlightFieldActive(this)) return;
+          int remaining = BattleTalentHooks::GetMoonlightRemaining(this);
+          if (remaining < 1) {
+            TalentSystem::ClearMoonlightField(this);
+          } else {
+            auto grace = std::make_shared<Status>(
+                Status::Bonus("月光恩赐", StatusType::Buff, 1, 0.5f, 0.5f, 0.5f, 0, 0, 0, 0.5f, 0.5f));
+            AddStatusToTarget(player, grace);
+            BattleTalentHooks::SetMoonlightRemaining(this, remaining - 1);
+          }
+        },
+        [&] { TalentSystem::CheckSeveredRegeneration(enemy, this); },
+        [&] { ProcessCurrentField(); },
+        [&] { ProcessSpiderNest(); },
+        [&] {
+          if (TalentSystem::HasTalent(player, "逆鳞再生")) BattleTalentHooks::UpdateScaleArmorCooldown(player, this);
+        },
+        [&] {
+          if (TalentSystem::HasTalent(player, "枯叶风暴")) TalentSystem::TriggerTalent(player, enemy, this, "枯叶风暴");
+        },
+        [&] {
+          if (isTrollTotemActive) ProcessTrollTotem();
+        },
+        [&] {
+          if (isWebFieldActive) ProcessWebField();
+        },
+        [&] {
+          if (isRainFieldActive) ProcessRainField();
+        },
+        [&] { IncreaseFlowerBurialStacks(); },
+        [&] { ProcessStatusesAtStart(); },
+        [&] { ApplyEnemyPassivesOnTurnStart(); },
+        [&] { ApplyTurnStartPassives(); },
+    };
+    for (const std::function<void()>& step : roundStart) {
+      if (isBattleEnd || IsLeavingBattle()) break;
+      step();
+      MarkEndIfPlayerFell();
     }
-    TalentSystem::CheckSeveredRegeneration(enemy, this);
-    ProcessCurrentField();
-    ProcessSpiderNest();
-    if (TalentSystem::HasTalent(player, "逆鳞再生")) BattleTalentHooks::UpdateScaleArmorCooldown(player, this);
-    if (TalentSystem::HasTalent(player, "枯叶风暴")) TalentSystem::TriggerTalent(player, enemy, this, "枯叶风暴");
-    if (isTrollTotemActive) ProcessTrollTotem();
-    if (isWebFieldActive) ProcessWebField();
-    if (isRainFieldActive) ProcessRainField();
-    IncreaseFlowerBurialStacks();
-
-    if (isBattleEnd) {
-      co_await HandleBattleEnd();
-      if (BattleOver()) co_return;
-    }
-    ProcessStatusesAtStart();
-    ApplyEnemyPassivesOnTurnStart();
-    ApplyTurnStartPassives();
     TalentSystem::CleanupPerTurn(enemy, playerStatuses, enemyStatuses);
     DebugPrintPlayerStats();
 
@@ -167,17 +183,14 @@ engine::Routine BattleManager::BattleRound() {
   }
 }
 
-bool BattleManager::MarkEndIfPlayerFell() {
-  if (!player || player->playerhp > 0) return false;
-  isBattleEnd = true;
-  return true;
-}
+bool BattleManager::MarkEndIfPlayerFell() { return SettlePlayerFall(false); }
 
 engine::Routine BattleManager::EnemyTurnOfRound() {
   const std::vector<ShadowSnapshot> shadowsBefore = ShadowsOf(playerStatuses);
   const std::vector<ShadowSnapshot> ownShadowsBefore = ShadowsOf(enemyStatuses);
   enemyAttackedThisTurn_ = false;
   co_await EnemyTurn();
+  if (AnySideDown()) co_return;
   if (std::erase_if(playerStatuses, [&](const auto& s) { return StoodThrough(s, shadowsBefore); }) > 0) {
     AddBattleInfo("飘影状态已持续一回合，随之消失。");
   }
@@ -192,6 +205,7 @@ engine::Routine BattleManager::EnemyTurnOfRound() {
 engine::Routine BattleManager::PlayerTurnOfRound() {
   const std::vector<ShadowSnapshot> enemyShadowsBefore = ShadowsOf(enemyStatuses);
   co_await PlayerTurn();
+  if (AnySideDown()) co_return;
   if (std::erase_if(enemyStatuses, [&](const auto& s) { return StoodThrough(s, enemyShadowsBefore); }) > 0) {
     AddBattleInfo("敌人的飘影状态随你的回合结束而消失。");
   }
@@ -200,6 +214,9 @@ engine::Routine BattleManager::PlayerTurnOfRound() {
 engine::Routine BattleManager::PlayerTurn() {
   EnemyData* enemy = currentEnemy.get();
   TalentSystem::TriggerTurnStartTalents(player, this);
+  // A side felled by a talent of the turn start ends the fight before the turn is offered.
+  MarkEndIfPlayerFell();
+  if (isBattleEnd || IsLeavingBattle()) co_return;
 
   if (player->HasTalentId(40265) && !player->isSlimeGod && enemy && enemy->Enemyrace == "史莱姆") {
     AddBattleInfo("你遇到了同族史莱姆，触发【一族同源】！");

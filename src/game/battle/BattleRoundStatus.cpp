@@ -34,10 +34,11 @@ void Report(std::string_view name, const PassiveManager::EventValue& value) {
 }  // namespace
 
 void BattleManager::ProcessStatusesAtStart() {
+  // A side that falls to its round's ticks ends them: the other side's are not dealt.
   if (player) ProcessStatusEffect(playerStatuses, true);
-  if (currentEnemy) ProcessStatusEffect(enemyStatuses, false);
+  if (currentEnemy && !isBattleEnd) ProcessStatusEffect(enemyStatuses, false);
   if (!HasStatus(playerStatuses, "冰冻")) currentFreezeTurns = 0;
-  ApplyMiscItemStartEffects();
+  if (!isBattleEnd) ApplyMiscItemStartEffects();
 }
 
 void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
@@ -51,6 +52,8 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
   const StatusList snapshot = statuses;
   for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
     const std::shared_ptr<Status>& s = *it;
+    // A fall ends the walk: nothing more is dealt or told on either side.
+    if (IsDeclaredDead(Combatant(player)) || IsDeclaredDead(Combatant(enemy))) return;
     if (!s || !Contains(statuses, s)) continue;
     const int maxHp = isPlayer ? player->playermaxhp : enemy->EnemyMaxHp;
 
@@ -96,23 +99,27 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
           ++currentFreezeTurns;
           Report("FreezeTurn", currentFreezeTurns);
         }
+        // A tick that kills the player ends the battle here (TickPlayer declared the fall); the
+        // battle end settles mercy, the split or the defeat.
+        if (IsDeclaredDead(holder)) return;
         if (s->StatusName == "寄生" && currentEnemy) {
           const int gained = HealTarget(Combatant(currentEnemy.get()), amount, false, BattleManager::HealLine::Told);
           if (gained > 0) AddBattleInfo("寄生效果：敌人恢复了 " + std::to_string(gained) + " 生命！");
         }
-        // A tick that kills the player ends the battle here; the battle end settles mercy,
-        // the split or the defeat.
-        if (player->playerhp <= 0) isBattleEnd = true;
       } else {
         if (s->StatusName == "中毒")
           amount = GetEnemyDamageReductionForType("毒", amount);
         else if (s->StatusName == "灼烧")
           amount = GetEnemyDamageReductionForType("火", amount);
         enemy->EnemyHp = std::max(0, enemy->EnemyHp - amount);
+        if (amount > 0) AddBattleInfo("【" + s->StatusName + "】对敌人造成了 " + std::to_string(amount) + " 伤害！");
+        // The death check before its low-health talents: a fallen enemy heals out of nothing.
+        HandleEnemyDeath();
+        if (IsDeclaredDead(holder)) return;
         TalentSystem::CheckSeveredRegeneration(enemy, this);
         TalentSystem::TriggerOnLowHp(holder, this, enemy->EnemyHp, enemy->EnemyMaxHp);
         HandleEnemyDeath();
-        if (amount > 0) AddBattleInfo("【" + s->StatusName + "】对敌人造成了 " + std::to_string(amount) + " 伤害！");
+        if (IsDeclaredDead(holder)) return;
         if (s->StatusName == "寄生" && player) {
           const int gained = HealTarget(Combatant(player), amount, false, BattleManager::HealLine::Told);
           if (gained > 0) AddBattleInfo("寄生效果：你恢复了 " + std::to_string(gained) + " 生命！");

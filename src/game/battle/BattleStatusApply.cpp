@@ -45,8 +45,9 @@ bool BattleManager::AddStatusToTarget(Combatant target, std::shared_ptr<Status> 
     return false;
   };
 
-  // A fallen enemy takes nothing more, and nothing is said about it.
-  if (enemy && enemy->EnemyHp <= 0) return false;
+  // A fallen enemy takes nothing more, and once a side has fallen the fight is over: no status
+  // reaches either side, and nothing is said about it.
+  if ((enemy && enemy->EnemyHp <= 0) || AnySideDown()) return false;
 
   // Immunities.
   if (enemy) {

@@ -162,13 +162,13 @@ void BattleManager::ProcessWebField() {
   }
 }
 
-void BattleManager::CancelWebField() {
+void BattleManager::CancelWebField(bool told) {
   if (!isWebFieldActive) return;
   isWebFieldActive = false;
   webFieldCaster = {};
   webFieldStacks = 0;
   RemoveAllStatuses(playerStatuses, "灵网增益");
-  AddBattleInfo("灵网领域消散。");
+  if (told) AddBattleInfo("灵网领域消散。");
 }
 
 // --- Life tree ---

@@ -101,9 +101,8 @@ engine::Routine BattleManager::EnemyTurn() {
     if (engine::Random::Value() < confusion->ProbabilityUnableAct) {
       const int s = std::max(1, enemy.EnemyAtk - enemy.EnemyDef);
       enemy.EnemyHp = std::max(0, enemy.EnemyHp - s);
-      HandleEnemyDeath();
       AddBattleInfo(enemy.EnemyName + " 陷入混乱，攻击了自己，造成 " + std::to_string(s) + " 点伤害！");
-      if (enemy.EnemyHp < 1) isBattleEnd = true;
+      HandleEnemyDeath();
       co_return;
     }
   }

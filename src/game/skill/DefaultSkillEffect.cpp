@@ -179,6 +179,8 @@ engine::Routine DefaultSkillEffect::Execute(SkillData skill, Combatant caster, C
     } else if (target.IsEnemy() && target.enemy->EnemyHp < 1) {
       bm.isBattleEnd = true;
     }
+    // A fall ends the skill with the blow: no status or buff of it follows.
+    if (bm.IsDeclaredDead(target) || bm.IsDeclaredDead(caster)) co_return;
   }
 
   // 3. The skill's status, by chance.

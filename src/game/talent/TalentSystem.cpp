@@ -96,6 +96,8 @@ std::vector<std::string> TalentSystem::TalentNamesOf(Combatant owner) {
 void TalentSystem::WalkTalents(Combatant owner, Combatant target, BattleManager* battleManager,
                                const TalentEvent& event) {
   for (const std::string& name : TalentNamesOf(owner)) {
+    // A side felled by a talent before this one ends the walk: the fight is over.
+    if (!Battle().declaredDead.empty()) return;
     TriggerTalent(owner, target, battleManager, name, TalentEvent(event));
   }
 }
@@ -143,6 +145,7 @@ void TalentSystem::TriggerOnDamageDealt(Combatant attacker, Combatant target, Ba
                                         int finalDamage) {
   if (attacker.IsEmpty()) return;
   WalkTalents(attacker, target, battleManager, TalentEvent::Tagged(finalDamage, TalentEvent::kDamageDealt));
+  if (!Battle().declaredDead.empty()) return;
   if (auto chain = followUps_.damageDealtChain) chain(attacker, target, battleManager, finalDamage);
 }
 
