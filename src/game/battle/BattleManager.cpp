@@ -116,12 +116,14 @@ void BattleManager::Start() {
   // The registry is filled before round 1 opens, so that round 1's talent events find their
   // handlers in the first battle after launch as in every later one.
   TalentSystem::Initialize();
-  StartRoutine(BattleRound());
-
+  // The battle-start talents and the items readied before the fight act before round 1 opens:
+  // their lines come before its header, and what they raise (speed among it) counts in round 1's
+  // turn order.
   TalentSystem::ResetVenomBonusStacks(player);
   TalentSystem::TriggerBattleStartTalents(player, this);
   TalentSystem::TriggerBattleStartTalents(enemy, this);
   ApplyPendingMiscEffect();
+  StartRoutine(BattleRound());
 }
 
 // Whatever way the scene is left, the pre-battle maximum-health bonus does not stay on the record.
