@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -24,7 +25,12 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
-  for (LogCapture* c : Captures()) c->entries_.push_back({level, std::string(message)});
+  // By index: a listener that logs or makes a capture may grow the list.
+  for (size_t i = 0; i < Captures().size(); ++i) {
+    LogCapture* c = Captures()[i];
+    c->entries_.push_back({level, std::string(message)});
+    if (c->listener_) c->listener_(c->entries_.back());
+  }
   if (quiet || (level == LogLevel::Info && !verbose)) return;
   std::fputs(Prefix(level), stderr);
   std::fwrite(message.data(), 1, message.size(), stderr);
@@ -37,6 +43,9 @@ void Log::SetVerbose(bool v) { verbose = v; }
 void Log::SetQuiet(bool q) { quiet = q; }
 
 LogCapture::LogCapture() { Captures().push_back(this); }
+LogCapture::LogCapture(std::function<void(const LogEntry&)> listener) : listener_(std::move(listener)) {
+  Captures().push_back(this);
+}
 LogCapture::~LogCapture() { std::erase(Captures(), this); }
 bool LogCapture::Contains(std::string_view fragment) const {
   return std::any_of(entries_.begin(), entries_.end(),

@@ -26,10 +26,12 @@ class Log {
   static void SetQuiet(bool quiet);  // nothing to standard error (tests)
 };
 
-// Records every message written while it lives (tests assert on it).
+// Records every message written while it lives (tests assert on it). A capture made with a
+// listener also hands it each message the moment it is written.
 class LogCapture {
  public:
   LogCapture();
+  explicit LogCapture(std::function<void(const LogEntry&)> listener);
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
@@ -42,6 +44,7 @@ class LogCapture {
  private:
   friend class Log;
   std::vector<LogEntry> entries_;
+  std::function<void(const LogEntry&)> listener_;
 };
 
 }  // namespace engine
