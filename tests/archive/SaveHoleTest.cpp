@@ -221,6 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       "被动名称、被动效果",
                       [] {
+                        ASSERT_FALSE(game::PassiveManager::Instance()->PlayerPassives.empty());
                         const auto& passive = game::PassiveManager::Instance()->PlayerPassives.back();
                         const auto* row = game::PassiveManager::Instance()->GetPassiveConfig(passive.PassiveID);
                         ASSERT_TRUE(row);
@@ -348,6 +349,7 @@ TEST_F(SaveHoleTest, EverySavedMemberComesBackFromAValueThatIsNotItsDefault) {
   p.gatherCostReduceDurationMinutes = 120;
   p.TotalMnyConsumed = 9;
   game::PassiveManager::Instance()->AddPlayerPassive(50022);
+  ASSERT_EQ(game::PassiveManager::Instance()->PlayerPassives.size(), 3u);
   game::PlayerPassiveData& mercy = game::PassiveManager::Instance()->PlayerPassives.back();
   mercy.CurrentLevel = 2;
   mercy.CurrentProficiency = 3;
@@ -361,6 +363,7 @@ TEST_F(SaveHoleTest, EverySavedMemberComesBackFromAValueThatIsNotItsDefault) {
   clock.SunMoon = "阴";
   clock.Visibility = 60;
   clock.Location = "维瑟瑞亚北部";
+  clock.Environment = "北境松林";  // a place is always a sub-area of its region
 
   game::PlayerSaveData saved, fresh;
   saved.FillFromPlayer(p);
@@ -434,7 +437,7 @@ TEST_F(SaveHoleTest, UnknownIdsAndAHugeLogLoadQuietlyAndTheNextSaveIsSmall) {
   EXPECT_EQ(catalogueReads, 1u);  // read again once for all the unknown ids
   EXPECT_LT(log.Count(LogLevel::Warning), 3u * (game::SkippedIds::kListed + 1) + 5);
   EXPECT_LT(longest, 1000u);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "存档技能等级中有 2000 个键不是技能ID，已跳过"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "存档的技能等级中有 2000 项不属于任何技能，已跳过。"));
   for (const char* what : {"物品ID", "天赋ID", "技能ID"})
     EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("另有 1990 个") + what)) << what;
   EXPECT_TRUE(Has(Messages(), "存档中有 6000 项内容已不存在，已跳过。")) << Messages().substr(0, 200);

@@ -230,13 +230,17 @@ INSTANTIATE_TEST_SUITE_P(
                     for (auto& [id, level] : j["skillData"]["skillLevels"].items()) level = kMin;
                   },
                   {"skillData.skillLevels.10003"},
-                  [] { EXPECT_EQ(Skills().EquippedSkills.front()->Level, 1); }},
+                  [] {
+                    ASSERT_FALSE(Skills().EquippedSkills.empty());
+                    EXPECT_EQ(Skills().EquippedSkills.front()->Level, 1);
+                  }},
         RangeCase{"SkillLevelsAtIntMaximum",
                   [](Json& j) {
                     for (auto& [id, level] : j["skillData"]["skillLevels"].items()) level = kMax;
                   },
                   {"skillData.skillLevels.10003"},
                   [] {
+                    ASSERT_FALSE(Skills().EquippedSkills.empty());
                     const auto& skill = *Skills().EquippedSkills.front();
                     EXPECT_EQ(skill.Level, skill.LevelMax);
                   }},
@@ -253,13 +257,17 @@ INSTANTIATE_TEST_SUITE_P(
                     }
                   },
                   {"passivesData[0].currentLevel"},
-                  [] { EXPECT_EQ(FirstPassive().CurrentLevel, 1); }},
+                  [] {
+                    ASSERT_FALSE(game::PassiveManager::Instance()->PlayerPassives.empty());
+                    EXPECT_EQ(FirstPassive().CurrentLevel, 1);
+                  }},
         RangeCase{"PassiveLevelsAtIntMaximum",
                   [](Json& j) {
                     for (Json& passive : j["passivesData"]) passive["currentLevel"] = kMax;
                   },
                   {"passivesData[0].currentLevel"},
                   [] {
+                    ASSERT_FALSE(game::PassiveManager::Instance()->PlayerPassives.empty());
                     const game::PassiveConfigData* row =
                         game::PassiveManager::Instance()->GetPassiveConfig(FirstPassive().PassiveID);
                     ASSERT_TRUE(row);
@@ -362,12 +370,13 @@ TEST_F(SaveRecoveryTest, TheBackupOutlivesADamagedMainFileAndANewSave) {
   ASSERT_TRUE(Manager().SaveGame());
   const std::string good = FileText(GameSaveManager::BACKUP_FILE_NAME);  // the first save
   Damage();
+  const std::string damaged = FileText();
   Player().playername = "第三次";
-  engine::LogCapture log;
   ASSERT_TRUE(Manager().SaveGame());
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "备份保持不变"));
   EXPECT_EQ(FileText(GameSaveManager::BACKUP_FILE_NAME), good);
-  EXPECT_EQ(Manager().LastMessage(), "游戏已保存！");
+  // Nor is the damaged file lost: it is kept aside, and the player is told where.
+  EXPECT_EQ(FileText("gamesave.unreadable.json"), damaged);
+  EXPECT_EQ(Manager().LastMessage(), "游戏已保存！之前的存档没有被读取，已改名为 gamesave.unreadable.json 保留在存档旁边。");
 
   // The next save, over a good main file, moves the backup on again.
   const std::string third = FileText();

@@ -1,11 +1,14 @@
 #include "game/archive/GameSaveManager.h"
 
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
 #include "engine/Time.h"
@@ -158,6 +161,26 @@ std::optional<std::string> KeepAside(std::string& error) {
   return std::nullopt;
 }
 
+size_t HashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
+
+// The tables the restore looks saved ids up in, each as the player reads its name, when it does not
+// read or holds no row: a load would take every saved id of it for content removed from the game
+// and the next save would write the run without them.
+std::vector<std::string> TablesThatDoNotRead() {
+  std::vector<std::string> broken;
+  std::optional<std::string> items = engine::Resources::LoadText("Item");
+  std::optional<ItemStorage::ItemDataArray> itemRows = items ? ItemStorage::ReadItemTable(*items) : std::nullopt;
+  if (!itemRows || itemRows->items.empty()) broken.push_back("物品表 Item.json");
+  std::optional<std::string> skills = engine::Resources::LoadText("SkillTable");
+  std::optional<std::vector<SkillData>> skillRows = skills ? ReadSkillTable(*skills) : std::nullopt;
+  if (!skillRows || skillRows->empty()) broken.push_back("技能表 SkillTable.json");
+  // As the restore will read it: the teardown forgets the catalogue.
+  TalentDataManager::Reset();
+  if (TalentDataManager::GetAllTalents().empty()) broken.push_back("天赋表 TalentTree.json");
+  if (TitleManager::ReadTitleTable().empty()) broken.push_back("称号表 TitleCollection.json");
+  return broken;
+}
+
 // "存档已损坏，无法读取（...）" or "存档无法读取（...）", for the player.
 std::string Describe(const std::string& what, const SaveFile& file) {
   if (file.unreadable) return what + "无法读取（" + file.problem + "）";
@@ -174,28 +197,34 @@ bool GameSaveManager::SaveGame() {
   // never takes the place of the last good one.
   std::string backupProblem;
   std::string error;
-  std::string keptAside;
+  std::string keptAside, keptAsideWhy;
   SaveFile previous = ReadSaveFile(SAVE_FILE_NAME);
-  if (previous.data && !previous.data->IsWhole()) {
-    // Loaded with members mended or held to their range: not a save the game wrote, and never
-    // the backup.
-    engine::Log::Warning("之前的存档有缺少或超出范围的内容，不作为备份，备份保持不变");
-  } else if (previous.data) {
+  // This run came from the main file: what it held lives on in the run, mended as the load told.
+  const bool fromThisRun = loadedMain_ && previous.data && HashOf(previous.text) == loadedMain_->hash;
+  if (previous.data && previous.data->IsWhole() && (!fromThisRun || loadedMain_->whole)) {
     if (!engine::Storage::WriteAtomic(BACKUP_FILE_NAME, previous.text, &error)) {
       engine::Log::Warning("存档备份失败: " + error);
       backupProblem = error;
     }
-  } else if (previous.unreadable && engine::Storage::Exists(SAVE_FILE_NAME)) {
-    // A file the system does not let the game read may still be a good save (newer than the
-    // backup): it is kept under another name, never replaced.
+  } else if (fromThisRun) {
+    // Loaded with members mended, held to their range or otherwise changed: not a save the game
+    // wrote, and never the backup.
+    engine::Log::Warning("之前的存档读取时有缺少、超出范围或被修正的内容，不作为备份，备份保持不变");
+  } else if (!previous.missing && engine::Storage::Exists(SAVE_FILE_NAME)) {
+    // A file this run did not come from that is no good save (damaged, with holes, unreadable by
+    // the system) may still be newer than the backup: it is kept under another name, never
+    // replaced.
     std::optional<std::string> aside = KeepAside(error);
+    const std::string why = previous.unreadable ? "无法读取" : "没有被读取";
     if (!aside) {
-      engine::Log::Error("之前的存档无法读取（" + previous.detail + "），也无法改名保留: " + error);
-      Tell("保存失败！之前的存档无法读取，也无法改名保留，为了不覆盖它，这次没有保存。");
+      engine::Log::Error("之前的存档" + why + "（" + previous.detail + "），也无法改名保留: " + error);
+      Tell("保存失败！之前的存档" + why + "，也无法改名保留，为了不覆盖它，这次没有保存。");
       return false;
     }
     keptAside = *aside;
-    engine::Log::Warning("之前的存档无法读取（" + previous.detail + "），已改名保留为 " + keptAside);
+    keptAsideWhy = why;
+    engine::Log::Warning("之前的存档" + why + "（" + (previous.detail.empty() ? "有缺少或被修正的内容" : previous.detail) +
+                         "），已改名保留为 " + keptAside);
   } else if (!previous.missing) {
     engine::Log::Warning("之前的存档无法读取（" + previous.detail + "），备份保持不变");
   }
@@ -206,8 +235,10 @@ bool GameSaveManager::SaveGame() {
     return false;
   }
   engine::Log::Info("游戏已保存至: " + SavePath());
+  // The file now holds the run as the game wrote it.
+  loadedMain_.reset();
   if (!keptAside.empty())
-    Tell("游戏已保存！之前的存档无法读取，已改名为 " + keptAside + " 保留在存档旁边。");
+    Tell("游戏已保存！之前的存档" + keptAsideWhy + "，已改名为 " + keptAside + " 保留在存档旁边。");
   else if (backupProblem.empty())
     Tell("游戏已保存！");
   else
@@ -225,7 +256,9 @@ bool GameSaveManager::LoadGame() {
     const SaveNotes& holes = main.data->holes;
     engine::Log::Error("存档缺少 " + std::to_string(holes.size()) + " 个成员: " + holes.Kept().front() +
                        (holes.size() > 1 ? " 等" : ""));
-    if (backup.data && backup.data->holes.empty()) {
+    // Only a backup that reads whole wins over the newer file; with holes in both, the newer one is
+    // mended.
+    if (backup.data && backup.data->IsWhole()) {
       engine::Log::Warning("改为读取备份存档 " + std::string(BACKUP_FILE_NAME));
       notice = "存档已损坏，无法读取（存档中缺少" + SaveMemberNames::List(holes.Kept(), holes.size()) +
                "），已读取备份存档（上一次的存档）。";
@@ -256,6 +289,17 @@ bool GameSaveManager::LoadGame() {
     main = std::move(backup);
   }
   SaveData& data = *main.data;
+  const bool fromMain = !main.missing && !main.unreadable && notice.empty();
+  const size_t hash = HashOf(main.text);
+
+  if (std::vector<std::string> broken = TablesThatDoNotRead(); !broken.empty()) {
+    // Nothing has been touched yet: the run and the files stay as they are.
+    std::string tables;
+    for (const std::string& table : broken) tables += (tables.empty() ? "" : "、") + table;
+    engine::Log::Error("数据表无法读取，存档未读取: " + tables);
+    Tell("无法读取存档：游戏数据中的" + tables + " 缺失或无法读取，读取会丢掉存档中的内容。存档保持不变，当前进度未改变。");
+    return false;
+  }
 
   ClearAllPersistentObjects();
   Recreate<running>();
@@ -273,6 +317,8 @@ bool GameSaveManager::LoadGame() {
 
   int skipped = data.RestoreToGame();
   data.LogWarnings();
+  if (fromMain)
+    loadedMain_ = LoadedMain{hash, data.IsWhole()};
   engine::Log::Info("存档加载成功！");
   // The home log tells what was loaded, as a new run tells what it starts with.
   if (const sceneont* clock = single<sceneont>::Existing()) Tell(LoadedLine(*clock));
@@ -280,6 +326,7 @@ bool GameSaveManager::LoadGame() {
   if (!notice.empty()) Tell(notice);
   if (!data.holes.empty())
     Tell("存档中缺少" + SaveMemberNames::List(data.holes.Kept(), data.holes.size()) + "，已按默认值补上。");
+  for (const std::string& line : data.warnings) Tell(line);
   for (const std::string& line : data.notices) Tell(line);
   if (skipped > 0) Tell("存档中有 " + std::to_string(skipped) + " 项内容已不存在，已跳过。");
   if (!data.adjusted.empty()) Tell("存档中有 " + std::to_string(data.adjusted.size()) + " 项数值超出范围，已修正。");
@@ -312,6 +359,7 @@ void GameSaveManager::ResetPerRunTables() {
 }
 
 void GameSaveManager::ClearAllPersistentObjects() {
+  loadedMain_.reset();
   const engine::GameObject* self = gameObject();
   TearDownSingle<ItemStorage>(self);
   TearDownSingle<SkillManager>(self);

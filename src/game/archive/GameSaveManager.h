@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
@@ -11,9 +12,10 @@ class sceneont;
 
 // The one save slot and the run's teardown. Saving writes the whole run to "gamesave.json" in
 // the private folder (atomically; the previous save, when it reads as a good save, is kept as
-// "gamesave.bak.json"); loading checks the whole file before it touches anything, falls back to
-// the backup with a message when the main file is damaged or unreadable, then tears the run down
-// and fills fresh objects from it. The teardown (new game, load, exit to menu) destroys every persistent object of the
+// "gamesave.bak.json", and one that is not and that this run did not come from is kept aside
+// under another name); loading checks the whole file and the tables it needs before it touches
+// anything, falls back to the backup with a message when the main file is damaged or unreadable,
+// then tears the run down and fills fresh objects from it. The teardown (new game, load, exit to menu) destroys every persistent object of the
 // run and empties every per-run table. Made on first use, it survives scene loads and the teardown.
 class GameSaveManager : public engine::Component {
  public:
@@ -47,6 +49,13 @@ class GameSaveManager : public engine::Component {
   static void ResetPerRunTables();
   static inline engine::Ref<GameSaveManager> _instance;
   std::string lastMessage_;
+  // The main file this run was loaded from (its text's hash), and whether it loaded with nothing
+  // changed; empty for a new run, a run loaded from the backup, and after the run's first save.
+  struct LoadedMain {
+    size_t hash = 0;
+    bool whole = false;
+  };
+  std::optional<LoadedMain> loadedMain_;
 };
 
 }  // namespace game

@@ -19,6 +19,8 @@
 #include "game/core/Information.h"
 #include "game/core/running.h"
 #include "game/core/sceneont.h"
+#include "game/evolution/EvolutionManager.h"
+#include "game/map/WorldMap.h"
 #include "game/passive/PassiveManager.h"
 #include "game/personal/TitleManager.h"
 #include "game/skill/SkillManager.h"
@@ -142,7 +144,7 @@ bool ReadSkills(const Json& json, SkillSaveData& out, ParseContext& context, std
     }
     out.skillLevels[static_cast<int>(id)] = level;
   }
-  if (badKeys > 0) warnings.push_back("存档技能等级中有 " + std::to_string(badKeys) + " 个键不是技能ID，已跳过");
+  if (badKeys > 0) warnings.push_back("存档的技能等级中有 " + std::to_string(badKeys) + " 项不属于任何技能，已跳过。");
   return true;
 }
 
@@ -239,7 +241,48 @@ void FillFromTable(PlayerPassiveData& passive, const PassiveConfigData& row) {
   if (passive.MaxProficiency == 0 && at < row.ProficiencyMax.size()) passive.MaxProficiency = row.ProficiencyMax[at];
 }
 
+// The races a player can be: those a character is rolled as, those it evolves into, and the slime
+// god. Nothing when one of their tables does not read: then no race is taken for unknown.
+std::optional<std::unordered_set<std::string>> KnownRaces() {
+  const std::vector<playerattributes::PlayerRaceTemplate> templates = playerattributes::LoadRaceTemplates();
+  EvolutionManager::LoadEvolutionData();
+  if (templates.empty() || !EvolutionManager::IsLoaded()) return std::nullopt;
+  std::unordered_set<std::string> races{"史莱姆神"};
+  for (const auto& row : templates) races.insert(row.playerrace);
+  for (const EvolutionChainData& row : EvolutionManager::AllEvolutions())
+    races.insert({row.Race, row.EvolutionBranch1, row.EvolutionBranch2});
+  return races;
+}
+
+// The place is a sub-area of its region on the world map; true also when the map does not read.
+bool IsKnownPlace(const TimeSaveData& clock) {
+  std::optional<std::vector<WorldMap::Region>> regions = WorldMap::Load();
+  if (!regions || regions->empty()) return true;
+  return std::any_of(regions->begin(), regions->end(), [&](const WorldMap::Region& region) {
+    return region.Region == clock.Location &&
+           std::find(region.SubAreas.begin(), region.SubAreas.end(), clock.Environment) != region.SubAreas.end();
+  });
+}
+
 }  // namespace
+
+void SaveData::MendUnknownRaceAndPlace(TimeSaveData& clock, const TimeSaveData& fresh) {
+  std::string& race = playerData.playerrace;
+  if (std::optional<std::unordered_set<std::string>> races = KnownRaces(); races && !races->count(race)) {
+    const std::string mended = playerData.isSlimeGod ? "史莱姆神" : "哥布林";
+    engine::Log::Warning("存档中的种族 " + race.substr(0, 60) + " 不存在，已改为 " + mended);
+    notices.push_back("存档中的种族「" + running::CleanName(race) + "」不存在，已改为「" + mended + "」。");
+    race = mended;
+  }
+  if (!IsKnownPlace(clock)) {
+    engine::Log::Warning("存档中的所在区域 " + clock.Location.substr(0, 60) + "/" + clock.Environment.substr(0, 60) +
+                         " 不存在，已改为 " + fresh.Location + "/" + fresh.Environment);
+    notices.push_back("存档中的所在区域「" + running::CleanName(clock.Environment) + "」不存在，已改为「" +
+                      fresh.Environment + "」。");
+    clock.Location = fresh.Location;
+    clock.Environment = fresh.Environment;
+  }
+}
 
 std::string SaveData::Serialize() const {
   OrderedJson root = OrderedJson::object();
@@ -294,12 +337,22 @@ std::optional<SaveData> SaveData::Parse(std::string_view text, std::string& erro
     return std::nullopt;
   data.MendPlayer(playerHoles);
   for (std::string& hole : playerHoles) data.holes.Add(std::move(hole));
-  auto mendItem = [](ItemSaveData& item, std::string_view member) {
-    // An entry without its id names no item and is skipped with the unknown ids.
+  // A row without its id names no item: it is left out here (its hole is told), not counted among
+  // the ids the item table no longer has.
+  std::unordered_set<size_t> idlessRows;
+  auto mendItem = [&](ItemSaveData& item, std::string_view member) {
     if (member == "quantity") item.quantity = 1;
+    if (member == "itemId") idlessRows.insert(data.inventoryItems.size());  // the row being read
   };
   if (!ReadArray(*Member(*root, "inventoryItems"), "inventoryItems", data.inventoryItems, context, mendItem))
     return std::nullopt;
+  if (!idlessRows.empty()) {
+    std::vector<ItemSaveData> rows;
+    rows.reserve(data.inventoryItems.size() - idlessRows.size());
+    for (size_t row = 0; row < data.inventoryItems.size(); ++row)
+      if (!idlessRows.count(row)) rows.push_back(data.inventoryItems[row]);
+    data.inventoryItems = std::move(rows);
+  }
   if (!ReadSkills(*Member(*root, "skillData"), data.skillData, context, data.warnings)) return std::nullopt;
   if (const Json* passives = Member(*root, "passivesData")) {
     data.passivesData.emplace();
@@ -330,6 +383,7 @@ std::optional<SaveData> SaveData::Parse(std::string_view text, std::string& erro
   }
   data.HoldToRanges();
   data.MergeRepeats();
+  data.NoteWhatTheRestoreCuts();
   return data;
 }
 
@@ -419,15 +473,21 @@ void SaveData::HoldToRanges() {
     }
   }
   if (titleData) ranges.Int(titleData->equippedTitleID, 0, INT_MAX, "titleData.equippedTitleID");
-  ranges.Int(timeData.Year, 0, sceneont::kMaxYear, "timeData.Year");
-  ranges.Int(timeData.SeasonDay, 1, sceneont::kDaysPerSeason, "timeData.SeasonDay");
-  ranges.Int(timeData.Hour, 0, 23, "timeData.Hour");
-  ranges.Int(timeData.Min, 0, 59, "timeData.Min");
-  ranges.Int(timeData.Visibility, 0, 100, "timeData.Visibility");
+  // A missing part of the clock takes the fresh clock's value at the restore: it is told as
+  // missing, not as out of range.
+  auto clock = [&](int& value, int lo, int hi, const char* member) {
+    if (std::find(clockHoles.begin(), clockHoles.end(), member) == clockHoles.end())
+      ranges.Int(value, lo, hi, std::string("timeData.") + member);
+  };
+  clock(timeData.Year, 0, sceneont::kMaxYear, "Year");
+  clock(timeData.SeasonDay, 1, sceneont::kDaysPerSeason, "SeasonDay");
+  clock(timeData.Hour, 0, 23, "Hour");
+  clock(timeData.Min, 0, 59, "Min");
+  clock(timeData.Visibility, 0, 100, "Visibility");
 
   const std::string name = running::CleanName(p.playername);
   if (name != p.playername) {
-    warnings.push_back("存档中的名字含有不能显示的字符或过长，已整理为: " + name);
+    warnings.push_back("存档中的名字含有不能显示的字符或过长，已整理为「" + name + "」。");
     p.playername = name;
   }
 }
@@ -436,7 +496,7 @@ void SaveData::HoldToRanges() {
 // save of a million copies loads and fights as one.
 void SaveData::MergeRepeats() {
   auto note = [&](size_t count, const char* what) {
-    if (count > 0) warnings.push_back("存档中有 " + std::to_string(count) + " 个重复的" + what + "，已合并");
+    if (count > 0) warnings.push_back("存档中有 " + std::to_string(count) + " 个重复的" + what + "，已合并。");
   };
   // Items: the first row of an id holds the sum of its rows.
   std::unordered_map<int, size_t> rowOf;
@@ -479,6 +539,23 @@ void SaveData::MergeRepeats() {
     }
     note(passivesData->size() - passives.size(), "被动");
     *passivesData = std::move(passives);
+  }
+}
+
+void SaveData::NoteWhatTheRestoreCuts() {
+  // The game never holds more than the backpack's capacity, a stack past its most, nor an empty one.
+  long long total = 0;
+  for (const ItemSaveData& item : inventoryItems) {
+    if (item.quantity < 1 || item.quantity > ItemStorage::MAX_SINGLE_ITEM_QUANTITY) ++changedAtLoad;
+    total += item.quantity;
+  }
+  if (total > ItemStorage::MAX_BACKPACK_CAPACITY) ++changedAtLoad;
+  // Nor a log longer, or with longer lines, than the message log keeps.
+  if (informationMessages && !informationMessages->empty()) {
+    const std::string& log = *informationMessages;
+    if (Information::BoundLineLength(Information::TrimToLastLines(log, Information::MAX_MESSAGES),
+                                     Information::MAX_LINE_CHARACTERS) != log)
+      ++changedAtLoad;
   }
 }
 
@@ -534,6 +611,11 @@ int SaveData::RestoreToGame() {
   int skipped = 0;
   SaveRanges ranges(adjusted);
 
+  sceneont* clock = single<sceneont>::Instance();
+  const TimeSaveData freshClock = clock->GetTimeData();
+  TimeSaveData savedClock = MendClock(timeData, freshClock, clockHoles);
+  MendUnknownRaceAndPlace(savedClock, freshClock);
+
   running* run = single<running>::Instance();
   if (run->player) {
     size_t before = playerData.talentIDs.size();
@@ -567,6 +649,7 @@ int SaveData::RestoreToGame() {
       ++restored;
       engine::Log::Info("恢复物品成功: ID=" + idText + ", 数量=" + countText);
     } else {
+      ++changedAtLoad;
       engine::Log::Warning("恢复物品失败: ID=" + idText + ", 数量=" + countText +
                            "（可能背包容量不足或超过单物品上限）");
     }
@@ -605,12 +688,18 @@ int SaveData::RestoreToGame() {
     }
   }
 
-  if (titleData)
-    single<TitleManager>::Instance()->SetTitleData(titleData->unlockedTitleIDs, titleData->equippedTitleID);
-  sceneont* clock = single<sceneont>::Instance();
-  clock->RestoreTimeData(MendClock(timeData, clock->GetTimeData(), clockHoles));
+  if (titleData) {
+    TitleManager* titles = single<TitleManager>::Instance();
+    titles->SetTitleData(titleData->unlockedTitleIDs, titleData->equippedTitleID);
+    const TitleData* worn = titles->GetEquippedTitle();
+    // A saved worn title the table does not have.
+    if (titleData->equippedTitleID != 0 && (worn ? worn->ID : 0) != titleData->equippedTitleID) ++changedAtLoad;
+  }
+  clock->RestoreTimeData(savedClock);
+  if (clock->Season != savedClock.Season) ++changedAtLoad;  // a season the calendar does not have
   if (informationMessages && !informationMessages->empty())
     single<Information>::Instance()->RestoreMessages(*informationMessages);
+  changedAtLoad += static_cast<size_t>(skipped);
   return skipped;
 }
 

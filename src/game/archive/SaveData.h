@@ -34,16 +34,26 @@ class SaveData {
   SaveNotes holes;
   // The clock's members among them (plain names): they take the fresh clock's values.
   std::vector<std::string> clockHoles;
-  // Other changes Parse made (a cleaned name, merged repeats), for the load's log.
+  // Other changes Parse made (a cleaned name, merged repeats), for the load's log and the player's
+  // message log, each a sentence of its own.
   std::vector<std::string> warnings;
   // What the restore could not put into the backpack, as "name×count".
   std::vector<std::string> leftBehind;
   // Other lines for the player's message log that the restore gave ("已携带「撞击」").
   std::vector<std::string> notices;
+  // How many other things the file holds that the game could not take as they stand: a backpack
+  // past its capacity, a message log past its length (both seen by Parse), and, seen by the
+  // restore, saved ids the tables no longer have, rows that added nothing, a worn title that is
+  // not there, a race or a place the game does not know.
+  size_t changedAtLoad = 0;
 
-  // The file reads exactly as the game writes its saves: nothing missing, out of range, cleaned
-  // or repeated. Only such a file may become the backup.
-  bool IsWhole() const { return holes.empty() && adjusted.empty() && warnings.empty(); }
+  // The file reads exactly as the game writes its saves: nothing missing, out of range, cleaned,
+  // repeated or otherwise changed by the load. Only such a file may become the backup. After Parse
+  // alone this covers what needs no table; after RestoreToGame, everything the load changed.
+  bool IsWhole() const {
+    return holes.empty() && adjusted.empty() && warnings.empty() && leftBehind.empty() && notices.empty() &&
+           changedAtLoad == 0;
+  }
 
   // Takes the current run from the persistent objects (making those that are absent, except the
   // passive manager).
@@ -71,6 +81,10 @@ class SaveData {
   void MendPlayer(const std::vector<std::string>& paths);
   void HoldToRanges();
   void MergeRepeats();
+  // Notes a backpack or a message log that the restore will have to cut.
+  void NoteWhatTheRestoreCuts();
+  // A race or a place the tables do not know takes the mended record's value, with a line.
+  void MendUnknownRaceAndPlace(TimeSaveData& clock, const TimeSaveData& fresh);
 };
 
 }  // namespace game

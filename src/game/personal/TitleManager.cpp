@@ -22,23 +22,29 @@ void TitleManager::Awake() {
 }
 
 void TitleManager::LoadTitles() {
+  allTitles = ReadTitleTable();
+  if (!allTitles.empty()) engine::Log::Info("成功加载" + std::to_string(allTitles.size()) + "个称号配置");
+}
+
+std::vector<TitleData> TitleManager::ReadTitleTable() {
+  std::vector<TitleData> titles;
   auto text = engine::Resources::LoadText("TitleCollection");
   if (!text) {
     engine::Log::Error("TitleCollection.json文件不存在于Resources文件夹！");
-    return;
+    return titles;
   }
   std::string error;
   auto root = engine::json::Parse(engine::json::StripBom(*text), &error);
   if (!root || !root->is_array()) {
     engine::Log::Error("TitleCollection.json不是有效的称号数组：" + error);
-    return;
+    return titles;
   }
   engine::json::ForEachRow("TitleCollection.json", *root, [&](const engine::json::Json& row) {
     TitleData title;
     ReadGeneral(row, title);
-    allTitles.push_back(std::move(title));
+    titles.push_back(std::move(title));
   });
-  engine::Log::Info("成功加载" + std::to_string(allTitles.size()) + "个称号配置");
+  return titles;
 }
 
 void TitleManager::SetUpDefaultTitle() {

@@ -29,6 +29,9 @@ class TitleManager : public single<TitleManager> {
   const TitleData* GetEquippedTitle() const;
   const std::vector<TitleData>& GetAllTitles() const { return allTitles; }
 
+  // The rows of the title table as a manager reads them: none when it is missing or not an array.
+  static std::vector<TitleData> ReadTitleTable();
+
   // Raised after an unlock or a restore, so that an open title screen rebuilds its list.
   static engine::Event<>& OnTitleListChanged();
 
