@@ -6,17 +6,21 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
 #include "game/archive/GameSaveManager.h"
 #include "game/archive/SaveData.h"
 #include "game/backpack/BattlePreparationManager.h"
 #include "game/core/difficulty.h"
+#include "game/passive/PassiveConfigData.h"
 #include "game/passive/PassiveManager.h"
 #include "game/talent/TalentSystem.h"
 #include "scenes/Scenes.h"
@@ -50,6 +54,28 @@ class SaveGameTest : public testing_state::StateTest {
     scenes::RegisterAll();
     engine::SceneManager::Register("Test", [] {});
     engine::SceneManager::LoadScene("Test");
+    ExpectTheRowsOfTheRun();
+  }
+  // The table rows the tests build their runs from, as the game reads its tables: without one of
+  // them a test stops here, before it reaches into a list that the run would have left empty.
+  static void ExpectTheRowsOfTheRun() {
+    auto hasIds = [](const auto& rows, std::initializer_list<int> ids, const char* table) {
+      for (int id : ids)
+        ASSERT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row.ID == id; }))
+            << table << " does not give the row " << id << " the save tests build their run from";
+    };
+    const std::string items = engine::Resources::LoadText("Item").value_or("");
+    const auto itemRows = game::ItemStorage::ReadItemTable(items);
+    ASSERT_TRUE(itemRows) << "Item.json does not read";
+    ASSERT_NO_FATAL_FAILURE(hasIds(itemRows->items, {90001, 90003}, "Item.json"));
+    const auto skillRows = game::ReadSkillTable(engine::Resources::LoadText("SkillTable").value_or(""));
+    ASSERT_TRUE(skillRows) << "SkillTable.json does not read";
+    ASSERT_NO_FATAL_FAILURE(hasIds(*skillRows, {10001, 10002, 10003}, "SkillTable.json"));
+    const auto passiveRows = game::PassiveConfigData::ParseTable(engine::Resources::LoadText("Passivetable").value_or(""));
+    ASSERT_TRUE(passiveRows) << "Passivetable.json does not read";
+    ASSERT_NO_FATAL_FAILURE(hasIds(*passiveRows, {50001, 50003}, "Passivetable.json"));
+    ASSERT_NO_FATAL_FAILURE(hasIds(game::TitleManager::ReadTitleTable(), {1, 2}, "TitleCollection.json"));
+    for (int id : {40001, 40002}) ASSERT_TRUE(game::TalentDataManager::GetTalentById(id)) << "TalentTree.json: " << id;
   }
   void TearDown() override {
     game::PassiveManager::DestroyInstance();

@@ -23,6 +23,7 @@ TEST_F(SaveGameTest, ALoadBringsBackEverySavedRecordIntoFreshObjects) {
   EXPECT_EQ(Capture(), testsupport::AfterLoad(before));
   EXPECT_FALSE(Player().hasEcdysisTriggered);  // not saved: the fresh player's value
   EXPECT_EQ(Player().playerTalents.size(), 2u);
+  ASSERT_EQ(game::SkillManager::Instance()->UnEquippedSkills.size(), 1u);
   EXPECT_EQ(game::SkillManager::Instance()->UnEquippedSkills.front()->ID, 10001);  // the starter skill
 }
 
@@ -223,8 +224,10 @@ TEST_F(SaveGameTest, HandEditedValuesAreHeldToTheStoreAndMissingPartsStayFresh) 
   ASSERT_TRUE(Manager().LoadGame()) << Manager().LastMessage();
   EXPECT_EQ(game::ItemStorage::Instance()->GetItemCount(90001), 99);
   EXPECT_TRUE(log.Contains(LogLevel::Info, "恢复物品成功: ID=90001, 数量=120"));
-  EXPECT_EQ(game::SkillManager::Instance()->EquippedSkills.back()->Level,
-            game::SkillManager::Instance()->GetSkillById(10003)->Level);
+  const game::SkillManager& skills = *game::SkillManager::Instance();
+  ASSERT_FALSE(skills.EquippedSkills.empty());
+  ASSERT_TRUE(skills.GetSkillById(10003));
+  EXPECT_EQ(skills.EquippedSkills.back()->Level, skills.GetSkillById(10003)->Level);
   // Only the line of the load and the one that names what the backpack could not hold.
   EXPECT_EQ(game::Information::Instance()->GetAllMessages(),
             game::GameSaveManager::LoadedLine(*game::sceneont::Instance()) + "\n" +

@@ -63,8 +63,12 @@ class SaveTruthTest : public SaveGameTest {
       if (bm->isBattleEnd || !bm->isWaitingForAction || !bm->isPlayerTurn) continue;
       if (!potions.empty() && !bm->HasUsedPotionThisTurn()) {
         // A potion that would refill only full meters is refused and kept.
-        const auto potion = *game::ItemStorage::Instance()->GetItemDataById(potions.front());
-        EXPECT_EQ(bm->UsePotion(potion), bm->PotionWastedReason(potion).empty()) << log;
+        const auto potion = game::ItemStorage::Instance()->GetItemDataById(potions.front());
+        if (!potion) {
+          ADD_FAILURE() << "no item " << potions.front() << " in the item table";
+          return log;
+        }
+        EXPECT_EQ(bm->UsePotion(*potion), bm->PotionWastedReason(*potion).empty()) << log;
         potions.erase(potions.begin());
       } else if (!bm->playerSkills.empty()) {
         bm->OnSkillSelected(bm->playerSkills[turn++ % bm->playerSkills.size()]);
@@ -300,6 +304,7 @@ TEST_F(SaveTruthTest, ABackpackPastItsCapacityLoadsWhatFitsAndNamesTheRest) {
   engine::LogCapture log;
   ASSERT_TRUE(Manager().LoadGame()) << Manager().LastMessage();
   game::ItemStorage* items = game::ItemStorage::Instance();
+  for (int id : ids) ASSERT_TRUE(items->GetItemDataById(id)) << id;
   EXPECT_EQ(items->GetTotalItemCount(), game::ItemStorage::MAX_BACKPACK_CAPACITY);
   const std::string messages = Messages();
   auto name = [&](int id) { return items->GetItemDataById(id)->ItemName; };
