@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -173,9 +174,46 @@ TEST_F(StorageTest, EveryErrorNumberHasWordsForThePlayer) {
     EXPECT_EQ(std::find_if(reason.begin(), reason.end(), [](unsigned char c) { return std::isalnum(c); }), reason.end())
         << number << ": " << reason;
   }
-  // The ones a player's folder can give have words of their own.
-  for (int number : {ELOOP, EINTR, EBUSY, EXDEV, ESTALE, EAGAIN, ETXTBSY, ENOMEM, ETIMEDOUT, EOVERFLOW})
-    EXPECT_NE(engine::Storage::Reason(number), engine::Storage::Reason(0)) << number;
+  // Every number the storage layer names, each with its words: a case dropped from the code falls
+  // back to "系统出错" and fails here.
+  const std::pair<int, const char*> kNamed[] = {
+      {EACCES, "没有访问权限"},
+      {EPERM, "没有访问权限"},
+      {ENOSPC, "磁盘空间不足"},
+      {EDQUOT, "磁盘空间不足"},
+      {EFBIG, "文件超过大小限制"},
+      {EOVERFLOW, "文件超过大小限制"},
+      {EROFS, "磁盘只读"},
+      {EIO, "读写出错"},
+      {ENOTDIR, "路径中有一项不是文件夹"},
+      {EISDIR, "那里是一个文件夹"},
+      {ENOENT, "文件夹不存在"},
+      {ENAMETOOLONG, "路径过长"},
+      {EMFILE, "打开的文件过多"},
+      {ENFILE, "打开的文件过多"},
+      {EEXIST, "已有同名文件"},
+      {ENOTEMPTY, "已有同名文件"},
+      {EINVAL, "那里不是普通文件"},
+      {ELOOP, "路径中的链接绕成了一个圈"},
+      {EINTR, "读写被打断"},
+      {EBUSY, "文件正被占用"},
+      {ETXTBSY, "文件正被占用"},
+      {EXDEV, "存档文件夹跨越了不同的磁盘"},
+      {ESTALE, "网络文件夹已失效"},
+      {EAGAIN, "文件暂时无法访问，请稍后再试"},
+      {ENOLCK, "文件暂时无法访问，请稍后再试"},
+      {ENOMEM, "内存不足"},
+      {ETIMEDOUT, "访问超时"},
+      {ENXIO, "存储设备不可用"},
+      {ENODEV, "存储设备不可用"},
+      {EMLINK, "链接过多"},
+      {ENOTSUP, "存档所在的文件系统不支持这个操作"},
+      {ENOSYS, "存档所在的文件系统不支持这个操作"},
+      {EBADF, "程序内部出错"},
+      {EFAULT, "程序内部出错"},
+  };
+  for (const auto& [number, words] : kNamed) EXPECT_EQ(engine::Storage::Reason(number), words) << number;
+  EXPECT_EQ(engine::Storage::Reason(0), "系统出错");
 
   // A link that points at itself in the save's place: the cause is told, the number only logged.
   fs::create_directories(root);
