@@ -247,7 +247,9 @@ TEST_P(LoadToldTest, TheMessageLogTellsWhatTheLoadChangedOnce) {
   const std::string messages = Messages();
   EXPECT_TRUE(Has(messages, GetParam().told)) << messages;
   EXPECT_EQ(messages.find(GetParam().told), messages.rfind(GetParam().told)) << messages;
-  if (!GetParam().untold.empty()) EXPECT_FALSE(Has(messages, GetParam().untold)) << messages;
+  if (!GetParam().untold.empty()) {
+    EXPECT_FALSE(Has(messages, GetParam().untold)) << messages;
+  }
   GetParam().check();
 }
 
