@@ -386,6 +386,19 @@ TEST_F(HomeMapFlowTest, AJourneyAtLowMetersNamesEveryMeterItTook) {
   EXPECT_FALSE(LogHas("点生命值")) << "health the way did not take is not named";
 }
 
+// A way walked without sanity costs health, and the arrival line names that too.
+TEST_F(HomeMapFlowTest, AJourneyWithoutSanityNamesTheHealthItTook) {
+  Player().playermaxsan = Player().playersan = 1;  // the need is what the character can hold
+  Player().playerhp = Player().playermaxhp = 100;
+  Travel("维瑟瑞亚中部", "翠风草原");
+  Run("expect-scene SampleScene");
+  const int healthLost = 100 - Player().playerhp;
+  ASSERT_GT(healthLost, 0) << "the second drain of the hour finds no sanity left";
+  const std::string log = game::Information::Instance()->GetAllMessages();
+  const std::string arrival = log.substr(log.rfind("前往翠风草原"));
+  EXPECT_NE(arrival.find("、1 点精神值、" + std::to_string(healthLost) + " 点生命值"), std::string::npos) << log;
+}
+
 TEST_F(HomeMapFlowTest, DyingOnTheWayEndsTheRun) {
   ChooseDestination("维瑟瑞亚中部", "翠风草原");
   // The last health goes in the very moment the player sets off.

@@ -161,13 +161,42 @@ TEST_F(FunctionalareaTest, RestWhenFullStillTakesAnHourAndTooLittleHungerTakesNo
   EXPECT_EQ(p.playerres, 1);
   EXPECT_NE(game::Information::Instance()->GetAllMessages().find("饿着肚子无法休息！"), std::string::npos);
 
+  p.playerres = 2;  // exactly the need: the hour is rested
+  actions->Rest();
+  EXPECT_EQ(clock->Hour, 10);
+  EXPECT_EQ(p.playerhp, 1 + p.playermaxhp / 10);
+  EXPECT_EQ(p.playerres, 0);
+
   p.playerres = p.playermaxres;
   p.playerhp = p.playermaxhp;
   p.playervit = p.playermaxvit;
   actions->Rest();
-  EXPECT_EQ(clock->Hour, 10);
+  EXPECT_EQ(clock->Hour, 11);
   EXPECT_EQ(p.playerhp, p.playermaxhp);
   EXPECT_EQ(p.playervit, p.playermaxvit);
+}
+
+// The question before a load or an exit names the game time since the save: hours and minutes,
+// each left out when it is none, and a save of this very minute still loses what changed since.
+TEST_F(FunctionalareaTest, TheUnsavedTimeIsNamedInHoursAndMinutes) {
+  game::sceneont* clock = game::sceneont::Instance();
+  struct Case {
+    int minutes;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "上次保存之后游戏时间没有流逝，但此后的改动（物品、属性等）仍将丢失。"},
+      {1, "上次保存之后的 1 分钟（游戏时间）的进度都将丢失。"},
+      {59, "上次保存之后的 59 分钟（游戏时间）的进度都将丢失。"},
+      {60, "上次保存之后的 1 小时（游戏时间）的进度都将丢失。"},
+      {61, "上次保存之后的 1 小时 1 分钟（游戏时间）的进度都将丢失。"},
+      {120, "上次保存之后的 2 小时（游戏时间）的进度都将丢失。"},
+  };
+  for (const Case& c : cases) {
+    clock->MarkSaved();
+    clock->AddMinutes(c.minutes);
+    EXPECT_EQ(game::Functionalarea::UnsavedProgressText(), c.text) << c.minutes;
+  }
 }
 
 TEST_F(FunctionalareaTest, RestNeverRaisesAFallenPlayerAndDyingOnTheWayEndsTheRun) {
