@@ -80,10 +80,9 @@ TEST(RedrawClip, AClipStartingOrEndingInsideTheBoxEndsWhereAWholeRedrawEndsIt) {
       for (float x1 : endsX)
         for (float y0 : startsY)
           for (float y1 : endsY) {
-            SCOPED_TRACE(testing::Message() << "scale " << scale << ", pixels " << x0 << ".." << x1 << " by " << y0
-                                            << ".." << y1);
-            ExpectDrawnAsWhole({x0 / scale, y0 / scale, x1 / scale, y1 / scale}, box, {scale, scale}, {0, 0},
-                               fbHeight);
+            SCOPED_TRACE(testing::Message()
+                         << "scale " << scale << ", pixels " << x0 << ".." << x1 << " by " << y0 << ".." << y1);
+            ExpectDrawnAsWhole({x0 / scale, y0 / scale, x1 / scale, y1 / scale}, box, {scale, scale}, {0, 0}, fbHeight);
           }
 }
 

@@ -155,9 +155,8 @@ TEST_F(FrameDueTest, OfTwoWakeUpsInOneFrameTheEarliestHolds) {
     bool firstRealtime, secondRealtime;
     double due;
   };
-  const Case cases[] = {{2.0, 0.5, false, false, 0.5}, {0.5, 2.0, false, false, 0.5},
-                        {2.0, 0.5, true, true, 0.5},   {0.5, 2.0, true, true, 0.5},
-                        {2.0, 0.5, false, true, 0.5},  {0.5, 2.0, false, true, 0.5},
+  const Case cases[] = {{2.0, 0.5, false, false, 0.5}, {0.5, 2.0, false, false, 0.5}, {2.0, 0.5, true, true, 0.5},
+                        {0.5, 2.0, true, true, 0.5},   {2.0, 0.5, false, true, 0.5},  {0.5, 2.0, false, true, 0.5},
                         {0.5, 0.5, false, false, 0.5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << (c.firstRealtime ? " real" : " scaled") << ", then " << c.second

@@ -86,6 +86,16 @@ TEST_F(TalentDispatchTest, FirstRegistrationOfANameWins) {
   Give(player, "毒牙");
   TalentSystem::TriggerTalent(&player, &enemy, battle, "毒牙");
   EXPECT_EQ(Handlers(), std::vector<std::string>{"first"});
+  // Whatever its kind: a later before-damage registration leaves the name's moments as the first
+  // declared them, so the handler kept is asked when it asked to be.
+  TalentSystem::RegisterBeforeDamageTalent(
+      "毒牙", game::BeforeDamageHooks::Chained(game::TalentHooks::kChainBlock, /*perHit=*/true),
+      [](Combatant, Combatant, BattleManager*, const game::IncomingHit& hit) { hit.SetDamage(0); });
+  EXPECT_EQ(TalentSystem::HooksOf("毒牙").beforeDamage, game::TalentHooks::BeforeDamage::None);
+  EXPECT_FALSE(TalentSystem::IsPerHitTalent("毒牙"));
+  calls.clear();
+  EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(&player, &enemy, battle, 9), 9);
+  EXPECT_TRUE(calls.empty());
 }
 
 // Two families as the game's list would hold them: plain registration functions.
@@ -202,12 +212,13 @@ TEST_F(TalentDispatchTest, EnemySideEventsAndPlayerOnlyDispatchers) {
   Record("吞噬", game::TalentHooks::AtBattleEnd());
   Give(enemy, "甲");
   Give(enemy, "搜刮");
+  Give(enemy, "吞噬");
   TalentSystem::TriggerOnTakeDamage(&enemy, &player, battle, 5);
   TalentSystem::TriggerOnDamageDealt(&enemy, &player, battle, 6);
-  ASSERT_EQ(calls.size(), 4u);
+  ASSERT_EQ(calls.size(), 6u);
   EXPECT_EQ(calls[0].owner, Combatant(&enemy));
   EXPECT_EQ(calls[0].target, Combatant(&player));
-  EXPECT_EQ(calls[2].form, "DamageDealt");
+  EXPECT_EQ(calls[3].form, "DamageDealt");
 
   calls.clear();
   TalentSystem::TriggerOnHeal(&enemy, 10, battle);
@@ -325,6 +336,42 @@ TEST_F(TalentDispatchTest, ABeforeDamageMomentWithoutAHandlerOfTheHitIsRefused) 
   Give(player, "只挡");
   TalentSystem::TriggerBattleStartTalents(&player, battle);
   EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(&player, &enemy, battle, 40), 1);
+}
+
+// The chain asks nothing more of a hit once one of it left nothing: a block after a reduction
+// that took the whole hit is not spent on it. Talents of one order are asked as they registered,
+// whatever the order of the list that holds them.
+TEST_F(TalentDispatchTest, TheChainEndsAtNothingLeftAndOneOrderGoesByRegistration) {
+  using game::BeforeDamageHooks;
+  using game::TalentHooks;
+  std::vector<std::string> asked;
+  auto cut = [&asked](std::string name, int by) {
+    return [&asked, name, by](Combatant, Combatant, BattleManager*, const game::IncomingHit& hit) {
+      asked.push_back(name + " " + std::to_string(hit.Amount()));
+      hit.SetDamage(std::max(0, hit.Amount() - by));
+    };
+  };
+  TalentSystem::RegisterBeforeDamageTalent("先减", BeforeDamageHooks::Chained(TalentHooks::kChainReduction),
+                                           cut("先减", 5));
+  TalentSystem::RegisterBeforeDamageTalent("后减", BeforeDamageHooks::Chained(TalentHooks::kChainReduction),
+                                           cut("后减", 20));
+  TalentSystem::RegisterBeforeDamageTalent("全挡", BeforeDamageHooks::Chained(TalentHooks::kChainBlock),
+                                           cut("全挡", 1000));
+  Give(player, "全挡");
+  Give(player, "后减");
+  Give(player, "先减");
+  EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(&player, &enemy, battle, 30), 0);
+  EXPECT_EQ(asked, (std::vector<std::string>{"先减 30", "后减 25", "全挡 5"}));
+
+  asked.clear();
+  EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(&player, &enemy, battle, 20), 0);
+  EXPECT_EQ(asked, (std::vector<std::string>{"先减 20", "后减 15"})) << "nothing was left for the block";
+
+  asked.clear();
+  TalentSystem::RegisterBeforeDamageTalent("化零", BeforeDamageHooks::AsItCame(), cut("化零", 1000));
+  Give(player, "化零");
+  EXPECT_EQ(TalentSystem::TriggerBeforeTakeDamage(&player, &enemy, battle, 20), 0);
+  EXPECT_EQ(asked, (std::vector<std::string>{"化零 20"})) << "a hit set to nothing as it came reaches no chain";
 }
 
 TEST_F(TalentDispatchTest, TheGameDeclaresItsBeforeDamageTalentsAndTheirChainOrder) {
