@@ -197,6 +197,61 @@ INSTANTIATE_TEST_SUITE_P(
              }}),
     [](const ::testing::TestParamInfo<Slip>& info) { return std::string(info.param.name); });
 
+// The slips of the exploration, event, evolution, map, recipe and passive rows that lean on no
+// other table's damage: each row value the game cannot use is told once, with its row.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TableSlipTest,
+    ::testing::Values(
+        Slip{"ExplorationSeason", "ExplorationTable", [](Json& t) { t[2]["Season"] = "春季"; },
+             [](const Json&) {
+               return "ExplorationTable.json" + Row(3) + "Season「春季」不是春、夏、秋或冬，这一行用不上";
+             }},
+        Slip{"ExplorationMethod", "ExplorationTable", [](Json& t) { t[1]["AcquisitionMethod"] = "挖掘"; },
+             [](const Json&) {
+               return "ExplorationTable.json" + Row(2) + "AcquisitionMethod「挖掘」不是探索或采集，这一行用不上";
+             }},
+        Slip{"EventPlace", "EventTable", [](Json& t) { t[1]["Environment"] = "溪谷蜜林"; },
+             [](const Json&) {
+               return "EventTable.json" + Row(2) + "Environment「溪谷蜜林」不是世界地图上的子区域，这一行用不上";
+             }},
+        Slip{"EventLastResult", "EventTable", [](Json& t) { t[0]["Option2Result3"] = "你捡到了[野梅×2]。"; },
+             [](const Json&) { return "EventTable.json" + Row(1) + "Option2Result3 中的「野梅」不是物品表中的物品"; }},
+        Slip{"EventFightWithoutEnemy", "EventTable", [](Json& t) { t[0]["Option1Result2"] = "你进入战斗！"; },
+             [](const Json&) { return "EventTable.json" + Row(1) + "Option1Result2说要战斗，却没有写明敌人"; }},
+        Slip{"EvolutionEmptyBranch", "EvolutionChain",
+             [](Json& t) { t.push_back(CopyWith(t[0], "EvolutionBranch2", "")); },
+             [](const Json& t) {
+               return "EvolutionChain.json" + Row(t.size()) + "EvolutionBranch2是空的，这个分支进化不到任何种族";
+             }},
+        Slip{"EvolutionBranchWithoutTalents", "EvolutionChain",
+             [](Json& t) { t.push_back(CopyWith(t[0], "EvolutionBranch1", "无天赋种族")); },
+             [](const Json& t) {
+               return "EvolutionChain.json" + Row(t.size()) +
+                      "EvolutionBranch1「无天赋种族」在天赋表中没有天赋，进化后得不到种族天赋";
+             }},
+        Slip{"WorldSubAreaTwice", "WorldMap", [](Json& t) { t[1]["SubAreas"].push_back(t[0]["SubAreas"][0]); },
+             [](const Json& t) {
+               return "WorldMap.json" + Row(2) + "子区域「" + t[0]["SubAreas"][0].get<std::string>() +
+                      "」已属于区域「" + t[0]["Region"].get<std::string>() + "」，在区域「" +
+                      t[1]["Region"].get<std::string>() + "」中重复";
+             }},
+        Slip{"RecipeProduct", "SynthesisTable", [](Json& t) { t[0]["FinishedProduct"] = "石快"; },
+             [](const Json&) {
+               return "SynthesisTable.json" + Row(1) + "FinishedProduct中的「石快」不是物品表中的物品";
+             }},
+        // Filled at every level but the last.
+        Slip{"PassiveTextAtTheTopLevel", "Passivetable",
+             [](Json& t) {
+               t[1]["Passiveeffect"] = "降低{PassivelyReduceDamage[lv]*100}%";
+               t[1]["PassivelyReduceDamage"].erase(t[1]["PassivelyReduceDamage"].size() - 1);
+             },
+             [](const Json& t) {
+               return "Passivetable.json" + Row(2) + "被动「" + t[1]["PassiveName"].get<std::string>() +
+                      "」的 Passiveeffect 在 " + std::to_string(t[1]["LevelMax"].get<int>()) +
+                      " 级填不全：降低{PassivelyReduceDamage[lv]*100}%";
+             }}),
+    [](const ::testing::TestParamInfo<Slip>& info) { return std::string(info.param.name); });
+
 // A table the checks compare with that does not read, or holds no usable row, is told by its
 // loader alone: none of the references into it is reported as broken.
 TEST_F(TableChecksTest, ATableThatDoesNotReadBringsNoWaveOfWarnings) {
