@@ -225,6 +225,21 @@ INSTANTIATE_TEST_SUITE_P(
         CorrectionCase{"UnknownPlace", [](Json& j) { j["timeData"]["Environment"] = "无名之地"; }}),
     [](const ::testing::TestParamInfo<CorrectionCase>& info) { return std::string(info.param.name); });
 
+// A corrected file left for a new game holds a run the new one does not: it is kept aside, and the
+// backup stays the last good save.
+TEST_F(SaveKeepTest, ACorrectedFileLeftForANewGameIsKeptAsideNotMadeTheBackup) {
+  const std::string good = SaveTwice("上一次", "这一次");
+  const std::string corrected = EditSave([](Json& j) { j["skillData"]["skillLevels"]["10003"] = 999; });
+  ASSERT_TRUE(Manager().LoadGame()) << Manager().LastMessage();
+  Manager().ClearAllPersistentObjects();
+  MakeRun("新角色");
+  ASSERT_TRUE(Manager().SaveGame()) << Manager().LastMessage();
+  EXPECT_EQ(FileText(kBackup), good);
+  EXPECT_EQ(FileText(kAside), corrected);
+  EXPECT_TRUE(Has(Messages(), "游戏已保存！之前的存档读取时有内容被修正，已改名为 gamesave.unreadable.json 保留在存档旁边。"))
+      << Messages();
+}
+
 // --- What the player reads of a load ---
 
 struct ToldCase {

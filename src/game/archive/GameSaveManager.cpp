@@ -199,9 +199,11 @@ bool GameSaveManager::SaveGame() {
   std::string error;
   std::string keptAside, keptAsideWhy;
   SaveFile previous = ReadSaveFile(SAVE_FILE_NAME);
-  // This run came from the main file: what it held lives on in the run, mended as the load told.
-  const bool fromThisRun = loadedMain_ && previous.data && HashOf(previous.text) == loadedMain_->hash;
-  if (previous.data && previous.data->IsWhole() && (!fromThisRun || loadedMain_->whole)) {
+  // The last load read this very file; when this run came from it, what it held lives on in the
+  // run, mended as the load told.
+  const bool known = loadedMain_ && previous.data && HashOf(previous.text) == loadedMain_->hash;
+  const bool fromThisRun = known && runFromMain_;
+  if (previous.data && previous.data->IsWhole() && (!known || loadedMain_->whole)) {
     if (!engine::Storage::WriteAtomic(BACKUP_FILE_NAME, previous.text, &error)) {
       engine::Log::Warning("存档备份失败: " + error);
       backupProblem = error;
@@ -215,7 +217,7 @@ bool GameSaveManager::SaveGame() {
     // the system) may still be newer than the backup: it is kept under another name, never
     // replaced.
     std::optional<std::string> aside = KeepAside(error);
-    const std::string why = previous.unreadable ? "无法读取" : "没有被读取";
+    const std::string why = previous.unreadable ? "无法读取" : known ? "读取时有内容被修正" : "没有被读取";
     if (!aside) {
       engine::Log::Error("之前的存档" + why + "（" + previous.detail + "），也无法改名保留: " + error);
       Tell("保存失败！之前的存档" + why + "，也无法改名保留，为了不覆盖它，这次没有保存。");
@@ -237,6 +239,7 @@ bool GameSaveManager::SaveGame() {
   engine::Log::Info("游戏已保存至: " + SavePath());
   // The file now holds the run as the game wrote it.
   loadedMain_.reset();
+  runFromMain_ = false;
   if (!keptAside.empty())
     Tell("游戏已保存！之前的存档" + keptAsideWhy + "，已改名为 " + keptAside + " 保留在存档旁边。");
   else if (backupProblem.empty())
@@ -317,8 +320,8 @@ bool GameSaveManager::LoadGame() {
 
   int skipped = data.RestoreToGame();
   data.LogWarnings();
-  if (fromMain)
-    loadedMain_ = LoadedMain{hash, data.IsWhole()};
+  if (fromMain) loadedMain_ = LoadedMain{hash, data.IsWhole()};
+  runFromMain_ = fromMain;
   engine::Log::Info("存档加载成功！");
   // The home log tells what was loaded, as a new run tells what it starts with.
   if (const sceneont* clock = single<sceneont>::Existing()) Tell(LoadedLine(*clock));
@@ -359,7 +362,7 @@ void GameSaveManager::ResetPerRunTables() {
 }
 
 void GameSaveManager::ClearAllPersistentObjects() {
-  loadedMain_.reset();
+  runFromMain_ = false;
   const engine::GameObject* self = gameObject();
   TearDownSingle<ItemStorage>(self);
   TearDownSingle<SkillManager>(self);

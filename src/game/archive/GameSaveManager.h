@@ -49,13 +49,15 @@ class GameSaveManager : public engine::Component {
   static void ResetPerRunTables();
   static inline engine::Ref<GameSaveManager> _instance;
   std::string lastMessage_;
-  // The main file this run was loaded from (its text's hash), and whether it loaded with nothing
-  // changed; empty for a new run, a run loaded from the backup, and after the run's first save.
+  // The main file as the last load found it (its text's hash, and whether it loaded with nothing
+  // changed), until a save replaces it; and whether the run in progress came from it (until the
+  // next teardown: a new game or the way back to the menu leaves it behind).
   struct LoadedMain {
     size_t hash = 0;
     bool whole = false;
   };
   std::optional<LoadedMain> loadedMain_;
+  bool runFromMain_ = false;
 };
 
 }  // namespace game
