@@ -74,6 +74,23 @@ TEST_F(DrawChange, AHoveredButtonAndAnOpenedPanelChangeWhereTheyAre) {
   EXPECT_TRUE(Inside(OnScreen("MenuPanel"), opened.rect));
 }
 
+// A panel that closes changes where it was, and a change reaches a pixel past what is drawn, so
+// the blended edge around it is drawn again too.
+TEST_F(DrawChange, AClosedPanelChangesWhereItWasAndAPixelAround) {
+  engine::GameObject* panel = engine::SceneManager::Find("MenuPanel", true);
+  const ImVec4 at = OnScreen("MenuPanel");
+  const ImVec4 around{at.x - 1, at.y - 1, at.z + 1, at.w + 1};
+  panel->SetActive(true);
+  const app::Renderer::Change& opened = Draw();
+  ASSERT_TRUE(opened.any);
+  EXPECT_TRUE(Inside(around, opened.rect));
+  panel->SetActive(false);
+  const app::Renderer::Change& closed = Draw();
+  ASSERT_TRUE(closed.any);
+  EXPECT_FALSE(closed.full);
+  EXPECT_TRUE(Inside(around, closed.rect)) << "what lay under the panel is drawn again";
+}
+
 }  // namespace
 
 #endif
