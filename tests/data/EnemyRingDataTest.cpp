@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <set>
@@ -20,6 +21,8 @@
 #include "game/home/GatherModule.h"
 #include "game/home/RarityWeightCalculator.h"
 #include "game/map/WorldMap.h"
+#include "game/skill/SkillData.h"
+#include "game/skill/SkillManager.h"
 #include "support/WorldRings.h"
 
 namespace {
@@ -60,6 +63,7 @@ class EnemyRingDataTest : public ::testing::Test {
     game::ExplorationTableLoader::DestroyInstance();
     game::EventTableLoader::DestroyInstance();
     EnemyDataManager::Reset();
+    game::SkillManager::DestroyInstance();
     engine::Engine::Shutdown();
   }
 
@@ -67,36 +71,116 @@ class EnemyRingDataTest : public ::testing::Test {
   std::map<std::string, std::vector<const EnemyData*>> byRegion;  // the common creatures of each region
 };
 
-// Each step away from the start is a step up, and a step a veteran can take: a ring's common
-// creatures stand longer, hit harder and guard better on average than those of the ring before,
-// even its weakest one asks more of the player than the average one of the ring before, and on
-// average they ask at most twice as much.
-TEST_F(EnemyRingDataTest, EachRingOfRegionsIsAStepUpFromTheRingBeforeButNoWall) {
+// The rings of the world, each with its common creatures, from the start region (ring 0) out.
+std::map<int, std::vector<const EnemyData*>> ByRing(const World& world,
+                                                    const std::map<std::string, std::vector<const EnemyData*>>& byRegion) {
   std::map<int, std::vector<const EnemyData*>> byRing;
   for (const auto& [region, rows] : byRegion)
-    for (const EnemyData* row : rows) byRing[world.ring[region]].push_back(row);
+    for (const EnemyData* row : rows) byRing[world.ring.at(region)].push_back(row);
+  return byRing;
+}
+
+template <class Value>
+double Mean(const std::vector<const EnemyData*>& rows, Value value) {
+  double sum = 0;
+  for (const EnemyData* row : rows) sum += value(*row);
+  return rows.empty() ? 0 : sum / rows.size();
+}
+
+// Each step away from the start is a step up, and a step a veteran can take: a ring's common
+// creatures stand longer, hit harder and guard better on average than those of the ring before,
+// and on average they ask at most twice as much. Each creature keeps its place: it asks more
+// than the average one of the ring before (in the start region, more than half its own ring's
+// average) and at most twice its own ring's average, and what it can roll stays close together.
+TEST_F(EnemyRingDataTest, EachRingOfRegionsIsAStepUpFromTheRingBeforeButNoWall) {
+  const auto byRing = ByRing(world, byRegion);
   ASSERT_GE(byRing.size(), 3u) << "the world has rings beyond the next region";
   ASSERT_EQ(byRing.begin()->first, 0) << "the start region has creatures";
   ASSERT_EQ(byRing.rbegin()->first + 1, static_cast<int>(byRing.size())) << "a ring without creatures";
 
-  auto mean = [](const std::vector<const EnemyData*>& rows, double (*value)(const EnemyData&)) {
-    double sum = 0;
-    for (const EnemyData* row : rows) sum += value(*row);
-    return sum / rows.size();
-  };
   for (auto ring = std::next(byRing.begin()); ring != byRing.end(); ++ring) {
     const auto& inner = std::prev(ring)->second;
     const auto& outer = ring->second;
     SCOPED_TRACE("ring " + std::to_string(ring->first));
-    EXPECT_GT(mean(outer, Health), mean(inner, Health)) << "health";
-    EXPECT_GT(mean(outer, Attack), mean(inner, Attack)) << "attack";
-    EXPECT_GT(mean(outer, Defence), mean(inner, Defence)) << "defence";
-    const double innerThreat = mean(inner, Threat);
-    EXPECT_LE(mean(outer, Threat), 2 * innerThreat) << "health x attack, against " << innerThreat << " the ring before";
-    for (const EnemyData* row : outer)
-      EXPECT_GT(Threat(*row), innerThreat)
-          << row->EnemyName << " of " << row->Refreshlocation << " is no match for the ring before";
+    EXPECT_GT(Mean(outer, Health), Mean(inner, Health)) << "health";
+    EXPECT_GT(Mean(outer, Attack), Mean(inner, Attack)) << "attack";
+    EXPECT_GT(Mean(outer, Defence), Mean(inner, Defence)) << "defence";
+    const double innerThreat = Mean(inner, Threat);
+    EXPECT_LE(Mean(outer, Threat), 2 * innerThreat) << "health x attack, against " << innerThreat << " the ring before";
   }
+  for (const auto& [ring, rows] : byRing) {
+    const double least = ring == 0 ? Mean(rows, Threat) / 2 : Mean(byRing.at(ring - 1), Threat);
+    const double most = 2 * Mean(rows, Threat);
+    for (const EnemyData* row : rows) {
+      SCOPED_TRACE(row->EnemyName + " of " + row->Refreshlocation + ", ring " + std::to_string(ring));
+      EXPECT_GT(Threat(*row), least) << "health x attack is no match for the ring before";
+      EXPECT_LE(Threat(*row), most) << "health x attack is a wall of its own";
+      EXPECT_LE(row->maxEnemymaxhp, 2 * row->minEnemymaxhp) << "health rolls";
+      EXPECT_LE(row->maxEnemyatk, 2 * row->minEnemyatk) << "attack rolls";
+    }
+  }
+}
+
+// The veteran the slope is measured against: a character that lived thirty days in the start
+// region. A level adds 3 % to attack, defence and health, rounded, so the first two stay where the
+// roll put them: this is what a player brings to every ring. It hits with 撞击 at its highest
+// level; a creature hits it with a normal attack or with a skill of one and a half times.
+struct Veteran {
+  double attack = 11, defence = 10, health = 130;
+  double ratio = 0;  // 撞击's at its highest level
+};
+
+// What one blow takes off: the attack times the ratio, rounded half to even, less the defence,
+// and never under 1.
+double Landing(double ratio, double attack, double defence) {
+  return std::max(1.0, std::nearbyint(ratio * attack) - defence);
+}
+
+// The blows of a fight with a creature: the veteran's to fell it, and the creature's to fell the
+// veteran with normal attacks and with skills of one and a half times.
+struct Blows {
+  const char* what;
+  double (*count)(const Veteran&, const EnemyData&);
+  bool rises;  // outward, the veteran needs more blows; the creature fewer
+};
+const Blows kBlows[] = {
+    {"the veteran's blows to fell it",
+     [](const Veteran& v, const EnemyData& row) { return Health(row) / Landing(v.ratio, v.attack, Defence(row)); }, true},
+    {"its normal blows to fell the veteran",
+     [](const Veteran& v, const EnemyData& row) { return v.health / Landing(1, Attack(row), v.defence); }, false},
+    {"its skill blows to fell the veteran",
+     [](const Veteran& v, const EnemyData& row) { return v.health / Landing(1.5, Attack(row), v.defence); }, false},
+};
+
+// A ring is a step in the blows that land as well: against the veteran, a fight with an average
+// creature of a ring takes the veteran at most twice the blows it took in the ring before, and the
+// creature needs at least half the blows to fell it. The start region's creatures barely scratch
+// this veteran, so the slope is measured from the next ring on.
+TEST_F(EnemyRingDataTest, TheBlowsThatLandChangeAtMostTwofoldFromRingToRing) {
+  Veteran veteran;
+  const game::SkillData* bump = nullptr;
+  for (const game::SkillData& skill : game::SkillManager::Instance()->GetAllSkillConfigs())
+    if (skill.SkillName == "撞击") bump = &skill;
+  ASSERT_TRUE(bump && !bump->SkillDamage.empty()) << "SkillTable has no 撞击";
+  veteran.ratio = bump->SkillDamage.back();
+
+  const auto byRing = ByRing(world, byRegion);
+  ASSERT_GE(byRing.size(), 3u);
+  for (auto ring = std::next(byRing.begin(), 2); ring != byRing.end(); ++ring)
+    for (const Blows& blows : kBlows) {
+      auto count = [&](const EnemyData& row) { return blows.count(veteran, row); };
+      const double inner = Mean(std::prev(ring)->second, count);
+      const double outer = Mean(ring->second, count);
+      SCOPED_TRACE("ring " + std::to_string(ring->first) + ", " + blows.what + ": " + std::to_string(outer) +
+                   " against " + std::to_string(inner) + " the ring before");
+      if (blows.rises) {
+        EXPECT_GE(outer, inner);
+        EXPECT_LE(outer, 2 * inner);
+      } else {
+        EXPECT_LE(outer, inner);
+        EXPECT_GE(outer, inner / 2);
+      }
+    }
 }
 
 // A unique creature is met through the events of its lair: it is harder than every common
