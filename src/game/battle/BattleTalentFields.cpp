@@ -197,6 +197,8 @@ void BattleManager::CancelLifeTreeField() {
 
 void BattleManager::CheckLifeTreePercentChange(EnemyData* enemy) {
   if (!isLifeTreeActive || !enemy || enemy != currentEnemy.get() || enemy->EnemyMaxHp <= 0) return;
+  // The tree counts what a standing enemy loses; of a fallen one it has nothing more to tell.
+  if (enemy->EnemyHp <= 0 || IsDeclaredDead(Combatant(enemy))) return;
   int last = lastEnemyHpPercentForLifeTree < 0 ? 100 : lastEnemyHpPercentForLifeTree;
   int now = static_cast<int>(std::floor(static_cast<double>(enemy->EnemyHp) / enemy->EnemyMaxHp * 100.0));
   if (now > last) {

@@ -220,8 +220,7 @@ void OnChaosKillingIntent(Combatant owner, Combatant target, BattleManager* bm, 
 
 void OnPerfectRegeneration(Combatant owner, Combatant, BattleManager* bm, const TalentEvent&) {
   if (!bm || !owner.IsEnemy() || owner.enemy->hasRegeneratedThisTurn) return;
-  // It keeps a creature low on health standing; a blow that felled it stays a kill.
-  if (owner.enemy->EnemyHp <= 0 || HealthRatio(owner) >= 0.1f) return;
+  if (HealthRatio(owner) >= 0.1f) return;
   owner.enemy->hasRegeneratedThisTurn = true;
   const int heal = Round(0.1 * owner.enemy->EnemyMaxHp);
   const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
