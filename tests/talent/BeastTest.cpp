@@ -212,13 +212,16 @@ TEST_F(BeastTalentsTest, ExhaustionNeverKillsAtTurnStart) {
   EXPECT_EQ(player.playerhp, 1);
 }
 
+// It grants at the round's start (a direct call of the round loop), not at the holder's turn.
 TEST_F(BeastTalentsTest, ShiftingFormAlternatesWithTheRound) {
   GivePlayer("形异缥缈");
   bm->currentRound = 1;
   TurnStart(Me(), "形异缥缈");
+  EXPECT_EQ(Count(bm->playerStatuses, "无形"), 0);
+  game::TalentSystem::TriggerTalent(Me(), Foe(), bm, "形异缥缈");
   EXPECT_EQ(Count(bm->playerStatuses, "无形"), 1);
   bm->currentRound = 2;
-  TurnStart(Me(), "形异缥缈");
+  game::TalentSystem::TriggerTalent(Me(), Foe(), bm, "形异缥缈");
   EXPECT_EQ(Count(bm->playerStatuses, "无形"), 0);
   EXPECT_EQ(Count(bm->playerStatuses, "影爪"), 1);
 }

@@ -109,6 +109,10 @@ engine::Routine BattleManager::BattleRound() {
         },
         [&] { IncreaseFlowerBurialStacks(); },
         [&] { ProcessStatusesAtStart(); },
+        [&] {
+          // A grant named by the round comes at its start, after its countdowns, once.
+          if (TalentSystem::HasTalent(player, "形异缥缈")) TalentSystem::TriggerTalent(player, enemy, this, "形异缥缈");
+        },
         [&] { ApplyEnemyPassivesOnTurnStart(); },
         [&] { ApplyTurnStartPassives(); },
     };

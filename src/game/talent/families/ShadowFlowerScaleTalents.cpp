@@ -46,8 +46,11 @@ void OnShadowWithin(Combatant owner, Combatant, BattleManager* bm, const TalentE
   bm->AddBattleInfo(ApplyCopy(bm, owner, "影依") ? "影中皆我：回复70%生命，并获得[影依]！" : "影中皆我：回复70%生命！");
 }
 
+// Named by the round ("单数回合…双数回合…"), it grants at the round's start (the round loop calls it
+// once, after the round's countdowns), so the odd round's 无形 stands through both turns of it,
+// the enemy's first among them for a slower player.
 void OnShiftingForm(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
-  if (!e.IsTurnStart() || !owner.IsPlayer() || !bm) return;
+  if (!e.IsNull() || !owner.IsPlayer() || !bm) return;
   bool odd = bm->currentRound % 2 != 0;
   auto copy = StatusManager::GetStatusCopy(odd ? "无形" : "影爪");
   if (!copy) return;
