@@ -167,10 +167,10 @@ TEST_F(HealthTest, OnHitItemsAreSpentByTheFirstHit) {
   bm->extraArmorBreakOnNextHit = 2;
   bm->ApplyOnHitEffects(Me(), Foe(), 0);
   EXPECT_EQ(bm->extraArmorBreakOnNextHit, 0);
-  if (auto armorBreak = BattleManager::FindStatus(bm->enemyStatuses, "碎甲")) {
-    EXPECT_EQ(armorBreak->Stacks, 2);
-    EXPECT_TRUE(Logged("龙星药剂附加 2 层碎甲！"));
-  }
+  auto armorBreak = BattleManager::FindStatus(bm->enemyStatuses, "碎甲");
+  ASSERT_NE(armorBreak, nullptr);
+  EXPECT_EQ(armorBreak->Stacks, 2);
+  EXPECT_TRUE(Logged("龙星药剂附加 2 层碎甲！"));
 }
 
 }  // namespace

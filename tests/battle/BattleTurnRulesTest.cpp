@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "battle/BattleFixture.h"
 #include "game/battle/EnemyDataManager.h"
+#include "game/talent/TalentDataManager.h"
 
 // Whole rounds on the battle page with the skill table's own rows: what a skill or a start step
 // promises still holds when the other side acts.
@@ -175,6 +179,70 @@ TEST_F(TurnRulesTest, FlightMeasuresTheEnemyAfterItsBattleStartPassiveRaisedIt) 
   ASSERT_GT(bm->GetCurrentEnemy()->EnemyHp, rolledHp);
   EXPECT_EQ(bm->enemyInitialHp, bm->GetCurrentEnemy()->EnemyHp);
   EXPECT_NEAR(bm->CalculateEscapeRate(), 0.55f, 1e-5f);
+}
+
+// The battle-start talents act before round 1 opens: their lines come before its header and its
+// first turn, and the speed they raise decides round 1's turn order. 翎羽风暴 ("战斗开始时速度+20%")
+// makes an enemy of speed 10 outrun a player of 11; 水灵护体 ("战斗开始时防御+40%、速度+30%") a player of
+// 10 outrun an enemy of 12.
+TEST_F(TurnRulesTest, BattleStartTalentsActBeforeRoundOneAndCountInItsTurnOrder) {
+  struct Case {
+    const char* label;
+    int talent;
+    bool enemyHolds;
+    int playerSpeed, enemySpeed;
+    const char* startLine;
+    const char* firstTurn;
+  };
+  for (const Case c : {Case{"翎羽风暴", 40185, true, 11, 10, "的翎羽风暴：速度+20%", "【测试狼的回合】"},
+                       Case{"水灵护体", 40138, false, 10, 12, "水灵护体：防御+40%，速度+30%", "【你的回合】"}}) {
+    SCOPED_TRACE(c.label);
+    TearDown();
+    SetUp();
+    game::TalentRef talent = game::TalentDataManager::GetTalentById(c.talent);
+    ASSERT_TRUE(talent && talent->TalentName == c.label);
+    player->playerspd = c.playerSpeed;
+    auto enemy = MakeEnemy(95, 1, c.enemySpeed);
+    (c.enemyHolds ? enemy->EnemyTalents : player->playerTalents).push_back(talent);
+    StartBattle(enemy);
+    ASSERT_TRUE(RunUntil([] { return Contains(Log(), "的回合】"); }, 3)) << Log();
+    const std::string log = Log();
+    const size_t said = log.find(c.startLine);
+    const size_t round1 = log.find("========== 第1回合 ==========");
+    ASSERT_NE(said, std::string::npos) << log;
+    ASSERT_NE(round1, std::string::npos) << log;
+    EXPECT_LT(said, round1) << log;
+    const size_t firstTurn = std::min(log.find("【测试狼的回合】"), log.find("【你的回合】"));
+    EXPECT_EQ(log.compare(firstTurn, std::string(c.firstTurn).size(), c.firstTurn), 0) << log;
+  }
+}
+
+// 形异缥缈 ("单数回合获得[无形]（免疫所有伤害），双数回合获得[影爪]") grants at the round's start, once a
+// round: a player slower than the enemy stands in 无形 through the enemy's blow of round 1, and
+// meets the blow of round 2 with 影爪 in its place.
+TEST_F(TurnRulesTest, ShiftingFormGuardsTheOddRoundFromItsStart) {
+  game::TalentRef form = game::TalentDataManager::GetTalentById(40065);
+  ASSERT_TRUE(form && form->TalentName == "形异缥缈");
+  player->playerspd = 1;
+  player->playerTalents = {form};
+  strike->damage = 1;
+  game::BattleManager* bm = StartBattle(MakeEnemy(1000, 30, 50));
+  ASSERT_TRUE(RunUntil(WaitingForChoice, 3)) << Log();
+  std::string log = Log();
+  EXPECT_LT(log.find("形异缥缈：单数回合，获得[无形]！"), log.find("【测试狼的回合】")) << log;
+  EXPECT_TRUE(Contains(log, "无形状态：免疫所有伤害！")) << log;
+  EXPECT_EQ(player->playerhp, 100);
+
+  bm->OnSkillSelected(FirstSkill());
+  ASSERT_TRUE(RunUntil([] { return Contains(Log(), "========== 第2回合 =========="); }, 3)) << Log();
+  ASSERT_TRUE(RunUntil(WaitingForChoice, 3)) << Log();
+  log = Log();
+  EXPECT_TRUE(Contains(log, "形异缥缈：双数回合，获得[影爪]！")) << log;
+  EXPECT_TRUE(Contains(log, "测试狼 造成了 25 点伤害！")) << log;
+  EXPECT_EQ(player->playerhp, 75);
+  size_t grants = 0;
+  for (size_t at = log.find("形异缥缈："); at != std::string::npos; at = log.find("形异缥缈：", at + 1)) ++grants;
+  EXPECT_EQ(grants, 2u) << log;
 }
 
 }  // namespace

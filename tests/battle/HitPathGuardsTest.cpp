@@ -413,10 +413,14 @@ TEST_F(HitPathTest, TurnStartTalentsActOnceARoundAndANormalAttackFiresItsTalents
   EXPECT_EQ(Count(log, "翎羽风暴追加"), 3u) << log;  // once per normal attack, never from an extra hit
 }
 
-// 截肢再生's fifth fall below a quarter is "直接死亡": 断体重生 does not bring 峡谷巨蜥 back.
+// 截肢再生's fifth fall below a quarter is "直接死亡": 断体重生 ("受到攻击后生命低于30%时…回复45%最大生命")
+// does not bring 峡谷巨蜥 back. The lizard holds both, whatever its roll gave it, 断体重生 first, so
+// that it would be the first talent asked after the hit.
 TEST_F(HitPathTest, ACanyonLizardDeclaredDeadStaysDead) {
   std::shared_ptr<game::EnemyData> lizard = Row("峡谷巨蜥");
   ASSERT_NE(lizard, nullptr);
+  lizard->EnemyTalents = {game::TalentDataManager::GetTalentById(40248), game::TalentDataManager::GetTalentById(40247)};
+  ASSERT_TRUE(TalentSystem::HasTalent(lizard.get(), "截肢再生") && TalentSystem::HasTalent(lizard.get(), "断体重生"));
   lizard->EnemyHp = lizard->EnemyMaxHp;
   BattleManager* bm = StartBattle(lizard);
   ASSERT_NE(bm, nullptr);
