@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "game/backpack/ItemStorage.h"
+#include "game/core/running.h"
+#include "game/player/playerattributes.h"
 #include "game/skill/SkillManager.h"
+#include "game/talent/TalentDataManager.h"
 #include "support/RunnerFixture.h"
 
 namespace {
@@ -39,6 +42,36 @@ TEST_F(ContentCommandsTest, GiveSkillAddsTheRowByIdOrName) {
   for (const char* bad : {"give-skill", "give-skill 1", "give-skill 不存在的技能", "give-skill -5"})
     EXPECT_FALSE(Do(bad).ok) << bad;
   EXPECT_EQ(skills->EquippedSkills.size() + skills->UnEquippedSkills.size(), owned);
+}
+
+TEST_F(ContentCommandsTest, GiveTalentLetsThePlayerHoldTheRowByIdOrName) {
+  game::playerattributes* player = game::running::Instance()->player.get();
+  ASSERT_TRUE(player);
+  // Talents of another race than the player's, so that the roll cannot have given them.
+  game::TalentRef byId, byName;
+  for (const game::TalentRef& row : game::TalentDataManager::GetAllTalents()) {
+    if (row->Race == player->playerrace || player->HasTalentId(row->id)) continue;
+    (byId ? byName : byId) = row;
+    if (byName) break;
+  }
+  ASSERT_TRUE(byId && byName);
+  const size_t before = player->playerTalents.size();
+
+  app::CommandResult result = Do("give-talent " + std::to_string(byId->id));
+  ASSERT_TRUE(result.ok) << result.output;
+  EXPECT_EQ(result.output, "talent " + byId->TalentName + " (" + std::to_string(byId->id) + "): held");
+  result = Do("give-talent " + byName->TalentName);
+  ASSERT_TRUE(result.ok) << result.output;
+  ASSERT_EQ(player->playerTalents.size(), before + 2);
+  EXPECT_EQ(player->playerTalents[before], byId) << "the catalogue's own row";
+  EXPECT_EQ(player->playerTalents[before + 1], byName);
+
+  result = Do("give-talent " + byName->TalentName);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.output, "talent " + byName->TalentName + " (" + std::to_string(byName->id) + "): held already");
+  for (const char* bad : {"give-talent", "give-talent 不存在的天赋", "give-talent 0", "give-talent 99999999"})
+    EXPECT_FALSE(Do(bad).ok) << bad;
+  EXPECT_EQ(player->playerTalents.size(), before + 2);
 }
 
 TEST_F(ContentCommandsTest, GiveAddsItemsByNameOrIdAsManyAsFit) {

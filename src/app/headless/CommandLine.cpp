@@ -17,7 +17,7 @@ const char* CommandLine::Usage() {
          "Script commands, one a line (headless: standard input without --script):\n"
          "  click NAME, type NAME TEXT, key KEY, wait SECONDS, frames N, scene NAME,\n"
          "  expect-scene NAME, expect-text NAME TEXT, dump, try COMMAND, enemy NAME,\n"
-         "  give-skill ID, give ITEM N\n";
+         "  give-skill ID, give-talent ID, give ITEM N\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {

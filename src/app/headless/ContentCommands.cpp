@@ -5,7 +5,10 @@
 #include "app/headless/Runner.h"
 #include "game/backpack/ItemStorage.h"
 #include "game/core/running.h"
+#include "game/player/playerattributes.h"
 #include "game/skill/SkillManager.h"
+#include "game/talent/TalentDataManager.h"
+#include "game/talent/TalentSystem.h"
 
 // Testing tools: content added to the tables can be tried in a run without editing a save.
 
@@ -29,8 +32,19 @@ const game::SkillData* FindSkill(const game::SkillManager& skills, const std::st
   return nullptr;
 }
 
+// The talent table's row named by an id or a talent name, or null.
+game::TalentRef FindTalent(const std::string& what) {
+  if (auto id = WholeNumber(what, 1, 2147483647))
+    if (game::TalentRef row = game::TalentDataManager::GetTalentById(*id)) return row;
+  for (const game::TalentRef& row : game::TalentDataManager::GetAllTalents())
+    if (row && row->TalentName == what) return row;
+  return nullptr;
+}
+
 }  // namespace
 
+// `give-talent ID` (an id or a name of the talent table): the player holds that talent from now
+// on, whatever its race, so a new talent can be tried in the next battle.
 // `give-skill ID` (an id or a name of the skill table): the player gains that skill, carried
 // while fewer than five are carried. `give ITEM N` (a name or an id of the item table; N is 1
 // when left out): N of that item go into the backpack, as many as fit.
@@ -48,6 +62,21 @@ void AddContentCommands(HeadlessRunner& runner) {
     bool carried = false;
     for (const auto& skill : skills->EquippedSkills) carried = carried || (skill && skill->ID == row->ID);
     return CommandResult::Ok("skill " + name + (carried ? ": carried" : ": owned, not carried (five are carried)"));
+  });
+
+  runner.AddCommand("give-talent", [](HeadlessRunner&, const std::string& what) {
+    if (what.empty()) return CommandResult::Fail("give-talent: which talent? (an id or a name of the talent table)");
+    game::playerattributes* player = game::running::Instance()->player.get();
+    if (!player) return CommandResult::Fail("give-talent: the run has no player");
+    game::TalentRef row = FindTalent(what);
+    if (!row) return CommandResult::Fail("give-talent: no talent \"" + what + "\" in the talent table");
+    const std::string name = row->TalentName + " (" + std::to_string(row->id) + ")";
+    if (player->HasTalentId(row->id)) return CommandResult::Ok("talent " + name + ": held already");
+    player->playerTalents.push_back(row);
+    game::TalentSystem::EnsureRegistered();
+    if (!game::TalentSystem::HasHandler(row->TalentName))
+      return CommandResult::Ok("talent " + name + ": held, but it has no handler and does nothing in battle");
+    return CommandResult::Ok("talent " + name + ": held");
   });
 
   runner.AddCommand("give", [](HeadlessRunner&, const std::string& args) {
