@@ -109,8 +109,14 @@ void TableScope::AtRow(size_t index) {
   if (current_) current_->row_ = index;
 }
 
-std::string TableScope::Where(std::string_view key) {
-  return current_->file_ + " 第" + std::to_string(current_->row_ + 1) + "行的字段 " + std::string(key);
+std::string TableScope::Where(std::string_view key) { return Where(current_->file_, current_->row_, key); }
+
+std::string TableScope::Where(std::string_view file, size_t row, std::string_view key) {
+  return std::string(file) + " 第" + std::to_string(row + 1) + "行的字段 " + std::string(key);
+}
+
+void TableScope::MarkWrongTypeTold(std::string_view file, size_t row, std::string_view key) {
+  toldWrongType_.insert(Where(file, row, key));
 }
 
 std::string_view TableScope::File() { return current_ ? std::string_view(current_->file_) : std::string_view(); }
@@ -130,7 +136,7 @@ void TableScope::ReportUnreadable(std::string_view reason) {
 }
 
 void TableScope::ReportWrongType(std::string_view key) {
-  if (current_) Log::Warning(Where(key) + " 的类型不对，按缺省值读取");
+  if (current_ && !toldWrongType_.contains(Where(key))) Log::Warning(Where(key) + " 的类型不对，按缺省值读取");
 }
 
 void TableScope::Hold(int& value, int lo, int hi, std::string_view key) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,11 @@ class TableScope {
   // The file of the innermost scope, or empty outside every scope.
   static std::string_view File();
   static void ReportWrongType(std::string_view key);
+  // The start-up checks have told already that this field (row counted from 0) is of the wrong
+  // type: a loader reading it later keeps quiet about it, so one slip is one warning.
+  static void MarkWrongTypeTold(std::string_view file, size_t row, std::string_view key);
+  // Forgets those marks (a new round of start-up checks).
+  static void ForgetToldWrongTypes() { toldWrongType_.clear(); }
   // The row now read is not an object and is left out.
   static void ReportSkippedRow();
   // A warning about the row now read: "<file> 第<row>行" followed by the text.
@@ -79,6 +85,8 @@ class TableScope {
 
  private:
   static std::string Where(std::string_view key);
+  static std::string Where(std::string_view file, size_t row, std::string_view key);
+  static inline std::set<std::string> toldWrongType_;
   std::string file_;
   bool tellUnreadable_;
   size_t row_ = 0;

@@ -51,6 +51,7 @@ class TableChecksTest : public ::testing::Test {
   }
   void TearDown() override {
     engine::Resources::ClearOverrides();
+    engine::json::TableScope::ForgetToldWrongTypes();
     ForgetTables();
     testing_state::TearDownRun();
   }
@@ -251,6 +252,78 @@ INSTANTIATE_TEST_SUITE_P(
                       " 级填不全：降低{PassivelyReduceDamage[lv]*100}%";
              }}),
     [](const ::testing::TestParamInfo<Slip>& info) { return std::string(info.param.name); });
+
+// A row's own shape against its table's description: one slip of each kind, one warning.
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TableSlipTest,
+    ::testing::Values(
+        Slip{"MisspeltColumn", "Item",
+             [](Json& t) {
+               t[3]["FoodRse"] = t[3]["FoodRes"];
+               t[3].erase("FoodRes");
+             },
+             [](const Json&) { return "Item.json" + Row(4) + "列「FoodRse」不是这张表的列，它的值不被读取"; }},
+        Slip{"ColumnInTheWrongCase", "EnemyAttributeTable",
+             [](Json& t) {
+               t[2]["minEnemyMaxhp"] = t[2]["minEnemymaxhp"];
+               t[2].erase("minEnemymaxhp");
+             },
+             [](const Json&) {
+               return "EnemyAttributeTable.json" + Row(3) +
+                      "列「minEnemyMaxhp」不是这张表的列，它的值不被读取（列名是「minEnemymaxhp」）";
+             }},
+        Slip{"DuplicateEnemyName", "EnemyAttributeTable", [](Json& t) { t.push_back(CopyWith(t[0], "ID", 99999)); },
+             [](const Json& t) {
+               return "EnemyAttributeTable.json" + Row(t.size()) + "EnemyName「" +
+                      t[0]["EnemyName"].get<std::string>() + "」与第1行相同，按它查找时只找得到其中一行";
+             }},
+        Slip{"DuplicateItemId", "Item", [](Json& t) { t[5]["ID"] = t[4]["ID"]; },
+             [](const Json& t) {
+               return "Item.json" + Row(6) + "ID「" + t[4]["ID"].dump() + "」与第5行相同，按它查找时只找得到其中一行";
+             }},
+        Slip{"CostsShortOfTheLevels", "SkillTable",
+             [](Json& t) { t[0]["ConsumeVit"].erase(t[0]["ConsumeVit"].size() - 1); },
+             [](const Json& t) {
+               return "SkillTable.json" + Row(1) + "列「ConsumeVit」有 " + std::to_string(t[0]["ConsumeVit"].size()) +
+                      " 项，应与 LevelMax 一样有 " + t[0]["LevelMax"].dump() + " 项";
+             }},
+        Slip{"QuantitiesBesideTheMaterials", "SynthesisTable", [](Json& t) { t[0]["RequiredQuantity"].push_back(1); },
+             [](const Json& t) {
+               return "SynthesisTable.json" + Row(1) + "列「RequiredQuantity」有 " +
+                      std::to_string(t[0]["RequiredQuantity"].size()) + " 项，应与 Recipe 中的材料一样有 " +
+                      std::to_string(t[0]["RequiredQuantity"].size() - 1) + " 项";
+             }},
+        Slip{"CategoryOutsideItsSet", "Item", [](Json& t) { t[7]["ItemCategories"] = "食品"; },
+             [](const Json&) {
+               return "Item.json" + Row(8) + "列「ItemCategories」的值「食品」不是食物、药物、杂物之一";
+             }},
+        Slip{"MinimumAboveMaximum", "EnemyAttributeTable",
+             [](Json& t) { t[1]["minEnemyatk"] = t[1]["maxEnemyatk"].get<int>() + 1; },
+             [](const Json& t) {
+               return "EnemyAttributeTable.json" + Row(2) + "列「minEnemyatk」的值 " + t[1]["minEnemyatk"].dump() +
+                      " 大于列「maxEnemyatk」的值 " + t[1]["maxEnemyatk"].dump();
+             }},
+        Slip{"TextInANumberList", "SkillTable", [](Json& t) { t[1]["SkillDamage"] = "1.5"; },
+             [](const Json&) {
+               return "SkillTable.json" + Row(2) + "列「SkillDamage」的值 \"1.5\" 不是数字数组，整张表因此不被读取";
+             }},
+        Slip{"TextForANumber", "StatusTable", [](Json& t) { t[0]["StateProbability"] = "0.5"; },
+             [](const Json&) {
+               return "StatusTable.json" + Row(1) + "列「StateProbability」的值 \"0.5\" 不是数字，按缺省值读取";
+             }}),
+    [](const ::testing::TestParamInfo<Slip>& info) { return std::string(info.param.name); });
+
+// A value of the wrong type told at start-up is not told again when its loader reads the table.
+TEST_F(TableChecksTest, AWrongTypeToldAtStartUpIsNotToldAgainByTheLoader) {
+  Json table = Table("StatusTable");
+  table[0]["StateProbability"] = "0.5";
+  engine::Resources::SetOverride("StatusTable", table.dump());
+  engine::LogCapture log;
+  ASSERT_EQ(game::TableChecks::Run().size(), 1u);
+  game::StatusManager::LoadAllStatus();
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+  EXPECT_TRUE(game::StatusManager::GetStatusCopy(table[0]["StatusName"].get<std::string>())) << "the row still reads";
+}
 
 // A table the checks compare with that does not read, or holds no usable row, is told by its
 // loader alone: none of the references into it is reported as broken.

@@ -45,13 +45,30 @@ size_t Utf8Length(const std::string& text) {
 
 }  // namespace
 
+const TableShape<CraftingManager::SynthesisEntry>& SynthesisTableShape() {
+  static const TableShape<CraftingManager::SynthesisEntry> shape{
+      "SynthesisTable.json",
+      false,
+      {
+          {"MethodOfProduction", &CraftingManager::SynthesisEntry::MethodOfProduction},
+          {"FinishedProduct", &CraftingManager::SynthesisEntry::FinishedProduct},
+          {"Recipe", &CraftingManager::SynthesisEntry::Recipe},
+          {"RequiredQuantity", &CraftingManager::SynthesisEntry::RequiredQuantity},
+      },
+      {.lengths = {{"RequiredQuantity", " Recipe 中的材料",
+                    [](const engine::json::Json& row) -> std::optional<size_t> {
+                      std::string recipe;
+                      if (!engine::json::Read(engine::json::Field(row, "Recipe"), recipe)) return std::nullopt;
+                      return CraftingManager::SplitRecipeNames(recipe).size();
+                    }}}},
+  };
+  return shape;
+}
+
 bool ReadSimple(const engine::json::Json& json, CraftingManager::SynthesisEntry& out) {
   if (!json.is_object()) return false;
   using engine::json::Get;
-  Get(json, "MethodOfProduction", out.MethodOfProduction);
-  Get(json, "FinishedProduct", out.FinishedProduct);
-  Get(json, "Recipe", out.Recipe);
-  Get(json, "RequiredQuantity", out.RequiredQuantity);
+  SynthesisTableShape().Read(json, out);
   engine::json::TableScope::Hold(out.RequiredQuantity, 1, 99, "RequiredQuantity");
   return true;
 }

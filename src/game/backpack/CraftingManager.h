@@ -7,6 +7,7 @@
 #include "engine/Json.h"
 #include "game/backpack/CraftingRecipe.h"
 #include "game/core/single.h"
+#include "game/json/TableShape.h"
 
 namespace game {
 
@@ -72,5 +73,8 @@ class CraftingManager : public single<CraftingManager> {
 };
 
 bool ReadSimple(const engine::json::Json& json, CraftingManager::SynthesisEntry& out);
+// The recipe table's columns and the rules its rows keep: its reader, the start-up checks and the
+// tests all use this one description.
+const TableShape<CraftingManager::SynthesisEntry>& SynthesisTableShape();
 
 }  // namespace game

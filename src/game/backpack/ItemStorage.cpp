@@ -7,30 +7,42 @@
 
 namespace game {
 
+const TableShape<ItemStorage::ItemData>& ItemTableShape() {
+  static const TableShape<ItemStorage::ItemData> shape{
+      "Item.json",
+      false,
+      {
+          {"ID", &ItemStorage::ItemData::ID},
+          {"ItemName", &ItemStorage::ItemData::ItemName},
+          {"ItemCategories", &ItemStorage::ItemData::ItemCategories},
+          {"Rarity", &ItemStorage::ItemData::Rarity},
+          {"ItemDescription", &ItemStorage::ItemData::ItemDescription},
+          {"ItemEffect", &ItemStorage::ItemData::ItemEffect},
+          {"FoodVit", &ItemStorage::ItemData::FoodVit},
+          {"FoodRes", &ItemStorage::ItemData::FoodRes},
+          {"FoodMny", &ItemStorage::ItemData::FoodMny},
+          {"FoodSan", &ItemStorage::ItemData::FoodSan},
+          {"FoodHp", &ItemStorage::ItemData::FoodHp},
+          {"FoodAtk", &ItemStorage::ItemData::FoodAtk},
+          {"FoodDef", &ItemStorage::ItemData::FoodDef},
+          {"FoodSpd", &ItemStorage::ItemData::FoodSpd},
+          {"FoodProbability", &ItemStorage::ItemData::FoodProbability},
+          {"FoodDuration", &ItemStorage::ItemData::FoodDuration},
+          {"FoodInterval", &ItemStorage::ItemData::FoodInterval},
+          {"FoodReplyVit", &ItemStorage::ItemData::FoodReplyVit},
+          {"FoodReplyMny", &ItemStorage::ItemData::FoodReplyMny},
+          {"FoodReplySan", &ItemStorage::ItemData::FoodReplySan},
+          {"OtherValues", &ItemStorage::ItemData::OtherValues},
+      },
+      {.unique = {"ID", "ItemName"}, .oneOf = {{"ItemCategories", {"食物", "药物", "杂物"}}}},
+  };
+  return shape;
+}
+
 bool ReadSimple(const engine::json::Json& json, ItemStorage::ItemData& out) {
   if (!json.is_object()) return false;
   using engine::json::Get;
-  Get(json, "ID", out.ID);
-  Get(json, "ItemName", out.ItemName);
-  Get(json, "ItemCategories", out.ItemCategories);
-  Get(json, "Rarity", out.Rarity);
-  Get(json, "ItemDescription", out.ItemDescription);
-  Get(json, "ItemEffect", out.ItemEffect);
-  Get(json, "FoodVit", out.FoodVit);
-  Get(json, "FoodRes", out.FoodRes);
-  Get(json, "FoodMny", out.FoodMny);
-  Get(json, "FoodSan", out.FoodSan);
-  Get(json, "FoodHp", out.FoodHp);
-  Get(json, "FoodAtk", out.FoodAtk);
-  Get(json, "FoodDef", out.FoodDef);
-  Get(json, "FoodSpd", out.FoodSpd);
-  Get(json, "FoodProbability", out.FoodProbability);
-  Get(json, "FoodDuration", out.FoodDuration);
-  Get(json, "FoodInterval", out.FoodInterval);
-  Get(json, "FoodReplyVit", out.FoodReplyVit);
-  Get(json, "FoodReplyMny", out.FoodReplyMny);
-  Get(json, "FoodReplySan", out.FoodReplySan);
-  Get(json, "OtherValues", out.OtherValues);
+  ItemTableShape().Read(json, out);
   // A food effect lasts at most 10000 hours with its interval in minutes; amounts within a
   // million either way, fractions within 100 either way.
   using engine::json::TableScope;

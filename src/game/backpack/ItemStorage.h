@@ -9,6 +9,7 @@
 
 #include "engine/Json.h"
 #include "game/core/single.h"
+#include "game/json/TableShape.h"
 
 namespace game {
 
@@ -106,5 +107,8 @@ class ItemStorage : public single<ItemStorage> {
 };
 
 bool ReadSimple(const engine::json::Json& json, ItemStorage::ItemData& out);
+// The item table's columns and the rules its rows keep: its reader, the start-up checks and the
+// tests all use this one description.
+const TableShape<ItemStorage::ItemData>& ItemTableShape();
 
 }  // namespace game

@@ -182,30 +182,48 @@ std::shared_ptr<const PassiveConfigData> EnemyData::GetPassiveConfigFromCache(in
 
 void EnemyData::ResetPassiveConfigCache() { _cachedPassiveConfigs.reset(); }
 
+const TableShape<EnemyData>& EnemyTableShape() {
+  static const TableShape<EnemyData> shape{
+      "EnemyAttributeTable.json",
+      false,
+      {
+          {"ID", &EnemyData::ID},
+          {"Refreshlocation", &EnemyData::Refreshlocation},
+          {"EnemyName", &EnemyData::EnemyName},
+          {"Enemyrace", &EnemyData::Enemyrace},
+          {"minEnemymaxhp", &EnemyData::minEnemymaxhp},
+          {"maxEnemymaxhp", &EnemyData::maxEnemymaxhp},
+          {"minEnemyatk", &EnemyData::minEnemyatk},
+          {"maxEnemyatk", &EnemyData::maxEnemyatk},
+          {"minEnemydef", &EnemyData::minEnemydef},
+          {"maxEnemydef", &EnemyData::maxEnemydef},
+          {"minEnemyspd", &EnemyData::minEnemyspd},
+          {"maxEnemyspd", &EnemyData::maxEnemyspd},
+          {"minEnemymaxvit", &EnemyData::minEnemymaxvit},
+          {"maxEnemymaxvit", &EnemyData::maxEnemymaxvit},
+          {"minEnemymaxmny", &EnemyData::minEnemymaxmny},
+          {"maxEnemymaxmny", &EnemyData::maxEnemymaxmny},
+          {"Enemycri", &EnemyData::Enemycri},
+          {"Enemydmg", &EnemyData::Enemydmg},
+          {"EnemyTalent", &EnemyData::EnemyTalent},
+          {"EnemyInherentPassivity", &EnemyData::EnemyInherentPassivity},
+          {"EnemyPassive", &EnemyData::EnemyPassive},
+          {"EnemySkill", &EnemyData::EnemySkill},
+      },
+      {.unique = {"ID", "EnemyName"},
+       .minMax = {{"minEnemymaxhp", "maxEnemymaxhp"},
+                  {"minEnemyatk", "maxEnemyatk"},
+                  {"minEnemydef", "maxEnemydef"},
+                  {"minEnemyspd", "maxEnemyspd"},
+                  {"minEnemymaxvit", "maxEnemymaxvit"},
+                  {"minEnemymaxmny", "maxEnemymaxmny"}}},
+  };
+  return shape;
+}
+
 bool ReadSimple(const engine::json::Json& json, EnemyData& out) {
   if (!json.is_object()) return false;
-  Get(json, "ID", out.ID);
-  Get(json, "Refreshlocation", out.Refreshlocation);
-  Get(json, "EnemyName", out.EnemyName);
-  Get(json, "Enemyrace", out.Enemyrace);
-  Get(json, "minEnemymaxhp", out.minEnemymaxhp);
-  Get(json, "maxEnemymaxhp", out.maxEnemymaxhp);
-  Get(json, "minEnemyatk", out.minEnemyatk);
-  Get(json, "maxEnemyatk", out.maxEnemyatk);
-  Get(json, "minEnemydef", out.minEnemydef);
-  Get(json, "maxEnemydef", out.maxEnemydef);
-  Get(json, "minEnemyspd", out.minEnemyspd);
-  Get(json, "maxEnemyspd", out.maxEnemyspd);
-  Get(json, "minEnemymaxvit", out.minEnemymaxvit);
-  Get(json, "maxEnemymaxvit", out.maxEnemymaxvit);
-  Get(json, "minEnemymaxmny", out.minEnemymaxmny);
-  Get(json, "maxEnemymaxmny", out.maxEnemymaxmny);
-  Get(json, "Enemycri", out.Enemycri);
-  Get(json, "Enemydmg", out.Enemydmg);
-  Get(json, "EnemyTalent", out.EnemyTalent);
-  Get(json, "EnemyInherentPassivity", out.EnemyInherentPassivity);
-  Get(json, "EnemyPassive", out.EnemyPassive);
-  Get(json, "EnemySkill", out.EnemySkill);
+  EnemyTableShape().Read(json, out);
   // The numbers a battle can use: a maximum health of at least 1, the other values not negative,
   // nothing past a million, crit chance in percent.
   using engine::json::TableScope;

@@ -8,6 +8,7 @@
 
 #include "engine/Json.h"
 #include "game/battle/EnemyPassiveRuntime.h"
+#include "game/json/TableShape.h"
 #include "game/passive/PassiveConfigData.h"
 #include "game/skill/SkillData.h"
 #include "game/talent/TalentDataManager.h"
@@ -85,5 +86,8 @@ class EnemyData {
 
 // Reads a row of the enemy table with the simple reader (keys exactly as the field names).
 bool ReadSimple(const engine::json::Json& json, EnemyData& out);
+// The enemy table's columns and the rules its rows keep: its reader, the start-up checks and the
+// tests all use this one description.
+const TableShape<EnemyData>& EnemyTableShape();
 
 }  // namespace game

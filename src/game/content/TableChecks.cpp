@@ -1,5 +1,6 @@
 #include "game/content/TableChecks.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -19,8 +20,11 @@
 #include "game/map/WorldMap.h"
 #include "game/passive/PassiveConfigData.h"
 #include "game/passive/PlayerPassiveData.h"
+#include "game/personal/TitleData.h"
 #include "game/player/playerattributes.h"
+#include "game/skill/SkillData.h"
 #include "game/skill/SkillEffectFactory.h"
+#include "game/skill/StatusManager.h"
 #include "game/talent/TalentData.h"
 #include "game/talent/TalentSystem.h"
 
@@ -56,10 +60,30 @@ void EachRow(const std::optional<Json>& rows, Reader&& read, Check&& check) {
 
 std::string Quote(std::string_view value) { return "「" + std::string(value) + "」"; }
 
+// Every table's own description, with the resource it is read from.
+std::vector<TableShapeView> TableShapes() {
+  return {
+      ViewOf("TalentTree", TalentTableShape()),        ViewOf("EnemyAttributeTable", EnemyTableShape()),
+      ViewOf("PlayerAttributes", RaceTableShape()),    ViewOf("EvolutionChain", EvolutionTableShape()),
+      ViewOf("Passivetable", PassiveTableShape()),     ViewOf("SkillTable", SkillTableShape()),
+      ViewOf("StatusTable", StatusTableShape()),       ViewOf("Item", ItemTableShape()),
+      ViewOf("SynthesisTable", SynthesisTableShape()), ViewOf("ExplorationTable", ExplorationTableShape()),
+      ViewOf("EventTable", EventTableShape()),         ViewOf("WorldMap", WorldMapTableShape()),
+      ViewOf("TitleCollection", TitleTableShape()),
+  };
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 class Checker {
  public:
   std::vector<std::string> Run() {
     Load();
+    CheckShapes();
     CheckTalents();
     CheckSpecialSkills();
     CheckEnemies();
@@ -151,6 +175,142 @@ class Checker {
           becomable_.insert(e.EvolutionBranch1);
           becomable_.insert(e.EvolutionBranch2);
         });
+  }
+
+  // Each row's own shape against its table's description: keys that are no column, values of the
+  // wrong kind, ids and names used twice, values outside their set, a lowest value above its
+  // highest, and lists of the wrong length.
+  void CheckShapes() {
+    for (const TableShapeView& shape : TableShapes()) CheckShape(shape);
+  }
+
+  static const char* KindWord(ColumnKind kind) {
+    switch (kind) {
+      case ColumnKind::Int:
+        return "整数";
+      case ColumnKind::Float:
+        return "数字";
+      case ColumnKind::Text:
+        return "文字";
+      case ColumnKind::IntList:
+        return "整数数组";
+      case ColumnKind::FloatList:
+        return "数字数组";
+      case ColumnKind::TextList:
+        return "文字数组";
+    }
+    return "";
+  }
+
+  static bool HasKind(const Json& value, ColumnKind kind) {
+    switch (kind) {
+      case ColumnKind::Int: {
+        int v = 0;
+        return engine::json::Read(&value, v);
+      }
+      case ColumnKind::Float: {
+        float v = 0;
+        return engine::json::Read(&value, v);
+      }
+      case ColumnKind::Text:
+        return value.is_string();
+      case ColumnKind::IntList: {
+        std::vector<int> v;
+        return engine::json::Read(&value, v);
+      }
+      case ColumnKind::FloatList: {
+        std::vector<float> v;
+        return engine::json::Read(&value, v);
+      }
+      case ColumnKind::TextList: {
+        std::vector<std::string> v;
+        return engine::json::Read(&value, v);
+      }
+    }
+    return false;
+  }
+
+  // The row's value of a column, by the table's rule for keys.
+  static const Json* ValueOf(const TableShapeView& shape, const Json& row, std::string_view column) {
+    return shape.anyCase ? engine::json::FieldCI(row, column) : engine::json::Field(row, column);
+  }
+
+  // A value as the warnings quote it: the text itself, or the JSON of anything else.
+  static std::string Shown(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+
+  void CheckShape(const TableShapeView& shape) {
+    std::optional<Json> rows = Rows(shape.resource);
+    if (!rows) return;
+    const RowRules& rules = *shape.rules;
+    std::map<std::string_view, std::map<std::string, size_t>> seen;  // column -> value -> first row
+    for (size_t i = 0; i < rows->size(); ++i) {
+      const Json& row = (*rows)[i];
+      if (!row.is_object()) continue;
+      const size_t at = i + 1;
+      std::set<std::string_view> wrong;  // columns of the wrong kind: no further rule reads them
+      for (auto it = row.begin(); it != row.end(); ++it) {
+        const std::string& key = it.key();
+        const ColumnInfo* column = nullptr;
+        for (const ColumnInfo& c : shape.columns)
+          if (c.name == key || (shape.anyCase && SameIgnoringCase(c.name, key))) column = &c;
+        if (!column) {
+          Warn(shape.file, at, "列" + Quote(key) + "不是这张表的列，它的值不被读取" + Hint(shape, key));
+          continue;
+        }
+        if (!HasKind(it.value(), column->kind)) {
+          wrong.insert(column->name);
+          engine::json::TableScope::MarkWrongTypeTold(shape.file, i, key);
+          Warn(shape.file, at,
+               "列" + Quote(column->name) + "的值 " + it.value().dump() + " 不是" + KindWord(column->kind) +
+                   (rules.wrongKindRefusesTable ? "，整张表因此不被读取" : "，按缺省值读取"));
+        }
+      }
+      auto value = [&](std::string_view column) -> const Json* {
+        if (wrong.contains(column)) return nullptr;
+        return ValueOf(shape, row, column);
+      };
+      for (std::string_view column : rules.unique) {
+        const Json* v = value(column);
+        if (!v) continue;
+        auto [first, added] = seen[column].emplace(Shown(*v), at);
+        if (!added)
+          Warn(shape.file, at,
+               std::string(column) + Quote(Shown(*v)) + "与第" + std::to_string(first->second) +
+                   "行相同，按它查找时只找得到其中一行");
+      }
+      for (const auto& [column, allowed] : rules.oneOf) {
+        const Json* v = value(column);
+        if (!v || !v->is_string()) continue;
+        const std::string text = v->get<std::string>();
+        if (std::find(allowed.begin(), allowed.end(), text) != allowed.end()) continue;
+        std::string list;
+        for (std::string_view a : allowed) list += (list.empty() ? "" : "、") + std::string(a);
+        Warn(shape.file, at, "列" + Quote(column) + "的值" + Quote(text) + "不是" + list + "之一");
+      }
+      for (const auto& [low, high] : rules.minMax) {
+        const Json* lo = value(low);
+        const Json* hi = value(high);
+        double a = 0, b = 0;
+        if (!lo || !hi || !engine::json::Read(lo, a) || !engine::json::Read(hi, b) || a <= b) continue;
+        Warn(shape.file, at, "列" + Quote(low) + "的值 " + Shown(*lo) + " 大于列" + Quote(high) + "的值 " + Shown(*hi));
+      }
+      for (const RowRules::Length& length : rules.lengths) {
+        const Json* list = value(length.list);
+        if (!list || !list->is_array()) continue;
+        std::optional<size_t> expected = length.expected(row);
+        if (!expected || list->size() == *expected) continue;
+        Warn(shape.file, at,
+             "列" + Quote(length.list) + "有 " + std::to_string(list->size()) + " 项，应与" + std::string(length.by) +
+                 "一样有 " + std::to_string(*expected) + " 项");
+      }
+    }
+  }
+
+  // For a key that differs from a column only in letter case, the column's spelling.
+  static std::string Hint(const TableShapeView& shape, const std::string& key) {
+    for (const ColumnInfo& c : shape.columns)
+      if (SameIgnoringCase(c.name, key)) return "（列名是" + Quote(c.name) + "）";
+    return "";
   }
 
   void CheckTalents() {
@@ -352,7 +512,10 @@ class Checker {
 
 }  // namespace
 
-std::vector<std::string> TableChecks::Run() { return Checker().Run(); }
+std::vector<std::string> TableChecks::Run() {
+  engine::json::TableScope::ForgetToldWrongTypes();
+  return Checker().Run();
+}
 
 void TableChecks::RunOnce() {
   static bool done = false;

@@ -23,18 +23,30 @@ std::vector<std::string> EventData::GetOption2Results() const {
   return results;
 }
 
+const TableShape<EventData>& EventTableShape() {
+  static const TableShape<EventData> shape{
+      "EventTable.json",
+      false,
+      {
+          {"Environment", &EventData::Environment},
+          {"EventNumber", &EventData::EventNumber},
+          {"Event", &EventData::Event},
+          {"Option1", &EventData::Option1},
+          {"Option1Result1", &EventData::Option1Result1},
+          {"Option1Result2", &EventData::Option1Result2},
+          {"Option2", &EventData::Option2},
+          {"Option2Result1", &EventData::Option2Result1},
+          {"Option2Result2", &EventData::Option2Result2},
+          {"Option2Result3", &EventData::Option2Result3},
+      },
+      {},
+  };
+  return shape;
+}
+
 bool ReadSimple(const engine::json::Json& json, EventData& out) {
   using engine::json::Get;
-  Get(json, "Environment", out.Environment);
-  Get(json, "EventNumber", out.EventNumber);
-  Get(json, "Event", out.Event);
-  Get(json, "Option1", out.Option1);
-  Get(json, "Option1Result1", out.Option1Result1);
-  Get(json, "Option1Result2", out.Option1Result2);
-  Get(json, "Option2", out.Option2);
-  Get(json, "Option2Result1", out.Option2Result1);
-  Get(json, "Option2Result2", out.Option2Result2);
-  Get(json, "Option2Result3", out.Option2Result3);
+  EventTableShape().Read(json, out);
   return true;
 }
 

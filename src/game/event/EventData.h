@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Json.h"
+#include "game/json/TableShape.h"
 
 namespace game {
 
@@ -31,5 +32,8 @@ class EventData {
 
 // Table reader: exact keys; a missing or mistyped key leaves the field empty.
 bool ReadSimple(const engine::json::Json& json, EventData& out);
+// The event table's columns and the rules its rows keep: its reader, the start-up checks and the
+// tests all use this one description.
+const TableShape<EventData>& EventTableShape();
 
 }  // namespace game

@@ -2,24 +2,36 @@
 
 namespace game {
 
+const TableShape<EvolutionChainData>& EvolutionTableShape() {
+  static const TableShape<EvolutionChainData> shape{
+      "EvolutionChain.json",
+      true,
+      {
+          {"Race", &EvolutionChainData::Race},
+          {"EvolutionBranch1", &EvolutionChainData::EvolutionBranch1},
+          {"Increaselife1", &EvolutionChainData::Increaselife1},
+          {"IncreaseAttack1", &EvolutionChainData::IncreaseAttack1},
+          {"IncreaseDefense1", &EvolutionChainData::IncreaseDefense1},
+          {"IncreaseSpeed1", &EvolutionChainData::IncreaseSpeed1},
+          {"IncreaseStamina1", &EvolutionChainData::IncreaseStamina1},
+          {"IncreaseMentalStrength1", &EvolutionChainData::IncreaseMentalStrength1},
+          {"EvolutionBranch2", &EvolutionChainData::EvolutionBranch2},
+          {"Increaselife2", &EvolutionChainData::Increaselife2},
+          {"IncreaseAttack2", &EvolutionChainData::IncreaseAttack2},
+          {"IncreaseDefense2", &EvolutionChainData::IncreaseDefense2},
+          {"IncreaseSpeed2", &EvolutionChainData::IncreaseSpeed2},
+          {"IncreaseStamina2", &EvolutionChainData::IncreaseStamina2},
+          {"IncreaseMentalStrength2", &EvolutionChainData::IncreaseMentalStrength2},
+      },
+      {},
+  };
+  return shape;
+}
+
 bool ReadGeneral(const engine::json::Json& json, EvolutionChainData& out) {
   if (!json.is_object()) return false;
   using engine::json::GetCI;
-  GetCI(json, "Race", out.Race);
-  GetCI(json, "EvolutionBranch1", out.EvolutionBranch1);
-  GetCI(json, "Increaselife1", out.Increaselife1);
-  GetCI(json, "IncreaseAttack1", out.IncreaseAttack1);
-  GetCI(json, "IncreaseDefense1", out.IncreaseDefense1);
-  GetCI(json, "IncreaseSpeed1", out.IncreaseSpeed1);
-  GetCI(json, "IncreaseStamina1", out.IncreaseStamina1);
-  GetCI(json, "IncreaseMentalStrength1", out.IncreaseMentalStrength1);
-  GetCI(json, "EvolutionBranch2", out.EvolutionBranch2);
-  GetCI(json, "Increaselife2", out.Increaselife2);
-  GetCI(json, "IncreaseAttack2", out.IncreaseAttack2);
-  GetCI(json, "IncreaseDefense2", out.IncreaseDefense2);
-  GetCI(json, "IncreaseSpeed2", out.IncreaseSpeed2);
-  GetCI(json, "IncreaseStamina2", out.IncreaseStamina2);
-  GetCI(json, "IncreaseMentalStrength2", out.IncreaseMentalStrength2);
+  EvolutionTableShape().Read(json, out);
   // The increases as fractions within 0 and 100.
   for (auto [value, key] : {std::pair{&out.Increaselife1, "Increaselife1"},
                             {&out.IncreaseAttack1, "IncreaseAttack1"},

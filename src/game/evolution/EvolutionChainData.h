@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Json.h"
+#include "game/json/TableShape.h"
 
 namespace game {
 
@@ -28,5 +29,8 @@ struct EvolutionChainData {
 
 // Reads a row with the general reader (keys in any letter case; missing keys keep the default).
 bool ReadGeneral(const engine::json::Json& json, EvolutionChainData& out);
+// The evolution table's columns and the rules its rows keep: its reader, the start-up checks and the
+// tests all use this one description.
+const TableShape<EvolutionChainData>& EvolutionTableShape();
 
 }  // namespace game

@@ -11,12 +11,24 @@
 
 namespace game {
 
+const TableShape<ExplorationTableLoader::ExplorationEntry>& ExplorationTableShape() {
+  static const TableShape<ExplorationTableLoader::ExplorationEntry> shape{
+      "ExplorationTable.json",
+      false,
+      {
+          {"Environment", &ExplorationTableLoader::ExplorationEntry::Environment},
+          {"Season", &ExplorationTableLoader::ExplorationEntry::Season},
+          {"AcquisitionMethod", &ExplorationTableLoader::ExplorationEntry::AcquisitionMethod},
+          {"ObtainableItems", &ExplorationTableLoader::ExplorationEntry::ObtainableItems},
+      },
+      {},
+  };
+  return shape;
+}
+
 bool ReadSimple(const engine::json::Json& json, ExplorationTableLoader::ExplorationEntry& out) {
   using engine::json::Get;
-  Get(json, "Environment", out.Environment);
-  Get(json, "Season", out.Season);
-  Get(json, "AcquisitionMethod", out.AcquisitionMethod);
-  Get(json, "ObtainableItems", out.ObtainableItems);
+  ExplorationTableShape().Read(json, out);
   return true;
 }
 

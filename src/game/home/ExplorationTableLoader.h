@@ -7,6 +7,7 @@
 #include "engine/Json.h"
 #include "game/backpack/ItemStorage.h"
 #include "game/core/single.h"
+#include "game/json/TableShape.h"
 
 namespace game {
 
@@ -51,5 +52,8 @@ class ExplorationTableLoader : public single<ExplorationTableLoader> {
 };
 
 bool ReadSimple(const engine::json::Json& json, ExplorationTableLoader::ExplorationEntry& out);
+// The exploration table's columns and the rules its rows keep: its reader, the start-up checks and the
+// tests all use this one description.
+const TableShape<ExplorationTableLoader::ExplorationEntry>& ExplorationTableShape();
 
 }  // namespace game

@@ -15,6 +15,20 @@ std::optional<std::vector<WorldMap::Region>> WorldMap::Load() {
   return Parse(*text);
 }
 
+const TableShape<WorldMap::Region>& WorldMapTableShape() {
+  static const TableShape<WorldMap::Region> shape{
+      "WorldMap.json",
+      true,
+      {
+          {"Region", &WorldMap::Region::Region},
+          {"Neighbours", &WorldMap::Region::Neighbours},
+          {"SubAreas", &WorldMap::Region::SubAreas},
+      },
+      {.unique = {"Region"}},
+  };
+  return shape;
+}
+
 std::optional<std::vector<WorldMap::Region>> WorldMap::Parse(const std::string& text) {
   std::optional<engine::json::Json> root = engine::json::Parse(engine::json::StripBom(text));
   if (!root || !root->is_array()) {
@@ -24,12 +38,11 @@ std::optional<std::vector<WorldMap::Region>> WorldMap::Parse(const std::string& 
   std::vector<Region> regions;
   engine::json::ForEachRow("WorldMap.json", *root, [&](const engine::json::Json& row) {
     Region region;
-    if (!engine::json::GetCI(row, "Region", region.Region) || region.Region.empty()) {
+    WorldMapTableShape().Read(row, region);
+    if (region.Region.empty()) {
       engine::json::TableScope::ReportRow("没有区域名（Region），跳过");
       return;
     }
-    engine::json::GetCI(row, "Neighbours", region.Neighbours);
-    engine::json::GetCI(row, "SubAreas", region.SubAreas);
     regions.push_back(std::move(region));
   });
   return regions;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/json/TableShape.h"
+
 namespace game {
 
 // The world's regions as the data table "WorldMap" lists them: each region with its neighbours and
@@ -22,5 +24,9 @@ class WorldMap {
   static std::optional<std::vector<Region>> Load();
   static std::optional<std::vector<Region>> Parse(const std::string& text);
 };
+
+// The world map table's columns and the rules its rows keep: its reader, the start-up checks and
+// the tests all use this one description.
+const TableShape<WorldMap::Region>& WorldMapTableShape();
 
 }  // namespace game

@@ -43,23 +43,36 @@ std::optional<float> PassiveConfigData::ColumnEntry(std::string_view column, int
   return std::nullopt;
 }
 
+const TableShape<PassiveConfigData>& PassiveTableShape() {
+  static const TableShape<PassiveConfigData> shape{
+      "Passivetable.json",
+      true,
+      {
+          {"ID", &PassiveConfigData::ID},
+          {"PassiveName", &PassiveConfigData::PassiveName},
+          {"Level", &PassiveConfigData::Level},
+          {"LevelMax", &PassiveConfigData::LevelMax},
+          {"ProficiencyMax", &PassiveConfigData::ProficiencyMax},
+          {"PassivelyReduceDamage", &PassiveConfigData::PassivelyReduceDamage},
+          {"PassiveDefenseReduction", &PassiveConfigData::PassiveDefenseReduction},
+          {"PassivelyReduceSpeed", &PassiveConfigData::PassivelyReduceSpeed},
+          {"NumberPassiveEffects", &PassiveConfigData::NumberPassiveEffects},
+          {"ProbabilityPassiveEffect", &PassiveConfigData::ProbabilityPassiveEffect},
+          {"PassiveEffectIncrease", &PassiveConfigData::PassiveEffectIncrease},
+          {"PassiveAttributeRecovery", &PassiveConfigData::PassiveAttributeRecovery},
+          {"PassiveEffectLimitation", &PassiveConfigData::PassiveEffectLimitation},
+          {"Passiveeffect", &PassiveConfigData::Passiveeffect},
+          {"PassiveAcquisitionMethod", &PassiveConfigData::PassiveAcquisitionMethod},
+      },
+      // The per-level lists are held to the levels through the Passiveeffect text check.
+      {.unique = {"ID", "PassiveName"}},
+  };
+  return shape;
+}
+
 bool PassiveConfigData::ReadGeneral(const Json& object, PassiveConfigData& out) {
   if (!object.is_object()) return false;
-  GetCI(object, "ID", out.ID);
-  GetCI(object, "PassiveName", out.PassiveName);
-  GetCI(object, "Level", out.Level);
-  GetCI(object, "LevelMax", out.LevelMax);
-  GetCI(object, "ProficiencyMax", out.ProficiencyMax);
-  GetCI(object, "PassivelyReduceDamage", out.PassivelyReduceDamage);
-  GetCI(object, "PassiveDefenseReduction", out.PassiveDefenseReduction);
-  GetCI(object, "PassivelyReduceSpeed", out.PassivelyReduceSpeed);
-  GetCI(object, "NumberPassiveEffects", out.NumberPassiveEffects);
-  GetCI(object, "ProbabilityPassiveEffect", out.ProbabilityPassiveEffect);
-  GetCI(object, "PassiveEffectIncrease", out.PassiveEffectIncrease);
-  GetCI(object, "PassiveAttributeRecovery", out.PassiveAttributeRecovery);
-  GetCI(object, "PassiveEffectLimitation", out.PassiveEffectLimitation);
-  GetCI(object, "Passiveeffect", out.Passiveeffect);
-  GetCI(object, "PassiveAcquisitionMethod", out.PassiveAcquisitionMethod);
+  PassiveTableShape().Read(object, out);
   // Levels up to at most 100 (0 where the row gives none), counts not negative, fractions within
   // 0 and 100.
   using engine::json::TableScope;

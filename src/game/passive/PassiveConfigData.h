@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Json.h"
+#include "game/json/TableShape.h"
 
 namespace game {
 
@@ -54,5 +55,9 @@ class PassiveConfigData {
   static std::optional<std::vector<PassiveConfigData>> ParseTable(std::string_view text);
   static bool ReadGeneral(const engine::json::Json& object, PassiveConfigData& out);
 };
+
+// The passive table's columns and the rules its rows keep: its reader, the start-up checks and
+// the tests all use this one description.
+const TableShape<PassiveConfigData>& PassiveTableShape();
 
 }  // namespace game

@@ -2,12 +2,24 @@
 
 namespace game {
 
+const TableShape<TitleData>& TitleTableShape() {
+  static const TableShape<TitleData> shape{
+      "TitleCollection.json",
+      true,
+      {
+          {"ID", &TitleData::ID},
+          {"TitleName", &TitleData::TitleName},
+          {"TitleIntroduction", &TitleData::TitleIntroduction},
+          {"TitleAttributes", &TitleData::TitleAttributes},
+      },
+      {.unique = {"ID", "TitleName"}},
+  };
+  return shape;
+}
+
 bool ReadGeneral(const engine::json::Json& json, TitleData& out) {
   if (!json.is_object()) return false;
-  engine::json::GetCI(json, "ID", out.ID);
-  engine::json::GetCI(json, "TitleName", out.TitleName);
-  engine::json::GetCI(json, "TitleIntroduction", out.TitleIntroduction);
-  engine::json::GetCI(json, "TitleAttributes", out.TitleAttributes);
+  TitleTableShape().Read(json, out);
   return true;
 }
 

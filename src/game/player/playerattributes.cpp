@@ -47,27 +47,47 @@ float HoldCrit(float value) {
 
 }  // namespace
 
+const TableShape<playerattributes::PlayerRaceTemplate>& RaceTableShape() {
+  static const TableShape<playerattributes::PlayerRaceTemplate> shape{
+      "PlayerAttributes.json",
+      true,
+      {
+          {"ID", &playerattributes::PlayerRaceTemplate::ID},
+          {"playerrace", &playerattributes::PlayerRaceTemplate::playerrace},
+          {"minplayermaxhp", &playerattributes::PlayerRaceTemplate::minplayermaxhp},
+          {"maxplayermaxhp", &playerattributes::PlayerRaceTemplate::maxplayermaxhp},
+          {"minplayeratk", &playerattributes::PlayerRaceTemplate::minplayeratk},
+          {"maxplayeratk", &playerattributes::PlayerRaceTemplate::maxplayeratk},
+          {"minplayerdef", &playerattributes::PlayerRaceTemplate::minplayerdef},
+          {"maxplayerdef", &playerattributes::PlayerRaceTemplate::maxplayerdef},
+          {"minplayerspd", &playerattributes::PlayerRaceTemplate::minplayerspd},
+          {"maxplayerspd", &playerattributes::PlayerRaceTemplate::maxplayerspd},
+          {"minplayermaxvit", &playerattributes::PlayerRaceTemplate::minplayermaxvit},
+          {"maxplayermaxvit", &playerattributes::PlayerRaceTemplate::maxplayermaxvit},
+          {"minplayermaxmny", &playerattributes::PlayerRaceTemplate::minplayermaxmny},
+          {"maxplayermaxmny", &playerattributes::PlayerRaceTemplate::maxplayermaxmny},
+          {"minplayermaxres", &playerattributes::PlayerRaceTemplate::minplayermaxres},
+          {"maxplayermaxres", &playerattributes::PlayerRaceTemplate::maxplayermaxres},
+          {"minplayermaxsan", &playerattributes::PlayerRaceTemplate::minplayermaxsan},
+          {"maxplayermaxsan", &playerattributes::PlayerRaceTemplate::maxplayermaxsan},
+      },
+      {.unique = {"ID", "playerrace"},
+       .minMax = {{"minplayermaxhp", "maxplayermaxhp"},
+                  {"minplayeratk", "maxplayeratk"},
+                  {"minplayerdef", "maxplayerdef"},
+                  {"minplayerspd", "maxplayerspd"},
+                  {"minplayermaxvit", "maxplayermaxvit"},
+                  {"minplayermaxmny", "maxplayermaxmny"},
+                  {"minplayermaxres", "maxplayermaxres"},
+                  {"minplayermaxsan", "maxplayermaxsan"}}},
+  };
+  return shape;
+}
+
 bool ReadGeneral(const engine::json::Json& json, playerattributes::PlayerRaceTemplate& out) {
   if (!json.is_object()) return false;
   using engine::json::GetCI;
-  GetCI(json, "ID", out.ID);
-  GetCI(json, "playerrace", out.playerrace);
-  GetCI(json, "minplayermaxhp", out.minplayermaxhp);
-  GetCI(json, "maxplayermaxhp", out.maxplayermaxhp);
-  GetCI(json, "minplayeratk", out.minplayeratk);
-  GetCI(json, "maxplayeratk", out.maxplayeratk);
-  GetCI(json, "minplayerdef", out.minplayerdef);
-  GetCI(json, "maxplayerdef", out.maxplayerdef);
-  GetCI(json, "minplayerspd", out.minplayerspd);
-  GetCI(json, "maxplayerspd", out.maxplayerspd);
-  GetCI(json, "minplayermaxvit", out.minplayermaxvit);
-  GetCI(json, "maxplayermaxvit", out.maxplayermaxvit);
-  GetCI(json, "minplayermaxmny", out.minplayermaxmny);
-  GetCI(json, "maxplayermaxmny", out.maxplayermaxmny);
-  GetCI(json, "minplayermaxres", out.minplayermaxres);
-  GetCI(json, "maxplayermaxres", out.maxplayermaxres);
-  GetCI(json, "minplayermaxsan", out.minplayermaxsan);
-  GetCI(json, "maxplayermaxsan", out.maxplayermaxsan);
+  RaceTableShape().Read(json, out);
   // Maxima of at least 1, the other values not negative, nothing past a million.
   using engine::json::TableScope;
   constexpr int kMax = 1000000;

@@ -5,6 +5,7 @@
 
 #include "engine/Json.h"
 #include "game/evolution/EvolutionChainData.h"
+#include "game/json/TableShape.h"
 #include "game/talent/TalentDataManager.h"
 
 namespace game {
@@ -127,5 +128,8 @@ class playerattributes {
 };
 
 bool ReadGeneral(const engine::json::Json& json, playerattributes::PlayerRaceTemplate& out);
+// The race table's columns and the rules its rows keep: its reader, the start-up checks and the
+// tests all use this one description.
+const TableShape<playerattributes::PlayerRaceTemplate>& RaceTableShape();
 
 }  // namespace game

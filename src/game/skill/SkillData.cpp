@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <variant>
 
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -45,6 +46,49 @@ std::string SkillData::GetFormattedEffect() const {
   }
 }
 
+const TableShape<SkillData>& SkillTableShape() {
+  static const TableShape<SkillData> shape{
+      "SkillTable.json",
+      true,
+      {
+          {"ID", &SkillData::ID},
+          {"SkillName", &SkillData::SkillName},
+          {"Level", &SkillData::Level},
+          {"LevelMax", &SkillData::LevelMax},
+          {"ConsumeVit", &SkillData::ConsumeVit},
+          {"ConsumeMny", &SkillData::ConsumeMny},
+          {"Upgradeskillpoints", &SkillData::Upgradeskillpoints},
+          {"SkillHit", &SkillData::SkillHit},
+          {"SkillDamage", &SkillData::SkillDamage},
+          {"SkillSpeedBonus", &SkillData::SkillSpeedBonus},
+          {"SkillAttackBonus", &SkillData::SkillAttackBonus},
+          {"SkillDamageReduction", &SkillData::SkillDamageReduction},
+          {"SkillRestoresHealth", &SkillData::SkillRestoresHealth},
+          {"SkillDefenseBonus", &SkillData::SkillDefenseBonus},
+          {"SkillSpeedReduction", &SkillData::SkillSpeedReduction},
+          {"SkillEvasionBonus", &SkillData::SkillEvasionBonus},
+          {"SkillNumber", &SkillData::SkillNumber},
+          {"SkillEffect", &SkillData::SkillEffect},
+      },
+      {.unique = {"ID", "SkillName"},
+       .lengths = {{"ConsumeVit", " LevelMax ", LevelCount},
+                   {"ConsumeMny", " LevelMax ", LevelCount},
+                   {"Upgradeskillpoints", " LevelMax ", LevelCount},
+                   {"SkillHit", " LevelMax ", LevelCount},
+                   {"SkillDamage", " LevelMax ", LevelCount},
+                   {"SkillSpeedBonus", " LevelMax ", LevelCount},
+                   {"SkillAttackBonus", " LevelMax ", LevelCount},
+                   {"SkillDamageReduction", " LevelMax ", LevelCount},
+                   {"SkillRestoresHealth", " LevelMax ", LevelCount},
+                   {"SkillDefenseBonus", " LevelMax ", LevelCount},
+                   {"SkillSpeedReduction", " LevelMax ", LevelCount},
+                   {"SkillEvasionBonus", " LevelMax ", LevelCount},
+                   {"SkillNumber", " LevelMax ", LevelCount}},
+       .wrongKindRefusesTable = true},
+  };
+  return shape;
+}
+
 namespace {
 
 // Reads one member when present; a present member of the wrong type is an error.
@@ -58,22 +102,12 @@ bool ReadMember(const engine::json::Json& row, std::string_view key, T& out, std
 }
 
 bool ReadRow(const engine::json::Json& row, SkillData& skill, std::string& error) {
-  return ReadMember(row, "ID", skill.ID, error) && ReadMember(row, "SkillName", skill.SkillName, error) &&
-         ReadMember(row, "Level", skill.Level, error) && ReadMember(row, "LevelMax", skill.LevelMax, error) &&
-         ReadMember(row, "ConsumeVit", skill.ConsumeVit, error) &&
-         ReadMember(row, "ConsumeMny", skill.ConsumeMny, error) &&
-         ReadMember(row, "Upgradeskillpoints", skill.Upgradeskillpoints, error) &&
-         ReadMember(row, "SkillHit", skill.SkillHit, error) &&
-         ReadMember(row, "SkillDamage", skill.SkillDamage, error) &&
-         ReadMember(row, "SkillSpeedBonus", skill.SkillSpeedBonus, error) &&
-         ReadMember(row, "SkillAttackBonus", skill.SkillAttackBonus, error) &&
-         ReadMember(row, "SkillDamageReduction", skill.SkillDamageReduction, error) &&
-         ReadMember(row, "SkillRestoresHealth", skill.SkillRestoresHealth, error) &&
-         ReadMember(row, "SkillDefenseBonus", skill.SkillDefenseBonus, error) &&
-         ReadMember(row, "SkillSpeedReduction", skill.SkillSpeedReduction, error) &&
-         ReadMember(row, "SkillEvasionBonus", skill.SkillEvasionBonus, error) &&
-         ReadMember(row, "SkillNumber", skill.SkillNumber, error) &&
-         ReadMember(row, "SkillEffect", skill.SkillEffect, error);
+  for (const auto& column : SkillTableShape().columns) {
+    const bool read =
+        std::visit([&](auto member) { return ReadMember(row, column.name, skill.*member, error); }, column.member);
+    if (!read) return false;
+  }
+  return true;
 }
 
 // Levels up to at most 100 (0 where the row gives none), costs and counts not negative, fractions

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/json/TableShape.h"
+
 namespace game {
 
 // One skill: a row of the skill table, or an owned copy of one (the player's inventory, an
@@ -55,5 +57,8 @@ class SkillData {
 // matched without regard to letter case. A missing key leaves the field empty or 0. Nothing, with
 // the reason in *error, when the text is not a JSON array or a value has the wrong type.
 std::optional<std::vector<SkillData>> ReadSkillTable(std::string_view text, std::string* error = nullptr);
+// The skill table's columns and the rules its rows keep: its reader, the start-up checks and the
+// tests all use this one description.
+const TableShape<SkillData>& SkillTableShape();
 
 }  // namespace game

@@ -195,25 +195,37 @@ const Adjustment* FindAdjustment(std::string_view name) {
 
 }  // namespace
 
+const TableShape<StatusManager::StatusWrapper>& StatusTableShape() {
+  static const TableShape<StatusManager::StatusWrapper> shape{
+      "StatusTable.json",
+      false,
+      {
+          {"ID", &StatusManager::StatusWrapper::ID},
+          {"StatusType", &StatusManager::StatusWrapper::StatusType},
+          {"StatusName", &StatusManager::StatusWrapper::StatusName},
+          {"StateProbability", &StatusManager::StatusWrapper::StateProbability},
+          {"StateSpeedReduction", &StatusManager::StatusWrapper::StateSpeedReduction},
+          {"StatusDefenseDown", &StatusManager::StatusWrapper::StatusDefenseDown},
+          {"StatusLifeReduction", &StatusManager::StatusWrapper::StatusLifeReduction},
+          {"StatusAttackReduction", &StatusManager::StatusWrapper::StatusAttackReduction},
+          {"StatusAttackIncrease", &StatusManager::StatusWrapper::StatusAttackIncrease},
+          {"StatusDefenseIncrease", &StatusManager::StatusWrapper::StatusDefenseIncrease},
+          {"StatusSpeedIncrease", &StatusManager::StatusWrapper::StatusSpeedIncrease},
+          {"StatusCriticalIncrease", &StatusManager::StatusWrapper::StatusCriticalIncrease},
+          {"StatusCriticalDamageIncrease", &StatusManager::StatusWrapper::StatusCriticalDamageIncrease},
+          {"StatusDamageDeepening", &StatusManager::StatusWrapper::StatusDamageDeepening},
+          {"StatusDescription", &StatusManager::StatusWrapper::StatusDescription},
+          {"StateReductionValue", &StatusManager::StatusWrapper::StateReductionValue},
+          {"OtherStatusValues", &StatusManager::StatusWrapper::OtherStatusValues},
+      },
+      {.unique = {"ID", "StatusName"}, .oneOf = {{"StatusType", {"buff", "debuff"}}}},
+  };
+  return shape;
+}
+
 bool ReadSimple(const engine::json::Json& json, StatusManager::StatusWrapper& out) {
   using engine::json::Get;
-  Get(json, "ID", out.ID);
-  Get(json, "StatusType", out.StatusType);
-  Get(json, "StatusName", out.StatusName);
-  Get(json, "StateProbability", out.StateProbability);
-  Get(json, "StateSpeedReduction", out.StateSpeedReduction);
-  Get(json, "StatusDefenseDown", out.StatusDefenseDown);
-  Get(json, "StatusLifeReduction", out.StatusLifeReduction);
-  Get(json, "StatusAttackReduction", out.StatusAttackReduction);
-  Get(json, "StatusAttackIncrease", out.StatusAttackIncrease);
-  Get(json, "StatusDefenseIncrease", out.StatusDefenseIncrease);
-  Get(json, "StatusSpeedIncrease", out.StatusSpeedIncrease);
-  Get(json, "StatusCriticalIncrease", out.StatusCriticalIncrease);
-  Get(json, "StatusCriticalDamageIncrease", out.StatusCriticalDamageIncrease);
-  Get(json, "StatusDamageDeepening", out.StatusDamageDeepening);
-  Get(json, "StatusDescription", out.StatusDescription);
-  Get(json, "StateReductionValue", out.StateReductionValue);
-  Get(json, "OtherStatusValues", out.OtherStatusValues);
+  StatusTableShape().Read(json, out);
   // Fractions and amounts within 0 and 100.
   for (auto [value, key] : {std::pair{&out.StateProbability, "StateProbability"},
                             {&out.StateSpeedReduction, "StateSpeedReduction"},

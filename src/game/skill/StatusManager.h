@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Json.h"
+#include "game/json/TableShape.h"
 #include "game/skill/Status.h"
 
 namespace game {
@@ -62,5 +63,8 @@ class StatusManager {
 };
 
 bool ReadSimple(const engine::json::Json& json, StatusManager::StatusWrapper& out);
+// The status table's columns and the rules its rows keep: its reader, the start-up checks and the
+// tests all use this one description.
+const TableShape<StatusManager::StatusWrapper>& StatusTableShape();
 
 }  // namespace game

@@ -2,13 +2,25 @@
 
 namespace game {
 
+const TableShape<TalentData>& TalentTableShape() {
+  static const TableShape<TalentData> shape{
+      "TalentTree.json",
+      true,
+      {
+          {"id", &TalentData::id},
+          {"Race", &TalentData::Race},
+          {"TalentName", &TalentData::TalentName},
+          {"Talenteffect", &TalentData::Talenteffect},
+          {"TalentLevel", &TalentData::TalentLevel},
+      },
+      {.unique = {"id", "TalentName"}},
+  };
+  return shape;
+}
+
 bool ReadGeneral(const engine::json::Json& json, TalentData& out) {
   if (!json.is_object()) return false;
-  engine::json::GetCI(json, "id", out.id);
-  engine::json::GetCI(json, "Race", out.Race);
-  engine::json::GetCI(json, "TalentName", out.TalentName);
-  engine::json::GetCI(json, "Talenteffect", out.Talenteffect);
-  engine::json::GetCI(json, "TalentLevel", out.TalentLevel);
+  TalentTableShape().Read(json, out);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Json.h"
+#include "game/json/TableShape.h"
 
 namespace game {
 
@@ -18,5 +19,8 @@ struct TalentData {
 
 // Reads a row with the general reader: keys in any letter case, missing keys keep the default.
 bool ReadGeneral(const engine::json::Json& json, TalentData& out);
+// The talent table's columns and the rules its rows keep: its reader, the start-up checks and the
+// tests all use this one description.
+const TableShape<TalentData>& TalentTableShape();
 
 }  // namespace game
