@@ -56,6 +56,22 @@ TEST_F(BattleLogLinesTest, ConfusionTurnsThePlayersBlowOnThePlayer) {
   EXPECT_LE(player->playerhp, 85);
 }
 
+// Under 不灭 the confused blow is taken whole: 不灭 tells it, and the confusion claims no damage.
+TEST_F(BattleLogLinesTest, AConfusedBlowUnderUndyingClaimsNoDamage) {
+  auto enemy = MakeEnemy(500, 0, 1);
+  ASSERT_NE(StartBattle(enemy), nullptr);
+  ASSERT_TRUE(RunUntil(WaitingForChoice)) << Log();
+  Controller()->playerStatuses.push_back(Copy("混乱"));
+  Controller()->playerStatuses.push_back(Copy("不灭"));
+  const int hp = player->playerhp;
+  for (int i = 0; i < 500; ++i) engine::Random::PushDraw(0.0);
+  Controller()->OnSkillSelected(FirstSkill());
+  ASSERT_TRUE(RunUntil([] { return Contains(Log(), "你陷入混乱"); })) << Log();
+  EXPECT_TRUE(Contains(Log(), "你陷入混乱，攻击了自己！")) << Log();
+  EXPECT_FALSE(Contains(Log(), "造成 0 点伤害")) << Log();
+  EXPECT_EQ(player->playerhp, hp);
+}
+
 TEST_F(BattleLogLinesTest, AShadowSaysWhenItEnds) {
   ASSERT_NE(StartBattle(MakeEnemy(500, 0, 1)), nullptr);
   ASSERT_TRUE(RunUntil(WaitingForChoice)) << Log();

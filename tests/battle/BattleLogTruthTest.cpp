@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "battle/BattleStepFixture.h"
 #include "game/skill/SkillData.h"
@@ -62,15 +65,132 @@ TEST_F(BattleLogTruthTest, BarrenShellSaysWhatItRestoredAndClaimsNoAbsorption) {
   EXPECT_EQ(LoggedCount("荒芜甲壳"), 0u);
 }
 
-TEST_F(BattleLogTruthTest, MercyEndsOnTheEnemyAsOnThePlayerOnceAtFull) {
+TEST_F(BattleLogTruthTest, MercyNamesItsHealAndEndsOnTheEnemyAsOnThePlayerOnceAtFull) {
   enemy->EnemyHp = 190;
   auto mercy = std::make_shared<game::Status>(
       game::Status::Bonus("救恤", game::StatusType::Buff, -1, 0, 0, 0, 0, /*heal per turn=*/0.05f));
   bm->enemyStatuses = {mercy};
   bm->ProcessStatusEffect(bm->enemyStatuses, false);
   EXPECT_EQ(enemy->EnemyHp, 200);
+  EXPECT_TRUE(Logged("【救恤】敌人恢复了 10 点生命！"));
+  EXPECT_EQ(LoggedCount("[战斗信息] 敌人恢复了"), 0u);
   EXPECT_FALSE(BattleManager::HasStatus(bm->enemyStatuses, "救恤"));
   EXPECT_TRUE(Logged("救恤：敌人【野狼】生命已回满，状态解除。"));
+}
+
+// A heal line names the health the heal really gave, as the heal returned it: a part of nothing is
+// left out, and a line with nothing left to tell is not written.
+TEST_F(BattleLogTruthTest, AHealLineNamesTheHealMade) {
+  struct Case {
+    const char* name;
+    int hp;  // the player's health before
+    std::function<void()> act;
+    const char* told;     // the line, or "" when there is nothing to tell
+    const char* notTold;  // a fragment no line may hold
+  };
+  // A blow of 10 dealt by a holder of 窃取生机.
+  auto steal = [this] {
+    GivePlayer("窃取生机");
+    game::TalentSystem::TriggerTalent(Me(), Foe(), bm, "窃取生机",
+                                      game::TalentEvent::Tagged(10, game::TalentEvent::kDamageDealt));
+  };
+  const Case cases[] = {
+      {"雨幕 near full", 99,
+       [this] {
+         bm->isRainFieldActive = true;
+         bm->ProcessRainField();
+       },
+       "雨幕：回复 1 点生命。", "回复 3"},
+      {"雨幕 at full", 100,
+       [this] {
+         bm->isRainFieldActive = true;
+         bm->ProcessRainField();
+       },
+       "", "雨幕"},
+      {"生命汲取网", 99,
+       [this] {
+         GivePlayer("生命汲取网");
+         bm->enemyStatuses = {Copy("束缚")};
+         engine::Random::Script({0.99});
+         game::TalentSystem::TriggerTurnStartTalents(Me(), bm);
+       },
+       "生命汲取网：敌人损失 2 点生命，你回复 1 点生命！", "汲取 2"},
+      {"窃取生机 at full", 100, steal, "", "窃取生机"},
+      {"窃取生机's drain", 99,
+       [this, steal] {
+         game::TalentSystem::Battle().lifeStealAccumulated.Set(Me(), 100);
+         steal();
+       },
+       "窃取生机：敌人损失4生命，你回复1生命！", "吸取4"},
+      {"破法之丝 at full mental power", 100,
+       [this] {
+         GivePlayer("破法之丝");
+         bm->playerStatuses = {Copy("中毒")};
+         game::TalentSystem::TriggerTurnStartTalents(Me(), bm);
+       },
+       "破法之丝：清除了自身负面状态，攻击力+3%。", "精神力+"},
+      {"古老赐福-流转", 100,
+       [this] {
+         auto flowing = Make("古老赐福-流转", game::StatusType::Buff, 1);
+         flowing->CustomData = std::string("Flowing");
+         bm->playerStatuses = {flowing};
+         bm->StrikePlayer(Foe(), 10, BattleManager::HitKind::Skill);
+       },
+       "古老赐福-流转：回复10生命", "回复15"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    player.playerTalents.clear();
+    player.playerhp = c.hp;
+    enemy->EnemyHp = 200;
+    bm->playerStatuses.clear();
+    bm->enemyStatuses.clear();
+    game::TalentSystem::ResetAll();
+    log.Clear();
+    c.act();
+    if (*c.told) EXPECT_TRUE(Logged(c.told));
+    EXPECT_EQ(LoggedCount(c.notTold), 0u);
+  }
+}
+
+// "熔岩喷吐：造成N伤害并附加灼烧！": the line names the damage the breath did and only the statuses
+// that then took hold; a breath a guard took whole carries nothing and is told by the guard alone.
+TEST_F(BattleLogTruthTest, ABreathNamesOnlyTheStatusesThatLanded) {
+  struct Case {
+    const char* talent;
+    const char* playerTalent;  // what the player holds, or ""
+    const char* playerStatus;  // a status the player holds, or ""
+    const char* told;          // the breath's line, or "" when it says nothing
+    std::vector<const char*> landed;
+  };
+  const Case cases[] = {
+      {"熔岩喷吐", "", "", "熔岩喷吐：造成29伤害并附加灼烧！", {"灼烧"}},
+      {"熔岩喷吐", "耐热抗寒", "", "熔岩喷吐：造成29伤害！", {}},
+      {"龙息", "", "", "龙息：造成35伤害，附加3层灼烧、冰冻、中毒！", {"灼烧", "冰冻", "中毒"}},
+      {"龙息", "耐热抗寒", "", "龙息：造成35伤害，附加3层中毒！", {"中毒"}},
+      {"龙息", "", "不灭", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.talent) + " " + c.playerTalent + c.playerStatus);
+    enemy->EnemyTalents.clear();
+    player.playerTalents.clear();
+    GiveEnemy(c.talent);
+    if (*c.playerTalent) GivePlayer(c.playerTalent);
+    bm->playerStatuses.clear();
+    if (*c.playerStatus) bm->playerStatuses = {Copy(c.playerStatus)};
+    player.playerhp = 100;
+    log.Clear();
+    engine::Random::Script({0.0});
+    game::TalentSystem::TriggerTalent(Foe(), {}, bm, c.talent, game::TalentEvent::Text(game::TalentEvent::kTurnStart));
+    if (*c.told)
+      EXPECT_TRUE(Logged(c.told));
+    else
+      EXPECT_EQ(LoggedCount(c.talent), 0u);
+    for (const char* status : {"灼烧", "冰冻", "中毒"}) {
+      const bool expected = std::find(c.landed.begin(), c.landed.end(), std::string_view(status)) != c.landed.end();
+      EXPECT_EQ(BattleManager::HasStatus(bm->playerStatuses, status), expected) << status;
+    }
+  }
 }
 
 TEST_F(BattleLogTruthTest, AFallenEnemyTakesNoStatusAndNoLineSaysOtherwise) {

@@ -30,6 +30,17 @@ class BattlePageTest : public battleflow::BattleRunTest {
     return text;
   }
   static std::string TextOf(const engine::Ref<engine::Text>& text) { return text ? text->text() : "<none>"; }
+  // The battle page of a run of seed 5, stepped until it waits for the player's first choice.
+  BattleManager* OpenAtTheFirstChoice() {
+    StartWith(5);
+    runner->Execute("scene Battle Page");
+    BattleManager* bm = nullptr;
+    for (int i = 0; i < 600 && !(bm && bm->isWaitingForAction && bm->isPlayerTurn); ++i) {
+      runner->Frames(1);
+      bm = Controller();
+    }
+    return bm;
+  }
   void GiveTalents(std::initializer_list<const char*> names) {
     for (const char* name : names)
       for (const game::TalentRef& talent : game::TalentDataManager::GetAllTalents())
@@ -106,16 +117,35 @@ TEST_F(BattlePageTest, AfterEveryFrameOfAFightThePanelsShowTheState) {
   EXPECT_GE(detoxed, 1) << "the detox never left 2 stacks or more\n" << BattleLog();
 }
 
+// The enemy's panel reads as the player's does: attack, defence and speed after the enemy's
+// statuses (the speed the turn order goes by), and 心灵支配's [暗示] among its statuses.
+TEST_F(BattlePageTest, TheEnemysPanelShowsItsValuesAfterItsStatusesAndItsHints) {
+  BattleManager* bm = OpenAtTheFirstChoice();
+  ASSERT_TRUE(bm && bm->isWaitingForAction) << BattleLog();
+  GiveTalents({"心灵支配"});
+  game::EnemyData& wolf = *bm->currentEnemy;
+  wolf.EnemyAtk = 100;
+  wolf.EnemyDef = 50;
+  wolf.EnemySpd = 20;
+  wolf.EnemyMny = 0;
+  bm->enemyStatuses = {
+      std::make_shared<game::Status>(game::Status::Bonus("攻击增强", game::StatusType::Buff, -1, 0.3f, 0, 0.5f)),
+      std::make_shared<game::Status>(game::Status::Reduction("碎甲", game::StatusType::Debuff, 0, 0, 0.2f, 0, 0)),
+  };
+  engine::Random::Script({0.0, 0.0, 0.0});
+  for (int i = 0; i < 3; ++i)
+    game::TalentSystem::TriggerTalent(player, {}, bm, "心灵支配", game::TalentEvent::Text(game::TalentEvent::kTurnStart));
+  runner->Frames(1);
+  EXPECT_EQ(TextOf(bm->enemyAtkText), "攻击：130");
+  EXPECT_EQ(TextOf(bm->enemyDefText), "防御：32");  // (1 - 0.2) x 50 x (1 - 0.2)
+  EXPECT_EQ(TextOf(bm->enemySpdText), "速度：30");
+  EXPECT_EQ(TextOf(bm->enemyBuffText), Shown(bm->enemyStatuses) + "\n暗示 x3");
+}
+
 // Waiting for the player's choice, the page asks for no frame of its own: it is stepped at the
 // clock's pace (a game minute a second), not at sixty frames a second, and stays as it was.
 TEST_F(BattlePageTest, APageWaitingForAChoiceStepsOnlyAtTheClocksPace) {
-  StartWith(5);
-  Ok("scene Battle Page");
-  BattleManager* bm = nullptr;
-  for (int i = 0; i < 600 && !(bm && bm->isWaitingForAction && bm->isPlayerTurn); ++i) {
-    runner->Frames(1);
-    bm = Controller();
-  }
+  BattleManager* bm = OpenAtTheFirstChoice();
   ASSERT_TRUE(bm && bm->isWaitingForAction) << BattleLog();
   const std::string log = BattleLog();
   // The window's loop with nothing coming in: each step when the game says one is due.

@@ -72,6 +72,28 @@ class PassiveStepTest : public BattleStepTest {
   game::PassiveManager* manager = nullptr;
 };
 
+// "节制发动：本次技能无消耗，伤害降低25%": the skill used then costs nothing and its blow deals a
+// quarter less; with the meters above the limit the same blow deals its whole.
+TEST_F(PassiveStepTest, TemperanceLowersTheSkillsBlowByAQuarter) {
+  Own(50021);
+  auto skill = std::make_shared<game::SkillData>(Skill("撞击"));
+  skill->SkillDamage = {1.0f};
+  skill->ConsumeVit = {5};
+  struct Case {
+    int meters;  // stamina and mental power, of 100
+    int lost;    // 50 x 1 - 5, whole or lowered by a quarter
+  };
+  for (const Case c : {Case{10, 34}, Case{100, 45}}) {
+    SCOPED_TRACE(c.meters);
+    player.playervit = player.playermny = c.meters;
+    enemy->EnemyHp = 200;
+    engine::Random::Script({0.99, 0.99});  // no dodge, no crit
+    RunToEnd(bm->StartRoutine(bm->ExecutePlayerAction(skill)));
+    EXPECT_EQ(enemy->EnemyHp, 200 - c.lost);
+    EXPECT_EQ(LoggedCount("节制发动"), 1u);
+  }
+}
+
 // ---------- Player: battle start ----------
 
 TEST_F(PassiveStepTest, BattleStartPassivesPutTheirStatusesAndLines) {

@@ -67,12 +67,12 @@ TEST_F(EnemyTurnTest, BlockToughnessAndStoneArmourInTheirOrder) {
   Turn();
   EXPECT_TRUE(Logged("格挡生效，伤害从 500 减免为 250！"));
   EXPECT_TRUE(Logged("坚韧生效，将 250 点伤害降为 1 点！"));
-  EXPECT_EQ(LoggedCount("【石甲】抵挡了"), 0u);  // a hit of 1 keeps its point: nothing was stopped
-  EXPECT_TRUE(Logged("石甲反伤造成 1 点伤害！"));
-  EXPECT_EQ(enemy->EnemyHp, 199);
+  // A hit of 1 keeps its point: the armour stops nothing, so it is not worn and sends nothing back.
+  EXPECT_EQ(LoggedCount("石甲"), 0u);
+  EXPECT_EQ(enemy->EnemyHp, 200);
   EXPECT_EQ(player.playerhp, 99);
-  ASSERT_EQ(bm->playerStatuses.size(), 1u);
-  EXPECT_EQ(bm->playerStatuses[0], tough);
+  EXPECT_EQ(bm->playerStatuses, (game::BattleManager::StatusList{stone, tough}));
+  EXPECT_EQ(stone->Stacks, 1);
   EXPECT_EQ(tough->Stacks, 1);
 }
 

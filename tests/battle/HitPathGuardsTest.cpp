@@ -479,7 +479,7 @@ TEST_F(HitPathTest, AStoneGolemsArmourTakesFourHitsAndSendsATenthBack) {
     EXPECT_EQ(playerBefore - player->playerhp, hit <= 4 ? 10 : 0) << Log();
   }
   EXPECT_EQ(BattleManager::FindStatus(bm->enemyStatuses, "石甲"), nullptr);
-  EXPECT_EQ(Count(Log(), "敌人的【石甲】抵挡了 70 点伤害，反伤 10 点！"), 4u) << Log();
+  EXPECT_EQ(Count(Log(), "敌人的【石甲】抵挡了 70 点伤害！"), 4u) << Log();
   EXPECT_EQ(Count(Log(), "石甲反伤：你受到 10 点伤害！"), 4u) << Log();
 }
 

@@ -101,8 +101,8 @@ TEST_F(SpecialEffectTest, EveryTableSkillDescribesItsFirstLevel) {
   for (const auto& special : game::SkillEffectFactory::SpecialEffects()) {
     const std::string name(special.name);
     SCOPED_TRACE(name);
+    // Registered, so the factory hands out the skill's own effect and not the default one.
     EXPECT_TRUE(factory.IsSpecialSkill(name));
-    EXPECT_EQ(factory.GetEffect(name), factory.GetEffect(name));
     // Every special skill describes itself; the texts known here are held to the letter.
     const std::string text = Row(name).GetFormattedEffect();
     EXPECT_FALSE(text.empty()) << name << " has no description";

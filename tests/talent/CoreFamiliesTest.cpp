@@ -351,6 +351,25 @@ TEST_F(CoreTalentTest, OneHealIsToldOnce) {
   EXPECT_TRUE(Logged("回复 30 点生命！"));
 
   EXPECT_EQ(LoggedCount("[战斗信息] 恢复了"), 0u);
+
+  // The enemy's side alike: 断尾再生 names the enemy's heal, and the heal adds no bare line of its own.
+  GiveEnemy("断尾再生");
+  enemy->EnemyHp = 30;
+  TalentSystem::TriggerOnLowHp(Foe(), bm, enemy->EnemyHp, enemy->EnemyMaxHp);
+  EXPECT_EQ(enemy->EnemyHp, 70);
+  EXPECT_TRUE(Logged("断尾再生：敌人恢复了40点生命！"));
+  EXPECT_EQ(LoggedCount("[战斗信息] 敌人恢复了"), 0u);
+}
+
+// "再生龙鳞" names its owner as every side word does: "你的", "敌人的".
+TEST_F(CoreTalentTest, RegenerativeScaleNamesItsOwner) {
+  GivePlayer("再生龙鳞");
+  GiveEnemy("再生龙鳞");
+  engine::Random::Script({0.0, 0.0});
+  TalentSystem::TriggerTurnStartTalents(Me(), bm);
+  TalentSystem::TriggerTurnStartTalents(Foe(), bm);
+  EXPECT_TRUE(Logged("你的再生龙鳞生效，获得了 [鳞甲]！"));
+  EXPECT_TRUE(Logged("敌人的再生龙鳞生效，获得了 [鳞甲]！"));
 }
 
 // 巨魔图腾's fear is told when it took hold: a fallen enemy takes none, and no line says it did.
@@ -476,6 +495,49 @@ TEST_F(CoreTalentTest, SacrificeStingFiresOnEveryEventAtLowHealth) {
   enemy->EnemyHp = 21;
   TalentSystem::TriggerOnTakeDamage(Foe(), Me(), bm, 5);
   EXPECT_EQ(LoggedCount("舍身蜂针：造成"), 2u);
+}
+
+// "首次被击倒时化茧求生" holds for a player who holds it as for an enemy: the blow that fells the
+// player leaves 1 health, no status but the cocoon, and the cocoon takes the player's turn.
+TEST_F(CoreTalentTest, CocoonSavesThePlayerOnceFromTheBlowThatFelledIt) {
+  GivePlayer("蜕变之茧");
+  bm->playerStatuses = {Make("中毒")};
+  bm->StrikePlayer(Foe(), 150, BattleManager::HitKind::Attack);
+  EXPECT_EQ(player.playerhp, 1);
+  EXPECT_FALSE(bm->isBattleEnd);
+  auto cocoon = BattleManager::FindStatus(bm->playerStatuses, "茧");
+  ASSERT_NE(cocoon, nullptr);
+  EXPECT_EQ(bm->playerStatuses.size(), 1u);
+  EXPECT_FLOAT_EQ(cocoon->HealPerTurnRatio, 0.1f);
+  EXPECT_TRUE(Logged("蜕变之茧：你变为茧，每回合回复10%生命，无法行动，持续3回合"));
+  RunToEnd(bm->StartRoutine(bm->PlayerTurn()));
+  EXPECT_TRUE(Logged("你被状态影响，无法行动！"));
+
+  bm->StrikePlayer(Foe(), 150, BattleManager::HitKind::Attack);
+  EXPECT_EQ(player.playerhp, 0);
+  EXPECT_TRUE(bm->isBattleEnd);
+  EXPECT_EQ(LoggedCount("蜕变之茧"), 1u);
+}
+
+// 巨熊之力's "你被眩晕" takes the player's next turn, even when the player had already acted in the
+// round of the blow: the stun outlasts the next round start and is spent by the turn it takes.
+TEST_F(CoreTalentTest, BearStrengthsStunTakesThePlayersNextTurn) {
+  GiveEnemy("巨熊之力");
+  engine::Random::Script({0.0});
+  TalentSystem::TriggerTalent(Foe(), Me(), bm, "巨熊之力", TalentEvent::Tagged(20, TalentEvent::kDamageDealt));
+  EXPECT_TRUE(Logged("巨熊之力：你被眩晕并获得2层碎甲！"));
+  bm->ProcessStatusesAtStart();
+  ASSERT_TRUE(BattleManager::HasStatus(bm->playerStatuses, "眩晕"));
+  RunToEnd(bm->StartRoutine(bm->PlayerTurn()));
+  EXPECT_EQ(LoggedCount("你被状态影响，无法行动！"), 1u);
+  EXPECT_FALSE(BattleManager::HasStatus(bm->playerStatuses, "眩晕"));
+
+  // The next turn is the player's own again.
+  bm->ProcessStatusesAtStart();
+  bm->StartRoutine(bm->PlayerTurn());
+  for (int i = 0; i < 20; ++i) engine::Engine::Frame(0.1f);
+  EXPECT_TRUE(bm->isWaitingForAction);
+  EXPECT_EQ(LoggedCount("无法行动"), 1u);
 }
 
 TEST_F(CoreTalentTest, CocoonSavesTheEnemyOnce) {

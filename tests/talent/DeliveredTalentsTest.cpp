@@ -99,6 +99,12 @@ TEST_F(DeliveredTalentsTest, ThickScaleTakesThirtyPercentOffTheEnemysHits) {
   PlayerHit();
   EXPECT_EQ(enemy->EnemyHp, 168);  // 45 -> round(31.5) = 32
   EXPECT_TRUE(Logged("【厚实鳞片】减免了13点伤害！"));
+
+  // A blow of 1 keeps its point (round(0.7) = 1): the scales have nothing to tell.
+  log.Clear();
+  bm->StrikeEnemy(Me(), 1, game::BattleManager::HitKind::Skill);
+  EXPECT_EQ(enemy->EnemyHp, 167);
+  EXPECT_EQ(LoggedCount("厚实鳞片"), 0u);
 }
 
 TEST_F(DeliveredTalentsTest, SturdyBodySoftensEverySecondHitCountingEachHitOnce) {

@@ -167,15 +167,24 @@ TEST_F(RotShadowTest, RottenWoodSubstituteBeforeTheHit) {
   EXPECT_TRUE(Logged("朽木替身：野狼 被束缚！"));
 }
 
-TEST_F(RotShadowTest, RottenWoodHandlerAfterALandedHitStillLogsImmunityAndBinds) {
+// "敌人攻击时有80%概率以朽木替身抵挡伤害": one roll a blow, before it lands. A blow the roll let
+// through lands whole and is not called immune after; a blow it took binds the attacker once.
+TEST_F(RotShadowTest, RottenWoodSubstituteActsOnceABlowAndClaimsOnlyTheImmunityItGave) {
   GivePlayer("朽木替身");
-  engine::Random::Script({0.1});
-  TalentSystem::TriggerOnTakeDamage(Me(), Foe(), bm, 50);
-  EXPECT_TRUE(Logged("朽木替身：免疫了本次伤害！"));
+  engine::Random::Script({0.8, 0.8, 0.8, 0.8});
+  bm->StrikePlayer(Foe(), 30, BattleManager::HitKind::Attack);
+  EXPECT_EQ(player.playerhp, 70);
+  EXPECT_EQ(LoggedCount("朽木替身"), 0u);
+  EXPECT_EQ(EnemyStatus("朽木之缚"), nullptr);
+
+  engine::Random::Script({0.1, 0.1, 0.1, 0.1});
+  bm->StrikePlayer(Foe(), 30, BattleManager::HitKind::Attack);
+  EXPECT_EQ(player.playerhp, 70);
+  EXPECT_EQ(LoggedCount("朽木替身：免疫了本次伤害！"), 1u);
+  EXPECT_EQ(LoggedCount("被束缚！"), 1u);
   auto bind = EnemyStatus("朽木之缚");
   ASSERT_NE(bind, nullptr);
-  EXPECT_FLOAT_EQ(bind->DamageTakenIncrease, 0.03f);
-  EXPECT_FLOAT_EQ(bind->LifeReductionPerTurn, 0.0f);
+  EXPECT_EQ(bind->Stacks, 1);
 }
 
 TEST_F(RotShadowTest, RottenBindTicksRecordAndHealTheRecordedTotal) {

@@ -30,6 +30,8 @@ int BattleManager::ApplyShieldDamage(int incomingDamage, StatusList& statuses, b
   std::shared_ptr<Status> held = *shield;
   const int result =
       std::max(1, engine::RoundToInt((1.0f - held->DamageReduction) * static_cast<float>(incomingDamage)));
+  // A blow the shield cannot lessen (a blow of 1) leaves it whole.
+  if (result >= incomingDamage) return incomingDamage;
   if (held->ReduceStack()) statuses.erase(shield);
   AddBattleInfo("【" + held->StatusName + "】抵消了部分伤害！");
   shieldConsumed = true;
@@ -95,8 +97,8 @@ void BattleManager::CheckAncientBlessingOnTakeDamage(int, Combatant attacker) {
   if (StatusCustomData::TextIs(blessing->CustomData, "Flowing")) {
     const int h =
         engine::RoundToInt(static_cast<float>(GetDefenseAfterStatus(player->playerdef, playerStatuses)) * 1.5f);
-    HealTarget(Combatant(player), h, false, BattleManager::HealLine::Told);
-    AddBattleInfo("古老赐福-流转：回复" + std::to_string(h) + "生命");
+    const int gained = HealTarget(Combatant(player), h, false, BattleManager::HealLine::Told);
+    if (gained > 0) AddBattleInfo("古老赐福-流转：回复" + std::to_string(gained) + "生命");
   } else if (StatusCustomData::TextIs(blessing->CustomData, "Rooting") && attacker.IsEnemy()) {
     if (auto bind = StatusManager::GetStatusCopy("束缚")) {
       if (AddStatusToTarget(attacker, bind)) AddBattleInfo("古老赐福-扎根：敌人被束缚");

@@ -41,7 +41,8 @@ void LowerPlayerHealth(BattleManager& bm, int damage, Combatant attacker) {
   BattleTalentHooks::TryTriggerShadowWithin(player, &bm);
 }
 
-// Marks an extra hit (or a reflection) as landing for its lifetime.
+// Sets a flag for its lifetime when asked to (an extra hit or a reflection landing), and puts it
+// back as it was.
 class ExtraHitScope {
  public:
   ExtraHitScope(bool& flag, bool extra) : flag_(flag), previous_(flag) {
@@ -69,8 +70,9 @@ int Reduced(float reduction, int damage) {
 }
 
 // 石甲 ("每层抵挡一次攻击70%的伤害并反弹10%") on either side: the first one with a reduction takes
-// its share of a hit that still does damage and spends a stack; the line starts with `whose`.
-// Returns what it sends back (0 without one).
+// its share of a hit it can lessen and spends a stack; a blow of 1 keeps the stack. The line starts
+// with `whose` and tells what it stopped; what it sends back is told by the side it reaches, once
+// that side's guards have had their say. Returns what it sends back (0 without one).
 int WearStoneArmour(BattleManager& bm, BattleManager::StatusList& statuses, int& D, const std::string& whose) {
   if (D <= 0) return 0;
   auto it = std::find_if(statuses.begin(), statuses.end(), [](const std::shared_ptr<Status>& s) {
@@ -79,13 +81,10 @@ int WearStoneArmour(BattleManager& bm, BattleManager::StatusList& statuses, int&
   if (it == statuses.end()) return 0;
   const std::shared_ptr<Status> stone = *it;
   const int n = Reduced(stone->DamageReduction, D);
+  if (n >= D) return 0;
   const int reflect = engine::RoundToInt(stone->DamageReflectRatio * static_cast<float>(D));
   if (stone->ReduceStack()) std::erase(statuses, stone);
-  if (D - n > 0 && reflect > 0)
-    bm.AddBattleInfo(whose + "【石甲】抵挡了 " + std::to_string(D - n) + " 点伤害，反伤 " + std::to_string(reflect) +
-                     " 点！");
-  else if (D - n > 0)
-    bm.AddBattleInfo(whose + "【石甲】抵挡了 " + std::to_string(D - n) + " 点伤害！");
+  bm.AddBattleInfo(whose + "【石甲】抵挡了 " + std::to_string(D - n) + " 点伤害！");
   D = n;
   return reflect;
 }
@@ -123,6 +122,7 @@ BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int dam
   // An extra hit raises no further hits: only what the guards send back passes while one lands.
   if (inExtraHit_ && kind != HitKind::Reflect) return {};
   const ExtraHitScope scope(inExtraHit_, IsExtra(kind));
+  const ExtraHitScope reflecting(inReflection_, kind == HitKind::Reflect);
   const Combatant me(player);
   int D = std::max(0, damage);
 
@@ -142,7 +142,8 @@ BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int dam
     D = b;
   }
 
-  // 3. The guarding statuses. A hit already brought to nothing (绝对防御) wears none of them.
+  // 3. The guarding statuses, each spent only on a blow it lessens: a hit already brought to
+  // nothing (绝对防御) wears none of them, and a blow of 1 keeps every one that cannot take from it.
   auto firstWhere = [this, &D](std::string_view name, auto pred) -> std::shared_ptr<Status> {
     if (D <= 0) return nullptr;
     for (const auto& s : playerStatuses)
@@ -151,41 +152,46 @@ BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int dam
   };
 
   if (auto block = firstWhere("格挡", [](const Status& s) { return s.DamageReduction > 0; })) {
-    const int n = Reduced(block->DamageReduction, D);
-    AddBattleInfo("格挡生效，伤害从 " + std::to_string(D) + " 减免为 " + std::to_string(n) + "！");
-    std::erase(playerStatuses, block);
-    D = n;
+    if (const int n = Reduced(block->DamageReduction, D); n < D) {
+      AddBattleInfo("格挡生效，伤害从 " + std::to_string(D) + " 减免为 " + std::to_string(n) + "！");
+      std::erase(playerStatuses, block);
+      D = n;
+    }
   }
-  if (auto toughness = firstWhere("坚韧", [](const Status& s) { return s.Stacks >= 1; })) {
+  if (auto toughness = firstWhere("坚韧", [](const Status& s) { return s.Stacks >= 1; }); toughness && D > 1) {
     AddBattleInfo("坚韧生效，将 " + std::to_string(D) + " 点伤害降为 1 点！");
     D = 1;
     if (toughness->ReduceStack()) std::erase(playerStatuses, toughness);
   }
   if (auto scale = firstWhere("鳞甲", [](const Status&) { return true; })) {
-    D = Reduced(scale->DamageReduction, D);
-    std::erase(playerStatuses, scale);
-    BattleTalentHooks::OnScaleArmorConsumed(player);
-    AddBattleInfo("鳞甲生效，抵消了部分伤害！");
+    if (const int n = Reduced(scale->DamageReduction, D); n < D) {
+      D = n;
+      std::erase(playerStatuses, scale);
+      BattleTalentHooks::OnScaleArmorConsumed(player);
+      AddBattleInfo("鳞甲生效，抵消了部分伤害！");
+    }
   }
   if (auto ice = firstWhere("冰甲", [](const Status& s) { return s.DamageReduction > 0; })) {
-    const int n = Reduced(ice->DamageReduction, D);
-    if (ice->ReduceStack()) std::erase(playerStatuses, ice);
-    if (D - n > 0)
+    if (const int n = Reduced(ice->DamageReduction, D); n < D) {
+      if (ice->ReduceStack()) std::erase(playerStatuses, ice);
       AddBattleInfo("冰甲减免 " + std::to_string(D - n) + " 点伤害，剩余 " + std::to_string(std::max(0, ice->Stacks)) +
                     " 层");
-    D = n;
+      D = n;
+    }
   }
   const int stoneSent = WearStoneArmour(*this, playerStatuses, D, "");
   const int stoneReflect = kind != HitKind::Reflect ? stoneSent : 0;
   if (auto flower = firstWhere("花盾", [](const Status& s) { return s.Stacks >= 1; })) {
-    const int h = engine::RoundToInt(flower->DamageReduction * static_cast<float>(D));
-    D = std::max(1, D - h);
-    const int healed = HealTarget(me, h, false, BattleManager::HealLine::Told);
-    if (flower->ReduceStack()) std::erase(playerStatuses, flower);
-    if (h > 0 && healed > 0)
-      AddBattleInfo("花盾抵挡了 " + std::to_string(h) + " 点伤害，并回复了 " + std::to_string(healed) + " 点生命！");
-    else if (h > 0)
-      AddBattleInfo("花盾抵挡了 " + std::to_string(h) + " 点伤害！");
+    // Half a blow of 1 rounds to nothing: the shield waits for a blow it can take a share of.
+    if (const int h = std::min(engine::RoundToInt(flower->DamageReduction * static_cast<float>(D)), D - 1); h > 0) {
+      D -= h;
+      const int healed = HealTarget(me, h, false, BattleManager::HealLine::Told);
+      if (flower->ReduceStack()) std::erase(playerStatuses, flower);
+      if (healed > 0)
+        AddBattleInfo("花盾抵挡了 " + std::to_string(h) + " 点伤害，并回复了 " + std::to_string(healed) + " 点生命！");
+      else
+        AddBattleInfo("花盾抵挡了 " + std::to_string(h) + " 点伤害！");
+    }
   }
   bool shieldConsumed = false;
   D = ApplyShieldDamage(D, playerStatuses, shieldConsumed);
@@ -217,10 +223,7 @@ BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int dam
     int d2 = D;
     bool modified = false;
     BattleTalentHooks::TryRottenWoodSubstitute(player, attacker.enemy, this, d2, modified);
-    if (modified) {
-      D = std::max(0, d2);
-      if (D < 1) AddBattleInfo("朽木替身：免疫了本次伤害！");
-    }
+    if (modified) D = std::max(0, d2);
   }
   if (attacker.IsEnemy()) TryCounterOnPlayerBeforeDamage(D, attacker);
 
@@ -232,8 +235,9 @@ BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int dam
   if (onLanded) onLanded(D);
   if (SettlePlayerFall(kind != HitKind::Reflect)) return {D, true};
   if (stoneReflect >= 1 && attacker.IsEnemy()) {
-    AddBattleInfo("石甲反伤造成 " + std::to_string(stoneReflect) + " 点伤害！");
-    StrikeEnemy(me, stoneReflect, HitKind::Reflect);
+    StrikeEnemy(me, stoneReflect, HitKind::Reflect, [this](int dealt) {
+      if (dealt > 0) AddBattleInfo("石甲反伤造成 " + std::to_string(dealt) + " 点伤害！");
+    });
   }
   // An enemy felled by what came back ends the fight there.
   if (IsDeclaredDead(attacker)) return {D, true};
@@ -293,11 +297,15 @@ BattleManager::HitResult BattleManager::StrikeEnemy(Combatant attacker, int dama
   if (!enemy || IsDeclaredDead(Combatant(enemy))) return {};
   if (inExtraHit_ && kind != HitKind::Reflect) return {};
   const ExtraHitScope scope(inExtraHit_, IsExtra(kind));
+  const ExtraHitScope reflecting(inReflection_, kind == HitKind::Reflect);
   // Hold the enemy for the length of the hit, whatever happens to the controller's slot.
   const std::shared_ptr<EnemyData> hold = currentEnemy;
   const Combatant self(enemy);
 
   int D = std::max(0, damage);
+  if (attacker.IsPlayer() && (kind == HitKind::Skill || kind == HitKind::Special) && D > 0 &&
+      playerSkillDamageFactor_ < 1.0f)
+    D = std::max(1, engine::RoundToInt(playerSkillDamageFactor_ * static_cast<float>(D)));
   D = TalentSystem::TriggerBeforeTakeDamage(self, attacker, this, D);
   // The enemy's own 石甲 meets every hit on it, a stack a hit, as the player's does.
   const int stoneSent = WearStoneArmour(*this, enemyStatuses, D, "敌人的");

@@ -236,18 +236,21 @@ void BattleManager::UpdateEnemyUI() {
   set(enemyNameText, e.EnemyName);
   set(enemyRaceText, "种族：" + e.Enemyrace);
   set(enemyHpText, "生命：" + Fraction(e.EnemyHp, e.EnemyMaxHp));
-  set(enemyAtkText, "攻击：" + std::to_string(e.EnemyAtk));
-  set(enemyDefText, "防御：" + std::to_string(e.EnemyDef));
+  // Attack, defence and speed after the enemy's statuses, as the player's panel shows the player's.
+  set(enemyAtkText,
+      "攻击：" + std::to_string(engine::RoundToInt(static_cast<float>(e.EnemyAtk) * (1 + GetAttackBonus(enemyStatuses)))));
+  set(enemyDefText, "防御：" + std::to_string(GetDefenseAfterStatus(e.EnemyDef, enemyStatuses)));
   set(enemyVitText, "体力：" + Fraction(e.EnemyVit, e.EnemyMaxVit));
   set(enemyMnyText, "精神力：" + Fraction(e.EnemyMny, e.EnemyMaxMny));
-  set(enemySpdText, "速度：" + std::to_string(e.EnemySpd));
+  set(enemySpdText, "速度：" + std::to_string(GetSpeedAfterStatus(e.EnemySpd, enemyStatuses)));
   if (engine::Slider* s = enemyHpSlider.get()) s->SetValue(engine::SafeFraction(e.EnemyHp, e.EnemyMaxHp));
   if (engine::Slider* s = enemyVitSlider.get()) s->SetValue(engine::SafeFraction(e.EnemyVit, e.EnemyMaxVit));
   if (engine::Slider* s = enemyMnySlider.get()) s->SetValue(engine::SafeFraction(e.EnemyMny, e.EnemyMaxMny));
-  UpdateStatusUI(enemyStatuses, enemyBuffText.get());
+  // 心灵支配's hints are counted by the talent, not held as a status; they show among the statuses.
+  UpdateStatusUI(enemyStatuses, enemyBuffText.get(), BattleTalentHooks::HintStacks(&e));
 }
 
-void BattleManager::UpdateStatusUI(const StatusList& statuses, engine::Text* buffText) {
+void BattleManager::UpdateStatusUI(const StatusList& statuses, engine::Text* buffText, int hints) {
   if (!buffText) return;
   std::string text = "状态：";
   for (const auto& s : statuses) {
@@ -257,6 +260,7 @@ void BattleManager::UpdateStatusUI(const StatusList& statuses, engine::Text* buf
     if (s->RemainingTurns > 0) text += " (" + std::to_string(s->RemainingTurns) + "回合)";
     text += "\n";
   }
+  if (hints > 0) text += "暗示" + (hints > 1 ? " x" + std::to_string(hints) : std::string()) + "\n";
   while (!text.empty() && text.back() == '\n') text.pop_back();
   buffText->SetText(text);
 }

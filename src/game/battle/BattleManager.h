@@ -313,6 +313,8 @@ class BattleManager : public engine::Component {
   // asked when `revivalMayAct`, and a player still at 0 is declared dead and the battle marked
   // over. True when the player is down.
   bool SettlePlayerFall(bool revivalMayAct);
+  // True while a reflection or a counter lands: what it does is never sent back again.
+  bool IsReflecting() const { return inReflection_; }
 
   // ===== Damage to the player, healing and death (BattleHealth.cpp) =====
   int ApplyShieldDamage(int incomingDamage, StatusList& statuses, bool& shieldConsumed);
@@ -441,7 +443,8 @@ class BattleManager : public engine::Component {
   // The parts of RefreshPage.
   void UpdatePlayerUI();
   void UpdateEnemyUI();
-  void UpdateStatusUI(const StatusList& statuses, engine::Text* buffText);
+  // The status panel of one side; `hints` is the count of 心灵支配's [暗示] on the enemy.
+  void UpdateStatusUI(const StatusList& statuses, engine::Text* buffText, int hints = 0);
   void UpdateFieldUI();
   // True once an exit has been chosen (a scene load is on its way): the round loop stops.
   bool IsLeavingBattle() const;
@@ -454,6 +457,10 @@ class BattleManager : public engine::Component {
   bool leavingBattle_ = false;
   // Set while an extra hit or a reflection lands: a further extra hit is refused then.
   bool inExtraHit_ = false;
+  // Set while a reflection or a counter lands.
+  bool inReflection_ = false;
+  // What the blows of the skill the player is using deal, as a share (节制 lowers it).
+  float playerSkillDamageFactor_ = 1.0f;
   // The enemy struck in its turn (a normal attack or a skill's strike): its 飘影 ends then.
   bool enemyAttackedThisTurn_ = false;
   bool playerDeclaredDead_ = false;

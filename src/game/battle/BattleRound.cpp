@@ -234,6 +234,8 @@ engine::Routine BattleManager::PlayerTurn() {
 
   if (CheckUnableAct(playerStatuses)) {
     AddBattleInfo("你被状态影响，无法行动！");
+    // A stun takes one turn, the one it has just taken.
+    RemoveAllStatuses(playerStatuses, "眩晕");
     if (HasStatus(playerStatuses, "麻痹")) {
       ++currentParalyzeUnableCount;
       Report("ParalyzeUnable", currentParalyzeUnableCount);
@@ -252,7 +254,8 @@ engine::Routine BattleManager::PlayerTurn() {
     if (engine::Random::Value() < confusion->ProbabilityUnableAct) {
       // The player's own blow, as the enemy's confused blow is its own: no guard stands between.
       const int s = TickPlayer(std::max(1, engine::SatSub(player->playeratk, player->playerdef)), TickKind::Cost);
-      AddBattleInfo("你陷入混乱，攻击了自己，造成 " + std::to_string(s) + " 点伤害！");
+      // A blow 不灭 or 无形 took whole was told by them: the line claims no damage then.
+      AddBattleInfo(s > 0 ? "你陷入混乱，攻击了自己，造成 " + std::to_string(s) + " 点伤害！" : "你陷入混乱，攻击了自己！");
       isPlayerTurn = false;
       MarkEndIfPlayerFell();
       co_await engine::WaitForSeconds{0.5};
@@ -303,6 +306,7 @@ engine::Routine BattleManager::ExecutePlayerAction(std::shared_ptr<SkillData> sk
     vitCost = mnyCost = 0;
   }
   PassiveManager* passives = PassiveManager::Instance();
+  bool temperate = false;
   const PlayerPassiveData* temperance = nullptr;
   for (const PlayerPassiveData& owned : *playerPassives)
     if (owned.PassiveID == 50021) temperance = &owned;
@@ -316,6 +320,7 @@ engine::Routine BattleManager::ExecutePlayerAction(std::shared_ptr<SkillData> sk
           limit > engine::SafeRatio(player->playermny, player->playermaxmny)) {
         AddBattleInfo("节制发动：本次技能无消耗，伤害降低25%");
         vitCost = mnyCost = 0;
+        temperate = true;
       }
     }
   }
@@ -340,7 +345,10 @@ engine::Routine BattleManager::ExecutePlayerAction(std::shared_ptr<SkillData> sk
     AddBattleInfo("使用其他技能，格挡反击姿态消失。");
   }
 
+  // 节制 lowers what this skill's own blows deal.
+  playerSkillDamageFactor_ = temperate ? 0.75f : 1.0f;
   co_await effects.ExecuteEffect(*skill, player, enemy, this);
+  playerSkillDamageFactor_ = 1.0f;
 
   ApplyOnHitEffects(player, enemy, 0);
   if (isRainFieldActive && enemy->EnemyHp > 0) ApplyRainFieldDebuff(enemy);

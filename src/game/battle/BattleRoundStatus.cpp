@@ -138,7 +138,12 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
 
     // 2. Healing over time.
     if (s->HealPerTurnRatio > 0) {
-      HealTarget(holder, engine::RoundToInt(s->HealPerTurnRatio * static_cast<float>(maxHp)), false);
+      // The line names the status that heals, on either side.
+      const int gained = HealTarget(holder, engine::RoundToInt(s->HealPerTurnRatio * static_cast<float>(maxHp)),
+                                    false, BattleManager::HealLine::Told);
+      if (gained > 0)
+        AddBattleInfo("【" + s->StatusName + "】" + (isPlayer ? "" : "敌人") + "恢复了 " + std::to_string(gained) +
+                      " 点生命！");
       if (!Contains(statuses, s)) continue;
       // 救恤 heals its holder until full health, on either side.
       if (isPlayer && s->StatusName == "救恤" && player->playerhp >= player->playermaxhp) {

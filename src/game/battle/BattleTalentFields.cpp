@@ -72,9 +72,10 @@ void BattleManager::CancelRainField() {
 
 void BattleManager::ProcessRainField() {
   if (!isRainFieldActive || !player) return;
-  int heal = engine::RoundToInt(0.03f * static_cast<float>(player->playermaxhp));
-  HealTarget(Combatant(player), heal, false, BattleManager::HealLine::Told);
-  AddBattleInfo("雨幕：回复 " + std::to_string(heal) + " 点生命。");
+  const int heal = engine::RoundToInt(0.03f * static_cast<float>(player->playermaxhp));
+  // The line names what the rain gave: nothing at full health.
+  const int gained = HealTarget(Combatant(player), heal, false, BattleManager::HealLine::Told);
+  if (gained > 0) AddBattleInfo("雨幕：回复 " + std::to_string(gained) + " 点生命。");
 }
 
 void BattleManager::ApplyRainFieldDebuff(EnemyData* enemy) {
@@ -343,12 +344,13 @@ void BattleManager::CheckPuppetSuitBreak(playerattributes* who) {
   isPuppetSuitActive = false;
   puppetSuitBroken = true;
   RemoveAllStatuses(playerStatuses, "人偶皮套增益");
-  int heal = engine::RoundToInt(0.4f * static_cast<float>(who->playermaxhp));
-  HealTarget(Combatant(who), heal, false, BattleManager::HealLine::Told);
+  const int heal = engine::RoundToInt(0.4f * static_cast<float>(who->playermaxhp));
+  const int gained = HealTarget(Combatant(who), heal, false, BattleManager::HealLine::Told);
   auto broken = NewStatus(Status::Reduction("人偶皮套破损", StatusType::Debuff, 0, 0, 0.2f, 0, 0));
   broken->RemainingTurns = -1;
   const bool weakened = AddStatusToTarget(Combatant(who), broken);
-  AddBattleInfo("人偶皮套：人偶损坏，回复" + std::to_string(heal) + "生命" + (weakened ? "，防御降低20%。" : "。"));
+  AddBattleInfo("人偶皮套：人偶损坏" + (gained > 0 ? "，回复" + std::to_string(gained) + "生命" : std::string()) +
+                (weakened ? "，防御降低20%。" : "。"));
 }
 
 void BattleManager::ApplyPuppetTrickDamageReduction(playerattributes* who) {

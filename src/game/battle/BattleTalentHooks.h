@@ -43,6 +43,8 @@ class BattleTalentHooks {
   static void UpdateCrazyState(Combatant owner, BattleManager* battleManager);
   // "落叶之遗": the per-round growth.
   static void OnTurnStartFallenLeaves(Combatant owner, BattleManager* battleManager);
+  // "心灵支配": the hints ([暗示]) the enemy has taken so far, 0 without any.
+  static int HintStacks(const EnemyData* enemy);
   // "朽木替身": the bind's tick and its end, and the substitute before an enemy's normal hit.
   static void ProcessRottenBindDamage(EnemyData* enemy, BattleManager* battleManager);
   static void OnRottenBindRemoved(EnemyData* enemy, BattleManager* battleManager);

@@ -206,12 +206,24 @@ void OnGroundTrap(Combatant owner, Combatant target, BattleManager* bm, const Ta
 
 int BaseAttack(Combatant owner) { return owner.IsPlayer() ? owner.player->playeratk : owner.enemy->EnemyAtk; }
 
-// A breath of X at the opponent, through its defence, on the opponent's one hit path; true when it
-// landed (the line names the damage done).
-bool HitOpponent(BattleManager* bm, Combatant owner, Combatant opponent, int x, const std::string& prefix,
-                 const std::string& suffix) {
+// A breath of X at the opponent, through its defence, on the opponent's one hit path. The damage
+// it did (0 when it did not land, or a guard took it whole: such a breath carries no rider).
+int Breathe(BattleManager* bm, Combatant owner, Combatant opponent, int x) {
   const int d = std::max(1, x - DefenceOf(bm, opponent));
-  return ExtraHit(bm, owner, opponent, d, prefix, suffix).landed;
+  const BattleManager::HitResult hit = ExtraHit(bm, owner, opponent, d);
+  return hit.landed ? hit.damage : 0;
+}
+
+// Riders go only to a side still standing after the blow.
+bool Standing(BattleManager* bm, Combatant side) {
+  if (bm->IsDeclaredDead(side)) return false;
+  return side.IsPlayer() ? side.player->playerhp > 0 : side.enemy->EnemyHp > 0;
+}
+
+// The breath's line once its riders were tried: "造成N伤害" and what of the riders landed.
+void TellBreath(BattleManager* bm, const std::string& name, int dealt, const std::string& riders,
+                const std::string& joiner) {
+  bm->AddBattleInfo(name + "：造成" + std::to_string(dealt) + "伤害" + (riders.empty() ? "" : joiner + riders) + "！");
 }
 
 void OnLavaSpit(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -219,9 +231,10 @@ void OnLavaSpit(Combatant owner, Combatant, BattleManager* bm, const TalentEvent
   Combatant opponent = Opponent(owner, {}, bm);
   if (opponent.IsEmpty()) return;
   if (!Chance(0.45f)) return;
-  int x = Round(1.3f * static_cast<float>(BaseAttack(owner)));
-  if (!HitOpponent(bm, owner, opponent, x, "熔岩喷吐：造成", "伤害并附加灼烧！")) return;
-  ApplyCopy(bm, opponent, "灼烧");
+  const int dealt = Breathe(bm, owner, opponent, Round(1.3f * static_cast<float>(BaseAttack(owner))));
+  if (dealt <= 0) return;
+  const bool burnt = Standing(bm, opponent) && ApplyCopy(bm, opponent, "灼烧");
+  TellBreath(bm, "熔岩喷吐", dealt, burnt ? "附加灼烧" : "", "并");
 }
 
 void OnDragonBreath(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -229,11 +242,14 @@ void OnDragonBreath(Combatant owner, Combatant, BattleManager* bm, const TalentE
   Combatant opponent = Opponent(owner, {}, bm);
   if (opponent.IsEmpty()) return;
   if (!Chance(0.75f)) return;
-  int x = Round(1.5f * static_cast<float>(BaseAttack(owner)));
-  if (!HitOpponent(bm, owner, opponent, x, "龙息：造成", "伤害，附加3层灼烧、冰冻、中毒！")) return;
-  ApplyCopy(bm, opponent, "灼烧", 3);
-  ApplyCopy(bm, opponent, "冰冻", 3);
-  ApplyCopy(bm, opponent, "中毒", 3);
+  const int dealt = Breathe(bm, owner, opponent, Round(1.5f * static_cast<float>(BaseAttack(owner))));
+  if (dealt <= 0) return;
+  const bool standing = Standing(bm, opponent);
+  const bool burnt = standing && ApplyCopy(bm, opponent, "灼烧", 3);
+  const bool frozen = standing && ApplyCopy(bm, opponent, "冰冻", 3);
+  const bool poisoned = standing && ApplyCopy(bm, opponent, "中毒", 3);
+  const std::string landed = Landed({{burnt, "灼烧"}, {frozen, "冰冻"}, {poisoned, "中毒"}}, "、");
+  TellBreath(bm, "龙息", dealt, landed.empty() ? "" : "附加3层" + landed, "，");
 }
 
 // --- Plants ---
@@ -266,7 +282,7 @@ void OnThornVine(Combatant owner, Combatant target, BattleManager* bm, const Tal
     if (Apply(bm, owner, Buff("荆棘藤曼", -1, 0.3f))) bm->AddBattleInfo("荆棘藤曼：攻击+30%");
   } else if (e.IsDamageTaken() && target.IsEnemy()) {
     int r = Round(0.3f * static_cast<float>(Amount(e)));
-    if (r > 0) ExtraHit(bm, owner, target, r, "荆棘藤曼反伤", "点伤害！");
+    if (r > 0) Reflect(bm, owner, target, r, "荆棘藤曼反伤", "点伤害！");
   }
 }
 

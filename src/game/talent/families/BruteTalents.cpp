@@ -97,11 +97,20 @@ void OnLifeDrainWeb(Combatant owner, Combatant, BattleManager* bm, const TalentE
   }
   if (!Holds(bm, enemy, "束缚")) return;
   const int h = std::max(1, Round(0.01 * enemy->EnemyMaxHp));
-  OffEnemy(enemy, h);
-  bm->HealTarget(owner, h, false, BattleManager::HealLine::Told);
-  bm->AddBattleInfo(Fmt("生命汲取网：从敌人汲取 {0} 点生命！", {S(h)}));
+  const int lost = -ChangeIn(enemy->EnemyHp, [&] { OffEnemy(enemy, h); });
+  const int gained = bm->HealTarget(owner, h, false, BattleManager::HealLine::Told);
+  if (const std::string line = DrainLine("生命汲取网：", "汲取", lost, gained, " 点"); !line.empty())
+    bm->AddBattleInfo(line);
   AfterEnemyDamage(bm);
 }
+
+}  // namespace
+
+int BattleTalentHooks::HintStacks(const EnemyData* enemy) {
+  return enemy ? TalentSystem::Battle().hintStacks.Get(const_cast<EnemyData*>(enemy), 0) : 0;
+}
+
+namespace {
 
 void OnMindControl(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsPlayer() || !e.IsTurnStart()) return;

@@ -150,6 +150,15 @@ bool AddPermanentAttackBonus(playerattributes* player, BattleManager* bm) {
   return Apply(bm, Combatant(player), Buff("破法之丝·攻", -1, 0.03f));
 }
 
+// What one cleared status gives the player, told as it was gained: "，攻击力+3%，精神力+3", a gain
+// that did not come (a refused bonus, mental power already full) left out.
+std::string SilkGains(playerattributes* player, BattleManager* bm) {
+  const bool raised = AddPermanentAttackBonus(player, bm);
+  const int mny = ChangeIn(player->playermny, [&] { player->ModifyMny(3); });
+  const std::string told = Landed({{raised, "攻击力+3%"}, {mny > 0, "精神力+" + std::to_string(mny)}});
+  return told.empty() ? told : "，" + told;
+}
+
 void OnBreakingSilk(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsTurnStart() || !owner.IsPlayer() || !bm) return;
   playerattributes* p = owner.player;
@@ -161,16 +170,12 @@ void OnBreakingSilk(Combatant owner, Combatant, BattleManager* bm, const TalentE
   auto& mine = bm->playerStatuses;
   if (auto it = firstRemovable(mine, StatusType::Debuff); it != mine.end()) {
     mine.erase(it);
-    const bool raised = AddPermanentAttackBonus(p, bm);
-    p->ModifyMny(3);
-    bm->AddBattleInfo(std::string("破法之丝：清除了自身负面状态，") + (raised ? "攻击力+3%，" : "") + "精神力+3。");
+    bm->AddBattleInfo("破法之丝：清除了自身负面状态" + SilkGains(p, bm) + "。");
   }
   auto& theirs = bm->enemyStatuses;
   if (auto it = firstRemovable(theirs, StatusType::Buff); it != theirs.end()) {
     theirs.erase(it);
-    const bool raised = AddPermanentAttackBonus(p, bm);
-    p->ModifyMny(3);
-    bm->AddBattleInfo(std::string("破法之丝：清除了敌人的正面状态，") + (raised ? "攻击力+3%，" : "") + "精神力+3。");
+    bm->AddBattleInfo("破法之丝：清除了敌人的正面状态" + SilkGains(p, bm) + "。");
   }
 }
 

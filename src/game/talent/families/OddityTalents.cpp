@@ -32,7 +32,8 @@ void OnThickScaleHit(Combatant owner, Combatant, BattleManager* bm, const Incomi
   const int d = e.Amount();
   const int reduced = Round(0.7 * d);
   e.SetDamage(reduced);
-  bm->AddBattleInfo(Fmt("【厚实鳞片】减免了{0}点伤害！", {S(d - reduced)}));
+  // A blow of 1 keeps its point: there is nothing to tell.
+  if (d - reduced > 0) bm->AddBattleInfo(Fmt("【厚实鳞片】减免了{0}点伤害！", {S(d - reduced)}));
 }
 
 void OnThickScale(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -184,7 +185,7 @@ void OnBarbedShell(Combatant owner, Combatant target, BattleManager* bm, const T
   const int r = Round(0.4 * e.Amount());
   if (r > 0) {
     const int back = std::max(1, r - target.enemy->EnemyDef);
-    ExtraHit(bm, owner, target, back, "倒刺外壳：反伤 ", " 点伤害！");
+    Reflect(bm, owner, target, back, "倒刺外壳：反伤 ", " 点伤害！");
   }
   if (Chance(0.6f)) {
     if (ApplyCopy(bm, target, "流血")) bm->AddBattleInfo("倒刺外壳：敌人获得1层[流血]！");

@@ -42,9 +42,9 @@ void OnSeveredRegeneration(Combatant owner, Combatant, BattleManager* bm, const 
   const int heal = Round(0.5f * enemy->EnemyMaxHp);
   --remaining;
   const int left = remaining;
-  bm->HealTarget(enemy, heal, false, BattleManager::HealLine::Told);
-  bm->AddBattleInfo("截肢再生：" + enemy->EnemyName + " 最大生命减少10%至" + S(enemy->EnemyMaxHp) + "，回复" + S(heal) +
-                    "生命。剩余再生次数：" + S(left));
+  const int gained = bm->HealTarget(enemy, heal, false, BattleManager::HealLine::Told);
+  bm->AddBattleInfo("截肢再生：" + enemy->EnemyName + " 最大生命减少10%至" + S(enemy->EnemyMaxHp) +
+                    (gained > 0 ? "，回复" + S(gained) + "生命" : std::string()) + "。剩余再生次数：" + S(left));
 }
 
 void OnTenacious(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
@@ -53,17 +53,19 @@ void OnTenacious(Combatant owner, Combatant, BattleManager* bm, const TalentEven
     bm->AddBattleInfo("坚韧不屈：防御增加30%！");
 }
 
+// "首次被击倒时化茧求生", for whichever side holds it: the first time its health reaches 0 it keeps 1,
+// loses every status and lies in a cocoon that heals it and keeps it from acting for 3 rounds.
 void OnCocoonMetamorphosis(Combatant owner, Combatant, BattleManager* bm, const TalentEvent&) {
-  EnemyData* enemy = owner.enemy;
-  if (!enemy || !bm) return;
-  if (ThisBattle().cocoonUsed.Contains(owner) || enemy->EnemyHp > 0) return;
+  if (owner.IsEmpty() || !bm || ThisBattle().cocoonUsed.Contains(owner)) return;
+  int& hp = owner.IsPlayer() ? owner.player->playerhp : owner.enemy->EnemyHp;
+  if (hp > 0) return;
   ThisBattle().cocoonUsed.Add(owner);
-  enemy->EnemyHp = 1;
-  bm->GetEnemyStatuses().clear();
+  hp = 1;
+  bm->StatusesOf(owner).clear();
   Status cocoon = Status::Bonus("茧", StatusType::Debuff, 3, 0, 0, 0, 0, 0.1f);
   cocoon.ProbabilityUnableAct = 1;
   if (Apply(bm, owner, std::move(cocoon)))
-    bm->AddBattleInfo("蜕变之茧：敌人变为茧，每回合回复10%生命，无法行动，持续3回合");
+    bm->AddBattleInfo("蜕变之茧：" + Word(owner) + "变为茧，每回合回复10%生命，无法行动，持续3回合");
 }
 
 void OnBattleScar(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
@@ -145,16 +147,18 @@ void OnLifeSteal(Combatant owner, Combatant target, BattleManager* bm, const Tal
   if (stolen < player.playermaxhp) {
     const int h = Round(0.3f * d);
     if (h <= 0) return;  // a blow this small steals nothing
-    bm->HealTarget(owner, h, false, BattleManager::HealLine::Told);
-    TalentSystem::Battle().lifeStealAccumulated.Set(owner, engine::SatAdd(stolen, h));
-    bm->AddBattleInfo("窃取生机：回复" + S(h) + "生命（累计" + S(engine::SatAdd(stolen, h)) + "/" +
+    // What is stolen is what the player gained: nothing at full health.
+    const int gained = bm->HealTarget(owner, h, false, BattleManager::HealLine::Told);
+    if (gained <= 0) return;
+    TalentSystem::Battle().lifeStealAccumulated.Set(owner, engine::SatAdd(stolen, gained));
+    bm->AddBattleInfo("窃取生机：回复" + S(gained) + "生命（累计" + S(engine::SatAdd(stolen, gained)) + "/" +
                       S(player.playermaxhp) + "）。");
   } else {
     const int h = Round(0.4f * d);
     if (h <= 0) return;
-    OffEnemy(enemy, h);
-    bm->HealTarget(owner, h, false, BattleManager::HealLine::Told);
-    bm->AddBattleInfo("窃取生机：从敌人吸取" + S(h) + "生命！");
+    const int lost = -ChangeIn(enemy->EnemyHp, [&] { OffEnemy(enemy, h); });
+    const int gained = bm->HealTarget(owner, h, false, BattleManager::HealLine::Told);
+    if (const std::string line = DrainLine("窃取生机：", "吸取", lost, gained); !line.empty()) bm->AddBattleInfo(line);
     AfterEnemyDamage(bm);
   }
 }
@@ -278,9 +282,11 @@ void OnSacrificeSting(Combatant owner, Combatant target, BattleManager* bm, cons
   if (!enemy || !target.player || !bm) return;
   if (enemy->EnemyHp > 0.1f * enemy->EnemyMaxHp) return;
   const int sting = std::max(1, engine::SatSub(engine::SatMul(2, enemy->EnemyAtk), target.player->playerdef));
-  bm->StrikePlayer(owner, sting, BattleManager::HitKind::Special, [bm](int damage) {
-    if (damage > 0) bm->AddBattleInfo("舍身蜂针：造成" + S(damage) + "点伤害！");
-  });
+  const bool stung = bm->StrikePlayer(owner, sting, BattleManager::HitKind::Special, [bm](int damage) {
+                        if (damage > 0) bm->AddBattleInfo("舍身蜂针：造成" + S(damage) + "点伤害！");
+                      }).landed;
+  // The cost is the sting's own: a sting that was never dealt costs nothing.
+  if (!stung) return;
   enemy->EnemyAtk = Round(0.5f * enemy->EnemyAtk);
   enemy->EnemyDef = Round(0.5f * enemy->EnemyDef);
   bm->AddBattleInfo("舍身蜂针副作用：攻防降低50%！");

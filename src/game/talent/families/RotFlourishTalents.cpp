@@ -58,9 +58,11 @@ void OnRotFulSwitchDamageDealt(playerattributes* player, EnemyData* enemy, int d
   } else {
     const int heal = Round(0.4f * static_cast<float>(damage));
     // The heal raises the heal event, which may flip the state before this hit is counted.
-    bm->HealTarget(player, heal, false, BattleManager::HealLine::Told);
-    line = "枯荣转换·枯：回复" + std::to_string(heal) + "生命";
-    if (ApplyCopy(bm, enemy, "寄生")) line += "，敌人获得[寄生]";
+    const int gained = bm->HealTarget(player, heal, false, BattleManager::HealLine::Told);
+    const bool parasite = ApplyCopy(bm, enemy, "寄生");
+    const std::string told =
+        Landed({{gained > 0, "回复" + std::to_string(gained) + "生命"}, {parasite, "敌人获得[寄生]"}});
+    if (!told.empty()) line = "枯荣转换·枯：" + told;
   }
   if (!line.empty()) bm->AddBattleInfo(line);
   auto* state = TalentSystem::Battle()._rotFulStates.Find(player);

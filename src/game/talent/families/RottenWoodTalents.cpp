@@ -16,11 +16,10 @@ using BindRecord = std::vector<int>;
 
 constexpr const char* kBind = "朽木之缚";
 
-// A new bind with an empty record; the extra value depends on the step that makes it.
-std::shared_ptr<Status> NewBind(float lifeReductionPerTurn, float damageTakenIncrease) {
-  auto bind = std::make_shared<Status>(
-      Status::Bonus(kBind, StatusType::Debuff, 3, 0, 0, 0, 0, 0, 0, 0, 0, damageTakenIncrease));
-  bind->LifeReductionPerTurn = lifeReductionPerTurn;
+// A new bind with an empty record; it also drains 3% a round as a damage-over-time status.
+std::shared_ptr<Status> NewBind() {
+  auto bind = std::make_shared<Status>(Status::Bonus(kBind, StatusType::Debuff, 3));
+  bind->LifeReductionPerTurn = 0.03f;
   bind->Stacks = 1;
   bind->CustomData = BindRecord{};
   return bind;
@@ -31,12 +30,9 @@ void BindEnemy(BattleManager* bm, EnemyData* enemy, std::shared_ptr<Status> bind
   if (ApplyCopy(bm, enemy, "束缚")) bm->AddBattleInfo("朽木替身：" + enemy->EnemyName + " 被束缚！");
 }
 
-void OnRottenWoodSubstitute(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
-  if (!owner.IsPlayer() || !target.IsEnemy() || !bm || !e.IsDamageTaken()) return;
-  if (!Chance(0.8f)) return;
-  bm->AddBattleInfo("朽木替身：免疫了本次伤害！");
-  BindEnemy(bm, target.enemy, NewBind(0, 0.03f));
-}
+// The substitute acts once per blow, as a guard on the hit path (TryRottenWoodSubstitute), before
+// the blow lands: after it, a blow that landed is not to be called off.
+void OnRottenWoodSubstitute(Combatant, Combatant, BattleManager*, const TalentEvent&) {}
 
 }  // namespace
 
@@ -47,7 +43,8 @@ void BattleTalentHooks::TryRottenWoodSubstitute(playerattributes* player, EnemyD
   if (!Chance(0.8f)) return;
   damage = 0;
   modified = true;
-  BindEnemy(battleManager, attacker, NewBind(0.03f, 0));
+  battleManager->AddBattleInfo("朽木替身：免疫了本次伤害！");
+  BindEnemy(battleManager, attacker, NewBind());
 }
 
 void BattleTalentHooks::ProcessRottenBindDamage(EnemyData* enemy, BattleManager* battleManager) {

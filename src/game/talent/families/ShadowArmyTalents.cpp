@@ -75,9 +75,12 @@ std::vector<Soldier> CreateArmySoldiers() {
                   [](EnemyData*, BattleManager* bm) {
                     if (!bm->player) return;
                     const int heal = Round(0.3f * static_cast<float>(bm->player->playermaxhp));
-                    bm->HealTarget(bm->player, heal, false, BattleManager::HealLine::Told);
+                    const int gained = bm->HealTarget(bm->player, heal, false, BattleManager::HealLine::Told);
                     const bool raised = BuffPlayer(bm, Status::Bonus("防御增强", StatusType::Buff, 3, 0, 0.2f));
-                    bm->AddBattleInfo("绝境影兵：回复" + std::to_string(heal) + "生命" + (raised ? "，防御+20%" : ""));
+                    if (const std::string told = Landed({{gained > 0, "回复" + std::to_string(gained) + "生命"},
+                                                         {raised, "防御+20%"}});
+                        !told.empty())
+                      bm->AddBattleInfo("绝境影兵：" + told);
                   },
                   false});
   army.push_back({"刺客影兵", 1.3f,

@@ -101,6 +101,20 @@ inline bool Apply(BattleManager* bm, Combatant target, Status status) {
   return bm->AddStatusToTarget(target, std::make_shared<Status>(std::move(status)));
 }
 
+// The line of a drain from the enemy: prefix + "从敌人" + verb + "N生命！" when the player gained all
+// the enemy lost, else the loss and the gain each as they were ("敌人损失N生命，你回复M生命！"), a
+// part of nothing left out; empty when nothing moved. `unit` goes after a number (" 点" in some lines).
+inline std::string DrainLine(const std::string& prefix, const std::string& verb, int lost, int gained,
+                             const std::string& unit = "") {
+  auto amount = [&unit](int n) { return (unit.empty() ? "" : " ") + std::to_string(n) + unit + "生命"; };
+  if (lost <= 0 && gained <= 0) return "";
+  if (lost == gained) return prefix + "从敌人" + verb + amount(lost) + "！";
+  std::string parts;
+  if (lost > 0) parts = "敌人损失" + amount(lost);
+  if (gained > 0) parts += (parts.empty() ? "你回复" : "，你回复") + amount(gained);
+  return prefix + parts + "！";
+}
+
 // The parts of a line whose statuses landed, joined by sep; empty when none did.
 inline std::string Landed(std::initializer_list<std::pair<bool, std::string_view>> parts, std::string_view sep = "，") {
   std::string out;
@@ -208,6 +222,19 @@ inline BattleManager::HitResult ExtraHit(BattleManager* bm, Combatant owner, Com
   return ExtraHit(bm, owner, target, damage, [bm, prefix, suffix](int dealt) {
     if (dealt > 0) bm->AddBattleInfo(prefix + std::to_string(dealt) + suffix);
   });
+}
+
+// Damage a talent sends back to the side that hurt its owner, on that side's hit path: it passes
+// while an extra hit lands, and a reflection (or a counter) is never sent back itself. The line,
+// prefix + damage + suffix, tells what that side's guards let through, when they let anything.
+inline BattleManager::HitResult Reflect(BattleManager* bm, Combatant owner, Combatant target, int damage,
+                                        const std::string& prefix, const std::string& suffix) {
+  if (!bm || target.IsEmpty() || bm->IsReflecting()) return {};
+  auto line = [bm, prefix, suffix](int dealt) {
+    if (dealt > 0) bm->AddBattleInfo(prefix + std::to_string(dealt) + suffix);
+  };
+  if (target.IsPlayer()) return bm->StrikePlayer(owner, damage, BattleManager::HitKind::Reflect, line);
+  return bm->StrikeEnemy(owner, damage, BattleManager::HitKind::Reflect, line);
 }
 
 inline void AfterEnemyDamage(BattleManager* bm) { bm->HandleEnemyDeath(); }

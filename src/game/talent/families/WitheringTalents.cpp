@@ -316,7 +316,7 @@ void OnElementalClaw(Combatant, Combatant target, BattleManager* bm, const Talen
 
 void OnRegenerativeScale(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner || !e.IsTurnStart() || !Chance(0.8f)) return;
-  if (ApplyCopy(bm, owner, "鳞甲")) bm->AddBattleInfo(Word(owner) + " 的再生龙鳞生效，获得了 [鳞甲]！");
+  if (ApplyCopy(bm, owner, "鳞甲")) bm->AddBattleInfo(Word(owner) + "的再生龙鳞生效，获得了 [鳞甲]！");
 }
 
 void OnMoltCleanse(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
