@@ -352,12 +352,12 @@ TEST_F(CoreTalentTest, OneHealIsToldOnce) {
 
   EXPECT_EQ(LoggedCount("[战斗信息] 恢复了"), 0u);
 
-  // The enemy's side alike: 断尾再生 names the enemy's heal, and the heal adds no bare line of its own.
-  GiveEnemy("断尾再生");
-  enemy->EnemyHp = 30;
-  TalentSystem::TriggerOnLowHp(Foe(), bm, enemy->EnemyHp, enemy->EnemyMaxHp);
-  EXPECT_EQ(enemy->EnemyHp, 70);
-  EXPECT_TRUE(Logged("断尾再生：敌人恢复了40点生命！"));
+  // The enemy's side alike: 自我修复 names the enemy's heal, and the heal adds no bare line of its own.
+  GiveEnemy("自我修复");
+  enemy->EnemyHp = 190;
+  TalentSystem::TriggerTurnStartTalents(Foe(), bm);
+  EXPECT_EQ(enemy->EnemyHp, 196);
+  EXPECT_TRUE(Logged("敌人【野狼】的自我修复回复了 6 点生命！"));
   EXPECT_EQ(LoggedCount("[战斗信息] 敌人恢复了"), 0u);
 }
 
@@ -497,11 +497,19 @@ TEST_F(CoreTalentTest, SacrificeStingFiresOnEveryEventAtLowHealth) {
   EXPECT_EQ(LoggedCount("舍身蜂针：造成"), 2u);
 }
 
-// "首次被击倒时化茧求生" holds for a player who holds it as for an enemy: the blow that fells the
-// player leaves 1 health, no status but the cocoon, and the cocoon takes the player's turn.
+// "首次被击倒时化茧求生" holds for a player who holds it as for an enemy: the blow (or a field's
+// round) that fells the player leaves 1 health, no status but the cocoon, and the cocoon takes the
+// player's turn.
 TEST_F(CoreTalentTest, CocoonSavesThePlayerOnceFromTheBlowThatFelledIt) {
   GivePlayer("蜕变之茧");
+  bm->TickPlayer(150, BattleManager::TickKind::Field);
+  EXPECT_EQ(player.playerhp, 1);
+  EXPECT_TRUE(BattleManager::HasStatus(bm->playerStatuses, "茧"));
+  TalentSystem::ResetAll();
   bm->playerStatuses = {Make("中毒")};
+  player.playerhp = 100;
+  log.Clear();
+
   bm->StrikePlayer(Foe(), 150, BattleManager::HitKind::Attack);
   EXPECT_EQ(player.playerhp, 1);
   EXPECT_FALSE(bm->isBattleEnd);
