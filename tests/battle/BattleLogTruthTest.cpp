@@ -148,7 +148,9 @@ TEST_F(BattleLogTruthTest, AHealLineNamesTheHealMade) {
     game::TalentSystem::ResetAll();
     log.Clear();
     c.act();
-    if (*c.told) EXPECT_TRUE(Logged(c.told));
+    if (*c.told) {
+      EXPECT_TRUE(Logged(c.told));
+    }
     EXPECT_EQ(LoggedCount(c.notTold), 0u);
   }
 }
@@ -182,10 +184,11 @@ TEST_F(BattleLogTruthTest, ABreathNamesOnlyTheStatusesThatLanded) {
     log.Clear();
     engine::Random::Script({0.0});
     game::TalentSystem::TriggerTalent(Foe(), {}, bm, c.talent, game::TalentEvent::Text(game::TalentEvent::kTurnStart));
-    if (*c.told)
+    if (*c.told) {
       EXPECT_TRUE(Logged(c.told));
-    else
+    } else {
       EXPECT_EQ(LoggedCount(c.talent), 0u);
+    }
     for (const char* status : {"灼烧", "冰冻", "中毒"}) {
       const bool expected = std::find(c.landed.begin(), c.landed.end(), std::string_view(status)) != c.landed.end();
       EXPECT_EQ(BattleManager::HasStatus(bm->playerStatuses, status), expected) << status;
