@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "game/core/sceneont.h"
 #include "game/home/ExpeditionModule.h"
 #include "game/talent/TalentDataManager.h"
+#include "support/BattleLineChecks.h"
 #include "support/LogLines.h"
 #include "support/WorldRings.h"
 
@@ -46,6 +48,8 @@ struct Said {
   // after the blow that felled it.
   bool playerWasDown = false;
   bool enemyWasDown = false;
+  // The line with the state around it: the damage the player's hits took, the guards' stacks.
+  testsupport::LineMoment moment;
 };
 
 // The two health panels as the page shows them ("生命：35/120" and "80/200").
@@ -115,6 +119,18 @@ const std::vector<FrameCheck>& FrameChecks() {
          for (const Said& said : frame.lines)
            if (said.line.empty() || said.line == "暴击！") faults.push_back("[" + said.line + "]");
        }},
+      {"a heal told but not dealt",
+       [](const Frame& frame, std::vector<std::string>& faults) {
+         for (const Said& said : frame.lines) testsupport::CheckHealDealt(said.moment, faults);
+       }},
+      {"a reflection told but not dealt",
+       [](const Frame& frame, std::vector<std::string>& faults) {
+         for (const Said& said : frame.lines) testsupport::CheckReflectionDealt(said.moment, faults);
+       }},
+      {"a guard spent on a blow it did not lessen",
+       [](const Frame& frame, std::vector<std::string>& faults) {
+         for (const Said& said : frame.lines) testsupport::CheckGuardsSpentOnWhatTheyLessen(said.moment, faults);
+       }},
       {"a health panel changed without a line",
        [](const Frame& frame, std::vector<std::string>& faults) {
          if (frame.before && !(*frame.before == frame.after) && frame.lines.empty())
@@ -146,13 +162,20 @@ class BattleSweepTest : public battleflow::BattleRunTest {
     std::vector<Said> written;
     bool playerDown = false;
     bool enemyDown = false;
+    std::deque<testsupport::LineMoment> recent;  // the lines before, as many as a moment looks back
     engine::LogCapture lines([&](const engine::LogEntry& entry) {
       if (!entry.message.starts_with(kLinePrefix)) return;
-      Said said{entry.message.substr(kLinePrefix.size()), player->playerhp, foe ? foe->EnemyHp : 0};
+      Said said;
+      said.line = entry.message.substr(kLinePrefix.size());
+      said.playerHp = player->playerhp;
+      said.enemyHp = foe ? foe->EnemyHp : 0;
       said.playerWasDown = playerDown;
       said.enemyWasDown = enemyDown;
       playerDown = said.playerHp <= 0;
       enemyDown = said.enemyHp <= 0;
+      said.moment = MomentOf(said, recent);
+      recent.push_back(said.moment);
+      if (recent.size() > testsupport::kLinesLookedBack) recent.pop_front();
       written.push_back(std::move(said));
     });
     Ok("scene Battle Page");
@@ -181,6 +204,39 @@ class BattleSweepTest : public battleflow::BattleRunTest {
     fight.enemyDown = foe && foe->EnemyHp <= 0;
     EndRun();
     return fight;
+  }
+
+  // The line's moment: the state now, beside the state at the lines before it.
+  static testsupport::LineMoment MomentOf(const Said& said, const std::deque<testsupport::LineMoment>& recent) {
+    testsupport::LineMoment m;
+    m.line = said.line;
+    m.playerHp = m.playerHpBefore = m.playerHpLowest = said.playerHp;
+    m.enemyHp = m.enemyHpBefore = m.enemyHpLowest = said.enemyHp;
+    if (const game::BattleManager* bm = Controller()) {
+      m.damageTaken = m.damageTakenBefore = bm->battleTotalDmgTaken;
+      auto guards = [](const game::BattleManager::StatusList& list) {
+        std::map<std::string, int> out;
+        for (const std::string& name : testsupport::GuardNames())
+          if (auto held = game::BattleManager::FindStatus(list, name)) out[name] = held->Stacks;
+        return out;
+      };
+      m.playerGuards = m.playerGuardsBefore = guards(bm->playerStatuses);
+      m.enemyGuards = m.enemyGuardsBefore = guards(bm->enemyStatuses);
+    }
+    if (!recent.empty()) {
+      const testsupport::LineMoment& last = recent.back();
+      m.lineBefore = last.line;
+      m.playerHpBefore = last.playerHp;
+      m.enemyHpBefore = last.enemyHp;
+      m.damageTakenBefore = last.damageTaken;
+      m.playerGuardsBefore = last.playerGuards;
+      m.enemyGuardsBefore = last.enemyGuards;
+    }
+    for (const testsupport::LineMoment& back : recent) {
+      m.playerHpLowest = std::min(m.playerHpLowest, back.playerHp);
+      m.enemyHpLowest = std::min(m.enemyHpLowest, back.enemyHp);
+    }
+    return m;
   }
 
   static Panels PanelsOf(const game::BattleManager& bm) {
@@ -261,6 +317,61 @@ TEST_F(BattleSweepTest, FightsInEveryRegionEndInTimeAndEveryFrameReadsTrue) {
   // happen wins none, and one in which every enemy falls at once wins them all.
   EXPECT_GE(won, kFights / 2);
   EXPECT_LE(won, kFights * 9 / 10);
+}
+
+// Fights in which the player holds the talents that heal, send damage back and wear armour (石甲's
+// four layers, 花盾, 鳞甲, 坚韧), against an enemy with one of its own, in half of them with blows of 1
+// both ways: every heal and reflection told was dealt, and no guard was spent on a blow it did not
+// lessen.
+TEST_F(BattleSweepTest, ArmouredFightsTellEveryHealAndReflectionAsDealt) {
+  static const char* const kPlayerTalents[] = {
+      "荆棘藤曼", "倒刺外壳", "窃取生机", "生命汲取网", "破法之丝", "人偶皮套", "古老赐福", "枯荣转换", "荆棘",
+      "花盾",     "石甲",     "恩泽雨露", "逆鳞再生",   "蛟鳞",     "坚韧不屈", "断尾再生", "朽木替身", "水灵护体"};
+  static const char* const kEnemyTalents[] = {"石甲", "荆棘", "厚实鳞片", "断尾再生", "自我修复"};
+  auto named = [](const std::string& name) {
+    for (const game::TalentRef& talent : game::TalentDataManager::GetAllTalents())
+      if (talent && talent->TalentName == name) return talent;
+    ADD_FAILURE() << "no talent " << name;
+    return game::TalentRef();
+  };
+  const auto regions = CreaturesByRegion();
+  ASSERT_GE(regions.size(), 3u);
+  const size_t talents = std::size(kPlayerTalents);
+  int heals = 0, reflections = 0, guards = 0;
+  for (size_t i = 0; i < 24; ++i) {
+    const auto& [region, creatures] = regions[i % regions.size()];
+    const Creature& c = creatures[(i / regions.size()) % creatures.size()];
+    const bool blunt = i % 2 == 0;
+    const std::vector<std::string> held = {kPlayerTalents[i % talents], kPlayerTalents[(i * 5 + 3) % talents],
+                                           kPlayerTalents[(i * 11 + 7) % talents]};
+    const std::string foeTalent = kEnemyTalents[i % std::size(kEnemyTalents)];
+    SCOPED_TRACE(c.name + " seed " + std::to_string(8100 + i) + ": " + held[0] + "、" + held[1] + "、" + held[2] +
+                 " against " + foeTalent);
+    const Fight fight = Play(
+        c.name, 8100 + i, 9,
+        [&](game::playerattributes& p) {
+          ModestFor(p, c);
+          p.playermaxhp = p.playerhp = 40 * std::max(1, c.atk);
+          // A defence the enemy's blows barely pass, and an attack its defence barely lets through.
+          if (blunt) {
+            p.playerdef = c.atk;
+            p.playeratk = c.def + 1;
+          }
+          p.playerTalents = {named(held[0]), named(held[1]), named(held[2]), named("石甲")};
+        },
+        [&](game::EnemyData& foe) { foe.EnemyTalents = {named(foeTalent), named("石甲")}; });
+    ExpectEveryFrameHolds(fight);
+    for (const Frame& frame : fight.frames)
+      for (const Said& said : frame.lines) {
+        heals += testsupport::HealTold(said.line) > 0 ? 1 : 0;
+        reflections += testsupport::ReflectionTold(said.line) > 0 ? 1 : 0;
+        guards += testsupport::IsGuardLine(said.line) ? 1 : 0;
+      }
+  }
+  // Each check met lines of its kind: a sweep in which none came would prove nothing.
+  EXPECT_GE(heals, 10);
+  EXPECT_GE(reflections, 10);
+  EXPECT_GE(guards, 10);
 }
 
 // By day the rotten-swamp dryad falls about as often as the cave beetle of its ring to a player of
