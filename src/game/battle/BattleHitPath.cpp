@@ -95,9 +95,11 @@ bool BattleManager::SettlePlayerFall(bool revivalMayAct) {
   if (!player) return false;
   if (IsDeclaredDead(Combatant(player))) return true;
   if (player->playerhp > 0) return false;
-  // "受到敌人的任何一次攻击或领域伤害后生命低于3%时有50%概率完全恢复生命": the one revival the
-  // player's talents promise acts before the fall is declared.
+  // The revivals the player's talents promise act before the fall is declared: "受到敌人的任何一次
+  // 攻击或领域伤害后生命低于3%时有50%概率完全恢复生命" after a blow or a field's round, and the cocoon.
   if (revivalMayAct) TalentSystem::TriggerTalent(Combatant(player), {}, this, "不灭狼魂");
+  // "首次被击倒时化茧求生": whatever knocked the player down, once a battle.
+  if (player->playerhp <= 0) TalentSystem::TriggerTalent(Combatant(player), {}, this, "蜕变之茧");
   if (player->playerhp > 0) return false;
   DeclareDead(Combatant(player));
   isBattleEnd = true;

@@ -162,12 +162,6 @@ bool LowHpChain(Combatant owner, BattleManager* bm, int currentHp, int maxHp) {
     fired = fired || TalentSystem::Battle().wolfSoulUsed.Contains(owner);
   }
   if (has("不灭之魂")) trigger("不灭之魂");
-  // The player's cocoon is the last word on a knock-down the talents above left standing (the
-  // enemy's is asked by its death check).
-  if (owner.player && owner.player->playerhp <= 0 && has("蜕变之茧")) {
-    trigger("蜕变之茧");  // once a battle: its handler keeps the guard
-    fired = fired || owner.player->playerhp > 0;
-  }
   return fired;
 }
 
