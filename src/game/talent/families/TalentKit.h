@@ -106,7 +106,13 @@ inline bool Apply(BattleManager* bm, Combatant target, Status status) {
 // part of nothing left out; empty when nothing moved. `unit` goes after a number (" 点" in some lines).
 inline std::string DrainLine(const std::string& prefix, const std::string& verb, int lost, int gained,
                              const std::string& unit = "") {
-  auto amount = [&unit](int n) { return (unit.empty() ? "" : " ") + std::to_string(n) + unit + "生命"; };
+  auto amount = [&unit](int n) {
+    std::string text = unit.empty() ? "" : " ";
+    text += std::to_string(n);
+    text += unit;
+    text += "生命";
+    return text;
+  };
   if (lost <= 0 && gained <= 0) return "";
   if (lost == gained) return prefix + "从敌人" + verb + amount(lost) + "！";
   std::string parts;
