@@ -62,6 +62,8 @@ TEST_F(BattlePageTest, AfterEveryFrameOfAFightThePanelsShowTheState) {
   runner->Frames(2);
   BattleManager* bm = Controller();
   ASSERT_NE(bm, nullptr);
+  ASSERT_NE(bm->currentEnemy, nullptr);
+  ASSERT_FALSE(bm->playerSkills.empty()) << "the player has no skill to tap";
   bm->currentEnemy->EnemyMaxHp = bm->currentEnemy->EnemyHp = 2000;
   auto withStacks = [](const char* name, int stacks) {
     auto status = game::StatusManager::GetStatusCopy(name);

@@ -386,6 +386,7 @@ size_t Count(const std::string& text, const std::string& part) {
 
 // Plays rounds: the player's strike each turn, until the round or the battle is over.
 void PlayRounds(BattleManager& bm, int rounds) {
+  ASSERT_FALSE(bm.playerSkills.empty()) << "the player has no skill to strike with";
   for (int i = 0; i < 60 * 10 * rounds && bm.GetCurrentRound() <= rounds && !bm.isBattleEnd; ++i) {
     if (bm.isWaitingForAction && bm.isPlayerTurn && bm.GetCurrentRound() <= rounds)
       bm.OnSkillSelected(bm.playerSkills.front());
@@ -406,7 +407,7 @@ TEST_F(HitPathTest, TurnStartTalentsActOnceARoundAndANormalAttackFiresItsTalents
   for (int i = 0; i < 4000; ++i) engine::Random::PushDraw(0.0);  // every chance taken, no dodge, no crit
   BattleManager* bm = StartBattle(enemy);
   ASSERT_NE(bm, nullptr);
-  PlayRounds(*bm, 3);
+  ASSERT_NO_FATAL_FAILURE(PlayRounds(*bm, 3));
   const std::string log = Log();
   EXPECT_EQ(Count(log, "熔岩喷吐：造成"), 3u) << log;
   EXPECT_EQ(Count(log, "测试狼 造成了"), 3u) << log;

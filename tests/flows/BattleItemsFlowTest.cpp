@@ -154,9 +154,11 @@ TEST_F(BattleItemsFlowTest, ThePotionButtonSaysWhyItIsOffAndEscapeClosesTheList)
   ASSERT_TRUE(StepUntil([bm] { return bm->isPlayerTurn && bm->isWaitingForAction; }, 5));
   Ok("expect-text PotionMainButton 药剂");
   Ok("click PotionMainButton");
-  EXPECT_TRUE(engine::SceneManager::Find("PotionPanel")->activeInHierarchy());
+  engine::GameObject* potionPanel = engine::SceneManager::Find("PotionPanel", true);
+  ASSERT_NE(potionPanel, nullptr);
+  EXPECT_TRUE(potionPanel->activeInHierarchy());
   Ok("key Escape");
-  EXPECT_FALSE(engine::SceneManager::Find("PotionPanel", true)->activeInHierarchy());
+  EXPECT_FALSE(potionPanel->activeInHierarchy());
   Ok("expect-scene Battle Page");
 
   Ok("click PotionMainButton");
