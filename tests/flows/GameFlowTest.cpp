@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -81,7 +82,9 @@ TEST_F(GameFlowTest, ANewGameGoesThroughTheErasAndNamingToTheHomeScene) {
 TEST_F(GameFlowTest, SavingThenChangingTheRunThenLoadingBringsBackEveryRecord) {
   PassGateAndMakeACharacter("阿明");
   game::ItemStorage* items = game::ItemStorage::Instance();
-  items->AddItem(items->GetItemDataById(90001), 3);
+  const std::optional<game::ItemStorage::ItemData> berry = items->GetItemDataById(90001);
+  ASSERT_TRUE(berry.has_value()) << "the item table has no berry";
+  items->AddItem(berry, 3);
   game::SkillManager::Instance()->SkillPoints = 4;
   game::Information::Instance()->ShowInformation("你来到了溪谷密林。");
   const std::string saved = Capture();
@@ -92,7 +95,7 @@ TEST_F(GameFlowTest, SavingThenChangingTheRunThenLoadingBringsBackEveryRecord) {
   game::running::Instance()->player->playername = "别人";
   items->ClearObtainedItems();
   game::SkillManager::Instance()->SkillPoints = 0;
-  game::BattlePreparationManager::RecordPreBattleEffect(*items->GetItemDataById(90001));
+  game::BattlePreparationManager::RecordPreBattleEffect(*berry);
   ASSERT_NE(Capture(), saved);
 
   // Back to the menu through the end screen, then the load button.
@@ -234,9 +237,11 @@ TEST_F(GameFlowTest, ABrokenSaveIsRefusedOnTheStartMenuWithAClearMessage) {
 TEST_F(GameFlowTest, AfterTheExitToTheMenuASecondNewGameStartsClean) {
   PassGateAndMakeACharacter("阿明");
   game::ItemStorage* items = game::ItemStorage::Instance();
-  items->AddItem(items->GetItemDataById(90001), 3);
+  const std::optional<game::ItemStorage::ItemData> berry = items->GetItemDataById(90001);
+  ASSERT_TRUE(berry.has_value()) << "the item table has no berry";
+  items->AddItem(berry, 3);
   game::Information::Instance()->ShowInformation("旧的消息");
-  game::BattlePreparationManager::RecordPreBattleEffect(*items->GetItemDataById(90001));
+  game::BattlePreparationManager::RecordPreBattleEffect(*berry);
   Run("wait 65");  // the clock moves on
   ASSERT_NE(game::sceneont::Instance()->Min, 0);
 
