@@ -725,7 +725,7 @@ class Run:
                 break
             if name in USEFUL or self.food_value(name) > 1 or ITEMS.get(name, {}).get("ItemCategories") == "药物":
                 continue
-            if g.click(button) and g.click("DiscardAllButton"):
+            if g.click(button) and g.click("DiscardAllButton") and g.click("ConfirmDiscardAllButton"):
                 total -= quantity
         if total >= 85:  # still full: drop the largest stacks of materials beyond what recipes need
             for name, (button, quantity) in sorted(items.items(), key=lambda kv: -kv[1][1]):
