@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "battle/BattleFixture.h"
@@ -27,6 +28,33 @@ TEST_F(BattleTest, ALifeTreeHealThatFellsTheEnemyIsTheTreesLastWordOnIt) {
   EXPECT_EQ(after.find("生命树：敌人生命降低", blow), std::string::npos) << after;
   EXPECT_TRUE(bm->isBattleEnd);
   ASSERT_TRUE(RunUntil([] { return Log().find("战斗胜利！") != std::string::npos; }, 3)) << Log();
+}
+
+// The tree's stacks bring 繁茂, whose arrival heals the player, whose heal the tree turns on the
+// enemy: when that blow fells it, the heal is told before the blow it set off, and the tree's own
+// line about the stacks never comes after the fall.
+TEST_F(BattleTest, AFlourishHealThatFellsTheEnemyIsToldBeforeTheBlowAndNothingAfterTheFall) {
+  auto enemy = MakeEnemy(100);
+  BattleManager* bm = StartBattle(enemy);
+  ASSERT_NE(bm, nullptr);
+  ASSERT_TRUE(RunUntil(WaitingForChoice)) << Log();
+  bm->ActivateLifeTreeField(player);
+  player->playerhp = player->playermaxhp / 2;
+  const int flourish = static_cast<int>(std::lround(0.05 * player->playermaxhp));
+  ASSERT_GT(flourish, 0);
+  // Most of its health lost since the tree last counted: stacks are due, and one 繁茂 heal fells it.
+  enemy->EnemyHp = flourish;
+  const std::string before = Log();
+  bm->CheckLifeTreePercentChange(enemy.get());
+  const std::string after = Log().substr(before.size());
+  EXPECT_EQ(enemy->EnemyHp, 0) << after;
+  const size_t heal = after.find("繁茂效果：恢复了");
+  const size_t blow = after.find("生命树：你回复了");
+  ASSERT_NE(heal, std::string::npos) << after;
+  ASSERT_NE(blow, std::string::npos) << after;
+  EXPECT_LT(heal, blow) << after;
+  EXPECT_EQ(after.find("生命树：敌人生命降低"), std::string::npos) << after;
+  EXPECT_EQ(after.find("繁茂效果", blow), std::string::npos) << after;
 }
 
 }  // namespace

@@ -106,7 +106,8 @@ void BattleManager::CheckAncientBlessingOnTakeDamage(int, Combatant attacker) {
   }
 }
 
-int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer, HealLine line) {
+int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer, HealLine line,
+                              std::string_view cause) {
   if (!target || IsDeclaredDead(target)) return 0;
   // A heal of nothing changes nothing, and is turned into nothing either.
   if (healAmount <= 0) return 0;
@@ -143,6 +144,8 @@ int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptio
     }
     TalentSystem::TriggerOnHeal(target, healed, this);
     if (healed > 0 && line == HealLine::Said) AddBattleInfo("恢复了 " + std::to_string(healed) + " 点生命！");
+    if (healed > 0 && line == HealLine::Told && !cause.empty())
+      AddBattleInfo(std::string(cause) + "恢复了 " + std::to_string(healed) + " 点生命！");
   } else {
     EnemyData& enemy = *target.enemy;
     const int old = enemy.EnemyHp;
@@ -150,6 +153,8 @@ int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptio
     healed = now - old;
     enemy.EnemyHp = now;
     if (healed > 0 && line == HealLine::Said) AddBattleInfo("敌人恢复了 " + std::to_string(healed) + " 点生命！");
+    if (healed > 0 && line == HealLine::Told && !cause.empty())
+      AddBattleInfo(std::string(cause) + "恢复了 " + std::to_string(healed) + " 点生命！");
   }
 
   // Rot spores hand part of a heal over to the other side.

@@ -329,7 +329,10 @@ class BattleManager : public engine::Component {
   enum class HealLine { Said, Told };
   // Heals a side and returns the health it really gained: none at full health, and none when a
   // talent of the player's turns an enemy's heal into damage. A heal of nothing logs no line.
-  int HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer, HealLine line = HealLine::Said);
+  // A cause given with HealLine::Told is told as "<cause>恢复了 N 点生命！" the moment the health
+  // changes, before anything the heal sets off (the life tree's blow) is told.
+  int HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer, HealLine line = HealLine::Said,
+                 std::string_view cause = {});
   // "12生命、3体力" for the gains of a heal line, a gain of nothing left out; empty when nothing was gained.
   static std::string GainsText(int hp, int vit = 0, int mny = 0);
   void ApplyThorns(Combatant defender, Combatant attacker, int damageTaken);

@@ -217,6 +217,8 @@ void BattleManager::CheckLifeTreePercentChange(EnemyData* enemy) {
       if (auto lush = CatalogueCopy("繁茂"); lush && AddStatusToTarget(Combatant(player), lush)) ++flourished;
     }
   }
+  // A 繁茂 heal among them may have felled the enemy through the tree: then the fall was the last word.
+  if (enemy->EnemyHp <= 0 || IsDeclaredDead(Combatant(enemy))) return;
   std::string told = "生命树：敌人生命降低" + std::to_string(5 * n) + "%";
   if (dried > 0) told += "，获得" + std::to_string(dried) + "层[枯竭]";
   if (flourished > 0) told += "，你获得" + std::to_string(flourished) + "层[繁茂]";
