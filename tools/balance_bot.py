@@ -3,8 +3,8 @@
 
 It drives `survival-rpg --headless --seed N` through standard input, one command at a time,
 reads the `dump` of each page and plays as a careful player would: explores and gathers, eats
-when hungry, cooks while a campfire burns, rests when low, throws away what it cannot use when
-the backpack fills up, fights with its best affordable skill, drinks a potion when low, flees a
+when hungry, cooks while a campfire burns, rests when low (away from the start region, before
+its health drops under four fifths), throws away what it cannot use when the backpack fills up, fights with its best affordable skill, drinks a potion when low, flees a
 fight it is losing, and travels now and then. A run ends on the end screen or at the day cap.
 
 Four ways of living, played on the same seeds and printed side by side:
@@ -401,7 +401,11 @@ class Run:
             self.tend_skills()
             self.read_passives()
             return
-        low = s["hp"] < 0.55 * s["maxhp"] or s["vit"] < 12 or s["san"] < 0.35 * s["maxsan"]
+        # Out of the start region one fight can cost most of a life (a crit of a charged blow, a
+        # breath with its burn), and an encounter it means to avoid still starts a fight when the
+        # escape fails: there it goes out again only with four fifths of its health.
+        healthy_share = 0.55 if s["location"] == START_REGION else 0.8
+        low = s["hp"] < healthy_share * s["maxhp"] or s["vit"] < 12 or s["san"] < 0.35 * s["maxsan"]
         rest_cost = round(0.03 * s["maxres"])
         if low and s["res"] >= rest_cost:
             g.click("RestButton")
