@@ -4,8 +4,9 @@
 It drives `survival-rpg --headless --seed N` through standard input, one command at a time,
 reads the `dump` of each page and plays as a careful player would: explores and gathers, eats
 when hungry, cooks while a campfire burns, rests when low (away from the start region, before
-its health drops under four fifths), throws away what it cannot use when the backpack fills up, fights with its best affordable skill, drinks a potion when low, flees a
-fight it is losing, and travels now and then. A run ends on the end screen or at the day cap.
+its health drops under four fifths), throws away what it cannot use when the backpack fills up,
+fights with its best affordable skill, drinks a potion when low, flees a fight it is losing or
+one it meant to avoid, and travels now and then. A run ends on the end screen or at the day cap.
 
 Four ways of living, played on the same seeds and printed side by side:
   start  lives in the start region and makes short trips to the next region (40 days);
@@ -466,6 +467,8 @@ class Run:
         return self.journey(s, stops[stops.index(s["location"]) + 1])
 
     food_stock = 100
+    blows = None  # the blows of the encounter at hand: the bot's and the creature's
+    avoiding = False  # whether the bot tried to escape the encounter at hand before the fight
 
     # -- encounters and battles
 
@@ -484,13 +487,13 @@ class Run:
         name = m.group(1) if m else ""
         fight = True
         strength = self.enemy_strength(name)
+        self.blows = None
         if strength:
             hp, atk, df = strength
-            mine = max(1.0, s["atk"] * 1.2 - df)
-            theirs = max(1.0, atk * 1.3 - s["def"] * 0.5)
-            turns_to_win = hp / mine
-            turns_to_lose = s["hp"] / theirs
-            fight = turns_to_win < 0.6 * turns_to_lose
+            # What one blow takes off each side, as the bot guesses it from the tables.
+            self.blows = (max(1.0, s["atk"] * 1.2 - df), max(1.0, atk * 1.3 - s["def"] * 0.5))
+            fight = self.worth_fighting(s["hp"], hp)
+        self.avoiding = not fight
         if not fight and s["vit"] >= 7:
             self.game.click("EscapeButton")
             self.game.frames(2)
@@ -503,6 +506,13 @@ class Run:
             return
         self.game.click("BattleButton")
         self.game.frames(70)
+
+    def worth_fighting(self, hp, enemy_hp):
+        """Whether the bot wins well before it loses, blow for blow, at these healths."""
+        if not self.blows:
+            return True
+        mine, theirs = self.blows
+        return enemy_hp / mine < 0.6 * hp / theirs
 
     def battle(self):
         g = self.game
@@ -535,8 +545,11 @@ class Run:
             in_danger = hp <= max(0.25 * maxhp, 1.6 * worst_hit)
             if in_danger and self.drink_potion(d):
                 continue
-            # Losing: the next blows could end it while the enemy still stands well.
-            if in_danger and ehp > 0.3 * emax:
+            # Losing (the next blows could end it), or in a fight it meant to avoid (its escape
+            # before the fight failed) that it would still not take at the healths of now: it
+            # leaves while the enemy still stands well.
+            unwanted = self.avoiding and not self.worth_fighting(hp, ehp)
+            if (in_danger or unwanted) and ehp > 0.3 * emax:
                 g.click("EscapeButton")
                 g.frames(30)
                 continue
@@ -547,6 +560,7 @@ class Run:
             if g.trace:
                 g.trace.write("# stuck in battle:\n%s\n" % g.run("dump")[1][-3000:])
             return
+        self.blows, self.avoiding = None, False
         if g.trace:
             g.trace.write("# battle with %s:\n%s\n" % (enemy, info[-600:]))
         outcome = "other"
