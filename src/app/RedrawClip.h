@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace app {
 
@@ -12,6 +13,13 @@ namespace app {
 // whole redraw, cut to the box. Clamping the clip to the box alone lets that truncation drop the
 // box's last column or row where the command's own clip starts between pixels: the box is
 // cleared there and nothing is drawn again, and a stroke goes missing from a glyph.
+// The whole framebuffer pixels around a rectangle given in screen units, counted from the top
+// left of the framebuffer: the display's own position comes off first, as it does for every clip.
+inline ImVec4 PixelsAround(const ImVec4& rect, ImVec2 scale, ImVec2 offset) {
+  return {std::floor((rect.x - offset.x) * scale.x), std::floor((rect.y - offset.y) * scale.y),
+          std::ceil((rect.z - offset.x) * scale.x), std::ceil((rect.w - offset.y) * scale.y)};
+}
+
 inline ImVec4 ClipInside(const ImVec4& clip, const ImVec4& box, ImVec2 scale, ImVec2 offset, int framebufferHeight) {
   const float x0 = (clip.x - offset.x) * scale.x, x1 = (clip.z - offset.x) * scale.x;
   const float y0 = (clip.y - offset.y) * scale.y, y1 = (clip.w - offset.y) * scale.y;

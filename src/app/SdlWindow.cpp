@@ -137,8 +137,7 @@ void SdlWindow::Render(const ImVec4* only) {
   if (only) {
     // In framebuffer pixels, whole ones around it; every draw command is clipped to it too.
     ImVec2 scale = data->FramebufferScale;
-    ImVec4 r{std::floor(only->x * scale.x), std::floor(only->y * scale.y), std::ceil(only->z * scale.x),
-             std::ceil(only->w * scale.y)};
+    const ImVec4 r = PixelsAround(*only, scale, data->DisplayPos);
     for (int i = 0; i < data->CmdListsCount; ++i)
       for (ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer)
         cmd.ClipRect = ClipInside(cmd.ClipRect, r, scale, data->DisplayPos, h);

@@ -86,6 +86,29 @@ TEST(RedrawClip, AClipStartingOrEndingInsideTheBoxEndsWhereAWholeRedrawEndsIt) {
           }
 }
 
+// The redrawn box is the whole pixels around the changed rectangle, found where the display
+// puts them: a display moved off the origin moves the box with it, at any density.
+TEST(RedrawClip, TheBoxAroundAChangeIsCountedFromTheDisplaysCorner) {
+  const ImVec4 changed{100.25f, 40.5f, 180.75f, 60.0f};
+  struct {
+    ImVec2 scale, offset;
+    ImVec4 want;
+  } const cases[] = {
+      {{1, 1}, {0, 0}, {100, 40, 181, 60}},
+      {{2, 2}, {0, 0}, {200, 81, 362, 120}},
+      {{1, 1}, {20, 10}, {80, 30, 161, 50}},
+      {{2, 2}, {20.5f, 10}, {159, 61, 321, 100}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale.x << ", display at " << c.offset.x << "," << c.offset.y);
+    const ImVec4 box = app::PixelsAround(changed, c.scale, c.offset);
+    EXPECT_EQ(box.x, c.want.x);
+    EXPECT_EQ(box.y, c.want.y);
+    EXPECT_EQ(box.z, c.want.z);
+    EXPECT_EQ(box.w, c.want.w);
+  }
+}
+
 }  // namespace
 
 #endif

@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
              }},
         Slip{"RecipeProduct", "SynthesisTable", [](Json& t) { t[0]["FinishedProduct"] = "石快"; },
              [](const Json&) {
-               return "SynthesisTable.json" + Row(1) + "FinishedProduct中的「石快」不是物品表中的物品";
+               return "SynthesisTable.json" + Row(1) + "FinishedProduct 中的「石快」不是物品表中的物品";
              }},
         // Filled at every level but the last.
         Slip{"PassiveTextAtTheTopLevel", "Passivetable",

@@ -435,7 +435,7 @@ class Checker {
             Warn("SynthesisTable.json", row,
                  "成品" + Quote(e.FinishedProduct) + "的 MethodOfProduction" + Quote(e.MethodOfProduction) +
                      "不是烹饪或制作，按烹饪处理（需要营火）");
-          Item("SynthesisTable.json", row, "FinishedProduct", e.FinishedProduct);
+          Item("SynthesisTable.json", row, "FinishedProduct ", e.FinishedProduct);
           for (const std::string& name : CraftingManager::SplitRecipeNames(e.Recipe))
             if (std::string material = text::Trim(name); !material.empty())
               Item("SynthesisTable.json", row, "成品" + Quote(e.FinishedProduct) + "的 Recipe ", material);
