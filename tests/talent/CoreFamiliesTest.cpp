@@ -548,6 +548,77 @@ TEST_F(CoreTalentTest, BearStrengthsStunTakesThePlayersNextTurn) {
   EXPECT_EQ(LoggedCount("无法行动"), 1u);
 }
 
+// Every talent's [眩晕] ("下一回合无法行动") takes the stunned side's next turn, on either side and
+// whoever moves first: put on before that side's turn in the round, it takes that turn; put on
+// after it, it outlasts the next round's countdown and takes the next one. Either way the turn it
+// takes spends it, so the turn after is the side's own again. 战争践踏 ("造成伤害时有15%概率使对手
+// [眩晕]") and 震踏 (25%) stun the player; 雄狮之吼 stuns whichever side it hits; 异常附着 and 勾魂凝视
+// stun the enemy.
+TEST_F(CoreTalentTest, EveryTalentsStunTakesTheStunnedSidesNextTurn) {
+  struct Case {
+    const char* talent;
+    bool enemyHolds;
+    bool onTurnStart;
+    std::vector<double> draws;
+    const char* line;  // the talent's line for the stun, when it has one
+  };
+  const std::vector<Case> cases = {
+      {"战争践踏", true, false, {0.0}, "战争践踏：你被眩晕！"},
+      {"震踏", true, false, {0.0}, "敌人【野狼】的震踏使玩家眩晕！"},
+      {"雄狮之吼", true, false, {0.0, 0.99}, nullptr},
+      {"雄狮之吼", false, false, {0.0, 0.99}, nullptr},
+      {"异常附着", false, false, {6}, "异常附着：敌人获得眩晕"},
+      {"勾魂凝视", false, true, {0.0}, "勾魂凝视：敌人陷入[眩晕]！"},
+  };
+  for (const Case& c : cases) {
+    for (const bool actedThisRound : {true, false}) {
+      SCOPED_TRACE(std::string(c.talent) + (c.enemyHolds ? " (enemy)" : " (player)") +
+                   (actedThisRound ? ", stunned side already acted" : ", stunned side still to act"));
+      TearDown();
+      SetUp();
+      // 勾魂凝视 stuns only an enemy left with less stamina than the player; its mental power stays above.
+      enemy->EnemyMny = 500;
+      const Combatant owner = c.enemyHolds ? Foe() : Me();
+      const Combatant stunned = c.enemyHolds ? Me() : Foe();
+      (c.enemyHolds ? enemy->EnemyTalents : player.playerTalents).push_back(Talent(c.talent));
+      engine::Random::ClearScript();
+      for (double draw : c.draws) engine::Random::PushDraw(draw);
+      if (c.onTurnStart)
+        TalentSystem::TriggerTalent(owner, {}, bm, c.talent, TalentEvent::Text(TalentEvent::kTurnStart));
+      else
+        TalentSystem::TriggerTalent(owner, stunned, bm, c.talent, TalentEvent::Tagged(20, TalentEvent::kDamageDealt));
+      engine::Random::ClearScript();
+      if (c.line) {
+        EXPECT_TRUE(Logged(c.line));
+      }
+      auto& held = bm->StatusesOf(stunned);
+
+      // The next round's countdown comes first when the stunned side has already had its turn.
+      if (actedThisRound) bm->ProcessStatusesAtStart();
+      const bool stillHeld = BattleManager::HasStatus(held, "眩晕");
+      EXPECT_TRUE(stillHeld);
+      if (!stillHeld) continue;
+      const std::string unable = c.enemyHolds ? "你被状态影响，无法行动！" : "野狼无法行动！";
+      auto turn = [&] { return bm->StartRoutine(c.enemyHolds ? bm->PlayerTurn() : bm->EnemyTurn()); };
+      RunToEnd(turn());
+      EXPECT_EQ(LoggedCount(unable), 1u);
+
+      // The turn after, past the next countdown, is the side's own.
+      bm->ProcessStatusesAtStart();
+      if (c.enemyHolds) {
+        turn();
+        for (int i = 0; i < 20; ++i) engine::Engine::Frame(0.1f);
+        EXPECT_TRUE(bm->isWaitingForAction);
+      } else {
+        RunToEnd(turn());
+        EXPECT_EQ(LoggedCount("【野狼的回合】"), 2u);
+      }
+      EXPECT_EQ(LoggedCount(unable), 1u);
+      EXPECT_FALSE(BattleManager::HasStatus(held, "眩晕"));
+    }
+  }
+}
+
 TEST_F(CoreTalentTest, CocoonSavesTheEnemyOnce) {
   GiveEnemy("蜕变之茧");
   bm->GetEnemyStatuses().push_back(Make("中毒"));

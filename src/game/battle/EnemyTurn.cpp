@@ -90,6 +90,8 @@ engine::Routine BattleManager::EnemyTurn() {
 
   if (CheckUnableAct(enemyStatuses)) {
     AddBattleInfo(enemy.EnemyName + "无法行动！");
+    // A stun takes one turn, the one it has just taken.
+    RemoveAllStatuses(enemyStatuses, "眩晕");
     ++currentEnemyUnableTurns;
     Report("EnemyUnable", currentEnemyUnableTurns);
     co_return;

@@ -424,7 +424,8 @@ void OnAbnormalAttachment(Combatant owner, Combatant target, BattleManager* bm, 
   static const char* kinds[] = {"灼烧", "冰冻", "束缚", "失明", "麻痹", "中毒", "眩晕"};
   std::string name = kinds[engine::Random::Range(0, 6)];
   int stacks = (name == "灼烧" || name == "冰冻" || name == "中毒") ? 1 : 0;
-  if (ApplyCopy(bm, target, name, stacks)) bm->AddBattleInfo("异常附着：敌人获得" + name);
+  const bool landed = name == "眩晕" ? ApplyStun(bm, target) : ApplyCopy(bm, target, name, stacks);
+  if (landed) bm->AddBattleInfo("异常附着：敌人获得" + name);
 }
 
 struct Sword {

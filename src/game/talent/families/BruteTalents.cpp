@@ -345,7 +345,7 @@ void OnBurrowStealth(Combatant owner, Combatant, BattleManager* bm, const Talent
 
 void OnLionRoar(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || owner.IsEmpty() || !e.IsDamageDealt() || target.IsEmpty()) return;
-  if (Chance(0.4f)) ApplyCopy(bm, target, "眩晕");
+  if (Chance(0.4f)) ApplyStun(bm, target);
   if (Chance(0.6f)) ApplyCopy(bm, target, "躁乱");
 }
 

@@ -128,7 +128,7 @@ void OnPursuit(Combatant owner, Combatant, BattleManager* bm, const TalentEvent&
 void OnStomp(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsDamageDealt() || !owner.IsEnemy() || !target.IsPlayer() || !bm) return;
   if (!Chance(0.25f)) return;
-  if (ApplyCopy(bm, target, "眩晕")) bm->AddBattleInfo(EnemyTag(owner.enemy) + "的震踏使玩家眩晕！");
+  if (ApplyStun(bm, target)) bm->AddBattleInfo(EnemyTag(owner.enemy) + "的震踏使玩家眩晕！");
 }
 
 void OnSelfHeal(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {

@@ -269,9 +269,7 @@ void OnBearStrength(Combatant owner, Combatant target, BattleManager* bm, const 
     if (Apply(bm, owner, Buff("巨熊之力", kWholeBattle, 0.3f)))
       bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】巨熊之力：攻击提升30%！");
   } else if (e.IsDamageDealt() && target.IsPlayer() && Chance(0.4f)) {
-    // The stun takes the player's next turn: it outlasts the next round's countdown when the
-    // player has already acted this round, and the turn it takes spends it.
-    bool applied = ApplyCopy(bm, target, "眩晕", 0, 2, true);
+    bool applied = ApplyStun(bm, target);
     applied = ApplyCopy(bm, target, "碎甲", 2) || applied;
     if (applied) bm->AddBattleInfo("巨熊之力：你被眩晕并获得2层碎甲！");
   }

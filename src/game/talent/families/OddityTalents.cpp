@@ -256,7 +256,7 @@ void OnSoulGaze(Combatant owner, Combatant, BattleManager* bm, const TalentEvent
     weak.RemainingTurns = 1;
     if (Apply(bm, enemy, std::move(weak))) bm->AddBattleInfo("勾魂凝视：敌人体力低于你，攻防速降低3%！");
     if (Chance(0.8f)) {
-      if (ApplyCopy(bm, enemy, "眩晕")) bm->AddBattleInfo("勾魂凝视：敌人陷入[眩晕]！");
+      if (ApplyStun(bm, enemy)) bm->AddBattleInfo("勾魂凝视：敌人陷入[眩晕]！");
     }
   }
 }

@@ -264,7 +264,7 @@ void OnNomadicHoof(Combatant owner, Combatant, BattleManager* bm, const TalentEv
 
 void OnWarStomp(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {
   if (!event.IsDamageDealt() || !owner.enemy || !target.player || !bm || !Chance(0.15f)) return;
-  if (ApplyCopy(bm, target, "眩晕")) bm->AddBattleInfo("战争践踏：你被眩晕！");
+  if (ApplyStun(bm, target)) bm->AddBattleInfo("战争践踏：你被眩晕！");
 }
 
 void OnCentaurUnity(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& event) {

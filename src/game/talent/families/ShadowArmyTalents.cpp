@@ -115,7 +115,7 @@ std::vector<Soldier> CreateArmySoldiers() {
                   false});
   army.push_back({"重剑影兵", 1.4f,
                   [](EnemyData* enemy, BattleManager* bm) {
-                    if (ApplyCopy(bm, enemy, "眩晕")) bm->AddBattleInfo("重剑影兵：眩晕敌人");
+                    if (ApplyStun(bm, enemy)) bm->AddBattleInfo("重剑影兵：眩晕敌人");
                   },
                   false});
   army.push_back({"全战影兵", 1.2f,

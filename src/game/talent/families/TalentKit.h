@@ -94,6 +94,11 @@ inline bool ApplyCopy(BattleManager* bm, Combatant target, const std::string& na
   return bm->AddStatusToTarget(target, copy);
 }
 
+// A [眩晕] ("下一回合无法行动") on the target: it takes the target's next turn, whoever moves first.
+// It lasts 2 rounds, so it outlasts the next round's countdown when the target has already acted
+// in this round, and the turn it takes spends it (both sides' turns take it off).
+inline bool ApplyStun(BattleManager* bm, Combatant target) { return ApplyCopy(bm, target, "眩晕", 0, 2, true); }
+
 // A status record of the handler's own applied to the target; false when there is nobody or the
 // target refused it (an immunity, or an enemy already dead), so no line claims it.
 inline bool Apply(BattleManager* bm, Combatant target, Status status) {
