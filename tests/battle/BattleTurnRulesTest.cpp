@@ -30,6 +30,21 @@ class TurnRulesTest : public BattleTest {
     return nullptr;
   }
   static bool EnemyTurnBegun() { return Contains(Log(), "【测试狼的回合】"); }
+
+  // A fresh battle on the page against an enemy of that speed and health, with the table's talent
+  // of that id (named so) held by the enemy or by the player; none when the page did not begin it.
+  game::BattleManager* FreshBattleWith(int talentId, const char* name, bool enemyHolds, int playerSpeed,
+                                       int enemySpeed, int enemyHp) {
+    TearDown();
+    SetUp();
+    game::TalentRef talent = game::TalentDataManager::GetTalentById(talentId);
+    EXPECT_TRUE(talent && talent->TalentName == name);
+    if (!talent) return nullptr;
+    player->playerspd = playerSpeed;
+    auto enemy = MakeEnemy(enemyHp, 1, enemySpeed);
+    (enemyHolds ? enemy->EnemyTalents : player->playerTalents).push_back(talent);
+    return StartBattle(enemy);
+  }
 };
 
 TEST_F(TurnRulesTest, AShadowStepGuardsThePlayerThroughTheEnemysTurnAndEndsWithIt) {
@@ -197,14 +212,7 @@ TEST_F(TurnRulesTest, BattleStartTalentsActBeforeRoundOneAndCountInItsTurnOrder)
   for (const Case c : {Case{"翎羽风暴", 40185, true, 11, 10, "的翎羽风暴：速度+20%", "【测试狼的回合】"},
                        Case{"水灵护体", 40138, false, 10, 12, "水灵护体：防御+40%，速度+30%", "【你的回合】"}}) {
     SCOPED_TRACE(c.label);
-    TearDown();
-    SetUp();
-    game::TalentRef talent = game::TalentDataManager::GetTalentById(c.talent);
-    ASSERT_TRUE(talent && talent->TalentName == c.label);
-    player->playerspd = c.playerSpeed;
-    auto enemy = MakeEnemy(95, 1, c.enemySpeed);
-    (c.enemyHolds ? enemy->EnemyTalents : player->playerTalents).push_back(talent);
-    StartBattle(enemy);
+    ASSERT_NE(FreshBattleWith(c.talent, c.label, c.enemyHolds, c.playerSpeed, c.enemySpeed, 95), nullptr);
     ASSERT_TRUE(RunUntil([] { return Contains(Log(), "的回合】"); }, 3)) << Log();
     const std::string log = Log();
     const size_t said = log.find(c.startLine);
@@ -243,6 +251,63 @@ TEST_F(TurnRulesTest, ShiftingFormGuardsTheOddRoundFromItsStart) {
   size_t grants = 0;
   for (size_t at = log.find("形异缥缈："); at != std::string::npos; at = log.find("形异缥缈：", at + 1)) ++grants;
   EXPECT_EQ(grants, 2u) << log;
+}
+
+// The talents named by the round ("单数回合…；双数回合…") grant at the round's start, once, before the
+// round's order is set, on the side that holds them: 逆流's "速度+10%" lets an enemy of 48 outrun a
+// player of 50 in round 1 and its "速度-10%" lets the player lead in round 2; 混沌杀气's "速度 +30%"
+// lets a player of 50 outrun an enemy of 55 in round 1 only; 形态切换's "速度-30%" lets a player of 50
+// lead an enemy of 60 in round 2, and its round-1 form stands before the enemy's turn of round 1.
+TEST_F(TurnRulesTest, RoundNamedTalentsGrantAtTheRoundsStartAndCountInItsOrder) {
+  struct Case {
+    const char* label;
+    int talent;
+    bool enemyHolds;
+    int playerSpeed, enemySpeed;
+    const char* oddGrant;
+    const char* evenGrant;
+    const char* firstInRound1;
+    const char* firstInRound2;
+  };
+  constexpr const char* kEnemyTurn = "【测试狼的回合】";
+  constexpr const char* kPlayerTurn = "【你的回合】";
+  for (const Case c : {Case{"逆流", 40227, true, 50, 48, "敌人【测试狼】逆流（单数回合）：攻击+20%，速度+10%",
+                            "敌人【测试狼】逆流（双数回合）：防御+20%，速度-10%", kEnemyTurn, kPlayerTurn},
+                       Case{"混沌杀气", 40161, false, 50, 55, "混沌杀气（单数回合）：攻击 +40%，速度 +30%！",
+                            "混沌杀气（双数回合）：暴击率 +50%，暴击伤害 +50%！", kPlayerTurn, kEnemyTurn},
+                       Case{"形态切换", 40229, true, 50, 60, "敌人【测试狼】形态切换：攻击+50%，防御-50%（单数回合）",
+                            "敌人【测试狼】形态切换：防御+70%，速度-30%（双数回合）", kEnemyTurn, kPlayerTurn}}) {
+    SCOPED_TRACE(c.label);
+    game::BattleManager* bm = FreshBattleWith(c.talent, c.label, c.enemyHolds, c.playerSpeed, c.enemySpeed, 1000);
+    ASSERT_NE(bm, nullptr);
+    // The player takes the first skill at each choice, until round 3 opens.
+    ASSERT_TRUE(RunUntil(
+        [bm] {
+          if (WaitingForChoice()) bm->OnSkillSelected(FirstSkill());
+          return Contains(Log(), "========== 第3回合 ==========");
+        },
+        8))
+        << Log();
+    const std::string log = Log();
+    auto firstTurnAfter = [&log](size_t from) {
+      return std::min(log.find(kEnemyTurn, from), log.find(kPlayerTurn, from));
+    };
+    auto startsWith = [&log](size_t at, const char* text) { return log.compare(at, std::string(text).size(), text) == 0; };
+    for (int round : {1, 2}) {
+      SCOPED_TRACE(round);
+      const size_t header = log.find("========== 第" + std::to_string(round) + "回合 ==========");
+      const size_t next = log.find("========== 第" + std::to_string(round + 1) + "回合 ==========");
+      ASSERT_NE(header, std::string::npos) << log;
+      const char* grant = round == 1 ? c.oddGrant : c.evenGrant;
+      const size_t granted = log.find(grant, header);
+      const size_t first = firstTurnAfter(header);
+      ASSERT_NE(granted, std::string::npos) << log;
+      EXPECT_LT(granted, first) << log;
+      EXPECT_TRUE(startsWith(first, round == 1 ? c.firstInRound1 : c.firstInRound2)) << log;
+      // Once a round: not again at the holder's turn.
+      EXPECT_GT(log.find(grant, granted + 1), next) << log;
+    }
+  }
 }
 
 }  // namespace

@@ -255,14 +255,17 @@ TEST_F(BeastTalentsTest, ActiveRegenerationByHealthRatio) {
   EXPECT_TRUE(Logged("活性再生：回复3生命。"));
 }
 
+// It grants at the round's start (a direct call of the round loop), not at the holder's turn.
 TEST_F(BeastTalentsTest, FormSwitchByRoundParity) {
   GiveEnemy("形态切换");
   bm->currentRound = 1;
   TurnStart(Foe(), "形态切换");
+  EXPECT_EQ(Count(bm->enemyStatuses, "形态切换-攻击"), 0);
+  game::TalentSystem::TriggerTalent(Foe(), Me(), bm, "形态切换");
   EXPECT_EQ(Count(bm->enemyStatuses, "形态切换-攻击"), 1);
   EXPECT_EQ(Count(bm->enemyStatuses, "形态切换-防御削弱"), 1);
   bm->currentRound = 2;
-  TurnStart(Foe(), "形态切换");
+  game::TalentSystem::TriggerTalent(Foe(), Me(), bm, "形态切换");
   EXPECT_EQ(Count(bm->enemyStatuses, "形态切换-攻击"), 0);
   EXPECT_EQ(Count(bm->enemyStatuses, "形态切换-防御"), 1);
   EXPECT_EQ(Count(bm->enemyStatuses, "形态切换-减速"), 1);

@@ -52,6 +52,9 @@ bool RemoveEndedShadow(BattleManager::StatusList& list, const std::vector<Shadow
   return true;
 }
 
+// The talents whose grant is named by the round's number.
+constexpr const char* kRoundGrants[] = {"形异缥缈", "逆流", "形态切换", "混沌杀气"};
+
 }  // namespace
 
 engine::Routine BattleManager::BattleRound() {
@@ -110,8 +113,13 @@ engine::Routine BattleManager::BattleRound() {
         [&] { IncreaseFlowerBurialStacks(); },
         [&] { ProcessStatusesAtStart(); },
         [&] {
-          // A grant named by the round comes at its start, after its countdowns, once.
-          if (TalentSystem::HasTalent(player, "形异缥缈")) TalentSystem::TriggerTalent(player, enemy, this, "形异缥缈");
+          // Grants named by the round ("单数回合…双数回合…") come at its start, after its countdowns,
+          // once, for whichever side holds them: the round's bonus holds through both of its
+          // turns, and a speed it gives counts in the order set below.
+          for (const char* name : kRoundGrants) {
+            TalentSystem::TriggerTalent(player, enemy, this, name);
+            TalentSystem::TriggerTalent(enemy, player, this, name);
+          }
         },
         [&] { ApplyEnemyPassivesOnTurnStart(); },
         [&] { ApplyTurnStartPassives(); },

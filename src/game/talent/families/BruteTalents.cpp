@@ -203,6 +203,9 @@ void OnAlienLimbBlade(Combatant owner, Combatant target, BattleManager* bm, cons
   }
 }
 
+// The [惊吓] comes at the owner's turn start ("回合开始时"); the odd/even bonus is named by the
+// round and granted at its start (the round loop calls it once, after the round's countdowns),
+// so it holds through both turns of the round and its speed counts in the round's order.
 void OnChaosKillingIntent(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsPlayer()) return;
   const bool even = bm->currentRound % 2 == 0;
@@ -211,6 +214,7 @@ void OnChaosKillingIntent(Combatant owner, Combatant target, BattleManager* bm, 
     if (EnemyData* enemy = CurrentEnemy(bm); enemy && Chance(0.8f)) {
       if (ApplyCopy(bm, enemy, "惊吓")) bm->AddBattleInfo("混沌杀气：敌人陷入 [惊吓]！");
     }
+  } else if (e.IsNull()) {
     if (!even) {
       Status buff = Buff("混沌杀气·攻速", 1, 0.4f, 0, 0.3f);
       if (Apply(bm, owner, std::move(buff))) bm->AddBattleInfo("混沌杀气（单数回合）：攻击 +40%，速度 +30%！");

@@ -46,8 +46,11 @@ void OnIronScale(Combatant owner, Combatant, BattleManager* bm, const TalentEven
     bm->AddBattleInfo(EnemyTag(owner.enemy) + "铁骨鱼鳞：" + told);
 }
 
+// Named by the round, it grants at the round's start (the round loop calls it once, after the
+// round's countdowns): the round's bonus holds through both turns, and its speed counts in the
+// round's order.
 void OnReverseFlow(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
-  if (!e.IsTurnStart() || !owner.IsEnemy() || !bm) return;
+  if (!e.IsNull() || !owner.IsEnemy() || !bm) return;
   for (const char* name : {"逆流-攻速", "逆流-防速", "逆流-速减"})
     BattleManager::RemoveAllStatuses(bm->enemyStatuses, name);
   if (bm->currentRound % 2 != 0) {
@@ -300,8 +303,9 @@ void OnMileEagleEye(Combatant owner, Combatant, BattleManager* bm, const TalentE
 
 // --- Forms and constructs ---
 
+// Granted at the round's start, as 逆流 is: a one-round form lasts the round it names.
 void OnFormSwitch(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
-  if (!e.IsTurnStart() || !owner.IsEnemy() || !bm) return;
+  if (!e.IsNull() || !owner.IsEnemy() || !bm) return;
   for (const char* name : {"形态切换-攻击", "形态切换-防御", "形态切换-防御削弱", "形态切换-减速"})
     BattleManager::RemoveAllStatuses(bm->enemyStatuses, name);
   if (bm->currentRound % 2 != 0) {
