@@ -97,8 +97,9 @@ void BattleManager::CheckAncientBlessingOnTakeDamage(int, Combatant attacker) {
   if (StatusCustomData::TextIs(blessing->CustomData, "Flowing")) {
     const int h =
         engine::RoundToInt(static_cast<float>(GetDefenseAfterStatus(player->playerdef, playerStatuses)) * 1.5f);
-    const int gained = HealTarget(Combatant(player), h, false, BattleManager::HealLine::Told);
-    if (gained > 0) AddBattleInfo("古老赐福-流转：回复" + std::to_string(gained) + "生命");
+    HealTarget(Combatant(player), h, false, [this](int gained) {
+      if (gained > 0) AddBattleInfo("古老赐福-流转：回复" + std::to_string(gained) + "生命");
+    });
   } else if (StatusCustomData::TextIs(blessing->CustomData, "Rooting") && attacker.IsEnemy()) {
     if (auto bind = StatusManager::GetStatusCopy("束缚")) {
       if (AddStatusToTarget(attacker, bind)) AddBattleInfo("古老赐福-扎根：敌人被束缚");
@@ -108,21 +109,43 @@ void BattleManager::CheckAncientBlessingOnTakeDamage(int, Combatant attacker) {
 
 int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer, HealLine line,
                               std::string_view cause) {
-  if (!target || IsDeclaredDead(target)) return 0;
-  // A heal of nothing changes nothing, and is turned into nothing either.
-  if (healAmount <= 0) return 0;
-  // Talents that turn an enemy's heal into damage.
+  if (line != HealLine::Told || cause.empty()) return Heal(target, healAmount, isCorruptionTransfer, line, {});
+  const std::string prefix(cause);
+  return HealTarget(target, healAmount, isCorruptionTransfer, [this, &prefix](int gained) {
+    if (gained > 0) AddBattleInfo(prefix + "恢复了 " + std::to_string(gained) + " 点生命！");
+  });
+}
+
+int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer, const HealTeller& tell) {
+  return Heal(target, healAmount, isCorruptionTransfer, HealLine::Told, tell);
+}
+
+int BattleManager::Heal(Combatant target, int healAmount, bool isCorruptionTransfer, HealLine line,
+                        const HealTeller& tell) {
+  auto told = [&tell](int gained) {
+    if (tell) tell(gained);
+  };
+  if (!target || IsDeclaredDead(target) || healAmount <= 0) {
+    // A heal of nothing changes nothing, and is turned into nothing either.
+    told(0);
+    return 0;
+  }
+  // Talents that turn an enemy's heal into damage. The heal that was tried is told first, then
+  // what it was turned into.
   if (target.IsEnemy() && !isCorruptionTransfer && player) {
     EnemyData& enemy = *target.enemy;
     if (TalentSystem::HasTalent(Combatant(player), "枯竭")) {
+      told(0);
       enemy.EnemyHp = std::max(0, enemy.EnemyHp - healAmount);
-      const int gained = HealTarget(Combatant(player), healAmount, true, BattleManager::HealLine::Told);
-      AddBattleInfo("枯竭：敌人试图回复" + std::to_string(healAmount) + "生命，反而受到等量伤害" +
-                    (gained > 0 ? "，你回复了" + std::to_string(gained) + "生命！" : "！"));
+      HealTarget(Combatant(player), healAmount, true, [&](int gained) {
+        AddBattleInfo("枯竭：敌人试图回复" + std::to_string(healAmount) + "生命，反而受到等量伤害" +
+                      (gained > 0 ? "，你回复了" + std::to_string(gained) + "生命！" : "！"));
+      });
       HandleEnemyDeath();
       return 0;
     }
     if (TalentSystem::HasTalent(Combatant(player), "益反摄命") && player->playerhp < enemy.EnemyHp) {
+      told(0);
       enemy.EnemyHp = std::max(0, enemy.EnemyHp - healAmount);
       AddBattleInfo("益反摄命：敌人试图回复" + std::to_string(healAmount) + "生命，反而受到等量伤害！");
       HandleEnemyDeath();
@@ -144,8 +167,7 @@ int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptio
     }
     TalentSystem::TriggerOnHeal(target, healed, this);
     if (healed > 0 && line == HealLine::Said) AddBattleInfo("恢复了 " + std::to_string(healed) + " 点生命！");
-    if (healed > 0 && line == HealLine::Told && !cause.empty())
-      AddBattleInfo(std::string(cause) + "恢复了 " + std::to_string(healed) + " 点生命！");
+    told(healed);
   } else {
     EnemyData& enemy = *target.enemy;
     const int old = enemy.EnemyHp;
@@ -153,8 +175,7 @@ int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptio
     healed = now - old;
     enemy.EnemyHp = now;
     if (healed > 0 && line == HealLine::Said) AddBattleInfo("敌人恢复了 " + std::to_string(healed) + " 点生命！");
-    if (healed > 0 && line == HealLine::Told && !cause.empty())
-      AddBattleInfo(std::string(cause) + "恢复了 " + std::to_string(healed) + " 点生命！");
+    told(healed);
   }
 
   // Rot spores hand part of a heal over to the other side.

@@ -187,12 +187,13 @@ BattleManager::HitResult BattleManager::StrikePlayer(Combatant attacker, int dam
     // Half a blow of 1 rounds to nothing: the shield waits for a blow it can take a share of.
     if (const int h = std::min(engine::RoundToInt(flower->DamageReduction * static_cast<float>(D)), D - 1); h > 0) {
       D -= h;
-      const int healed = HealTarget(me, h, false, BattleManager::HealLine::Told);
       if (flower->ReduceStack()) std::erase(playerStatuses, flower);
-      if (healed > 0)
-        AddBattleInfo("花盾抵挡了 " + std::to_string(h) + " 点伤害，并回复了 " + std::to_string(healed) + " 点生命！");
-      else
-        AddBattleInfo("花盾抵挡了 " + std::to_string(h) + " 点伤害！");
+      HealTarget(me, h, false, [this, h](int healed) {
+        if (healed > 0)
+          AddBattleInfo("花盾抵挡了 " + std::to_string(h) + " 点伤害，并回复了 " + std::to_string(healed) + " 点生命！");
+        else
+          AddBattleInfo("花盾抵挡了 " + std::to_string(h) + " 点伤害！");
+      });
     }
   }
   bool shieldConsumed = false;

@@ -112,9 +112,9 @@ void BattleManager::ApplyPotionEffect(const ItemStorage::ItemData& potion) {
   else if (potion.FoodHp >= 1)
     heal = static_cast<int>(potion.FoodHp);
   if (potion.FoodHp > 0) {
-    const int healed =
-        ChangeIn(player->playerhp, [&] { HealTarget(player, heal, false, BattleManager::HealLine::Told); });
-    if (healed > 0) AddBattleInfo("回复 " + std::to_string(healed) + " 点生命！");
+    HealTarget(player, heal, false, [this](int healed) {
+      if (healed > 0) AddBattleInfo("回复 " + std::to_string(healed) + " 点生命！");
+    });
   }
   auto tell = [this](const char* label, int change) {
     if (change == 0) return;
@@ -395,8 +395,9 @@ void BattleManager::ApplyMiscItemStartEffects() {
     if (!status) continue;
     if (status->StatusName == "青叶焚香" && status->HealPerTurnRatio > 0) {
       int heal = engine::RoundToInt(status->HealPerTurnRatio * static_cast<float>(player->playermaxhp));
-      const int healed = HealTarget(player, heal, false, BattleManager::HealLine::Told);
-      if (healed > 0) AddBattleInfo("【青叶焚香】回复 " + std::to_string(healed) + " 生命");
+      HealTarget(player, heal, false, [this](int healed) {
+        if (healed > 0) AddBattleInfo("【青叶焚香】回复 " + std::to_string(healed) + " 生命");
+      });
     } else if (status->StatusName == "深海音贝" || status->StatusName == "星晶共鸣" ||
                status->StatusName == "星晶霜尘") {
       const int* mny = Payload<int>(*status);

@@ -333,6 +333,12 @@ class BattleManager : public engine::Component {
   // changes, before anything the heal sets off (the life tree's blow) is told.
   int HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer, HealLine line = HealLine::Said,
                  std::string_view cause = {});
+  // The caller's own line for a heal, given the health gained (0 when none).
+  using HealTeller = std::function<void(int gained)>;
+  // The same heal, told by the caller's line: `tell` runs once, the moment the heal is settled,
+  // before anything it sets off (the rot spores' hand-over, the life tree's blow) is told. A heal
+  // that gains nothing, or that a talent of the player's turns into damage, is told with 0 at once.
+  int HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer, const HealTeller& tell);
   // "12生命、3体力" for the gains of a heal line, a gain of nothing left out; empty when nothing was gained.
   static std::string GainsText(int hp, int vit = 0, int mny = 0);
   void ApplyThorns(Combatant defender, Combatant attacker, int damageTaken);
@@ -443,6 +449,7 @@ class BattleManager : public engine::Component {
   void OnDestroy() override;
 
  private:
+  int Heal(Combatant target, int healAmount, bool isCorruptionTransfer, HealLine line, const HealTeller& tell);
   // The parts of RefreshPage.
   void UpdatePlayerUI();
   void UpdateEnemyUI();

@@ -293,17 +293,18 @@ void BattleManager::ApplyTurnStartPassives() {
       const int hp = Round(0.01f * static_cast<float>(player->playermaxhp));
       const int vit = Round(0.01f * static_cast<float>(player->playermaxvit));
       const int mny = Round(0.01f * static_cast<float>(player->playermaxmny));
-      const int gainedHp = HealTarget(Combatant(player), hp, false, BattleManager::HealLine::Told);
+      // Stamina and mental power first, so that the one line is told as the heal lands.
       const int gainedVit = ChangeIn(player->playervit, [&] { player->ModifyVit(vit); });
       const int gainedMny = ChangeIn(player->playermny, [&] { player->ModifyMny(mny); });
-      const std::string gains = GainsText(gainedHp, gainedVit, gainedMny);
-      if (!gains.empty()) AddBattleInfo("光合作用：回复" + gains + "！");
+      HealTarget(Combatant(player), hp, false, [&](int gainedHp) {
+        const std::string gains = GainsText(gainedHp, gainedVit, gainedMny);
+        if (!gains.empty()) AddBattleInfo("光合作用：回复" + gains + "！");
+      });
     }
     if (enemy && TalentSystem::HasTalent(Combatant(enemy), "光合作用")) {
       const int hp = Round(0.01f * static_cast<float>(enemy->EnemyMaxHp));
       const int vit = Round(0.01f * static_cast<float>(enemy->EnemyMaxVit));
       const int mny = Round(0.01f * static_cast<float>(enemy->EnemyMaxMny));
-      const int gainedHp = HealTarget(Combatant(enemy), hp, false, BattleManager::HealLine::Told);
       // A raise never passes the maximum and never lowers a value already above it.
       const int gainedVit = ChangeIn(enemy->EnemyVit, [&] {
         enemy->EnemyVit = std::max(enemy->EnemyVit, std::min(enemy->EnemyMaxVit, engine::SatAdd(enemy->EnemyVit, vit)));
@@ -311,8 +312,10 @@ void BattleManager::ApplyTurnStartPassives() {
       const int gainedMny = ChangeIn(enemy->EnemyMny, [&] {
         enemy->EnemyMny = std::max(enemy->EnemyMny, std::min(enemy->EnemyMaxMny, engine::SatAdd(enemy->EnemyMny, mny)));
       });
-      const std::string gains = GainsText(gainedHp, gainedVit, gainedMny);
-      if (!gains.empty()) AddBattleInfo("敌人光合作用：回复" + gains + "！");
+      HealTarget(Combatant(enemy), hp, false, [&](int gainedHp) {
+        const std::string gains = GainsText(gainedHp, gainedVit, gainedMny);
+        if (!gains.empty()) AddBattleInfo("敌人光合作用：回复" + gains + "！");
+      });
     }
   }
 

@@ -63,9 +63,10 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
         const std::string assimilated = BattleTalentHooks::GetAssimilationImmunity(enemy);
         if (!assimilated.empty() && assimilated == s->StatusName) {
           const int heal = engine::RoundToInt(0.05f * static_cast<float>(enemy->EnemyMaxHp));
-          const int gained = HealTarget(holder, heal, false, BattleManager::HealLine::Told);
-          AddBattleInfo("【同化吸收】敌人免疫[" + s->StatusName + "]" +
-                        (gained > 0 ? "，回复了" + std::to_string(gained) + "点生命！" : "！"));
+          HealTarget(holder, heal, false, [&](int gained) {
+            AddBattleInfo("【同化吸收】敌人免疫[" + s->StatusName + "]" +
+                          (gained > 0 ? "，回复了" + std::to_string(gained) + "点生命！" : "！"));
+          });
           LoseStack(statuses, s);
           continue;
         }
@@ -103,8 +104,9 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
         // battle end settles mercy, the split or the defeat.
         if (IsDeclaredDead(holder)) return;
         if (s->StatusName == "寄生" && currentEnemy) {
-          const int gained = HealTarget(Combatant(currentEnemy.get()), amount, false, BattleManager::HealLine::Told);
-          if (gained > 0) AddBattleInfo("寄生效果：敌人恢复了 " + std::to_string(gained) + " 生命！");
+          HealTarget(Combatant(currentEnemy.get()), amount, false, [this](int gained) {
+            if (gained > 0) AddBattleInfo("寄生效果：敌人恢复了 " + std::to_string(gained) + " 生命！");
+          });
         }
       } else {
         if (s->StatusName == "中毒")
@@ -121,8 +123,9 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
         HandleEnemyDeath();
         if (IsDeclaredDead(holder)) return;
         if (s->StatusName == "寄生" && player) {
-          const int gained = HealTarget(Combatant(player), amount, false, BattleManager::HealLine::Told);
-          if (gained > 0) AddBattleInfo("寄生效果：你恢复了 " + std::to_string(gained) + " 生命！");
+          HealTarget(Combatant(player), amount, false, [this](int gained) {
+            if (gained > 0) AddBattleInfo("寄生效果：你恢复了 " + std::to_string(gained) + " 生命！");
+          });
         }
       }
 
@@ -139,11 +142,13 @@ void BattleManager::ProcessStatusEffect(StatusList& statuses, bool isPlayer) {
     // 2. Healing over time.
     if (s->HealPerTurnRatio > 0) {
       // The line names the status that heals, on either side.
-      const int gained = HealTarget(holder, engine::RoundToInt(s->HealPerTurnRatio * static_cast<float>(maxHp)),
-                                    false, BattleManager::HealLine::Told);
-      if (gained > 0)
-        AddBattleInfo("【" + s->StatusName + "】" + (isPlayer ? "" : "敌人") + "恢复了 " + std::to_string(gained) +
-                      " 点生命！");
+      const std::string name = s->StatusName;
+      HealTarget(holder, engine::RoundToInt(s->HealPerTurnRatio * static_cast<float>(maxHp)), false,
+                 [&](int gained) {
+                   if (gained > 0)
+                     AddBattleInfo("【" + name + "】" + (isPlayer ? "" : "敌人") + "恢复了 " + std::to_string(gained) +
+                                   " 点生命！");
+                 });
       if (!Contains(statuses, s)) continue;
       // 救恤 heals its holder until full health, on either side.
       if (isPlayer && s->StatusName == "救恤" && player->playerhp >= player->playermaxhp) {

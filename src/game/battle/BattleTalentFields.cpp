@@ -74,8 +74,9 @@ void BattleManager::ProcessRainField() {
   if (!isRainFieldActive || !player) return;
   const int heal = engine::RoundToInt(0.03f * static_cast<float>(player->playermaxhp));
   // The line names what the rain gave: nothing at full health.
-  const int gained = HealTarget(Combatant(player), heal, false, BattleManager::HealLine::Told);
-  if (gained > 0) AddBattleInfo("雨幕：回复 " + std::to_string(gained) + " 点生命。");
+  HealTarget(Combatant(player), heal, false, [this](int gained) {
+    if (gained > 0) AddBattleInfo("雨幕：回复 " + std::to_string(gained) + " 点生命。");
+  });
 }
 
 void BattleManager::ApplyRainFieldDebuff(EnemyData* enemy) {
@@ -347,12 +348,14 @@ void BattleManager::CheckPuppetSuitBreak(playerattributes* who) {
   puppetSuitBroken = true;
   RemoveAllStatuses(playerStatuses, "人偶皮套增益");
   const int heal = engine::RoundToInt(0.4f * static_cast<float>(who->playermaxhp));
-  const int gained = HealTarget(Combatant(who), heal, false, BattleManager::HealLine::Told);
+  // The damage first, so that the one line is told as the heal lands.
   auto broken = NewStatus(Status::Reduction("人偶皮套破损", StatusType::Debuff, 0, 0, 0.2f, 0, 0));
   broken->RemainingTurns = -1;
   const bool weakened = AddStatusToTarget(Combatant(who), broken);
-  AddBattleInfo("人偶皮套：人偶损坏" + (gained > 0 ? "，回复" + std::to_string(gained) + "生命" : std::string()) +
-                (weakened ? "，防御降低20%。" : "。"));
+  HealTarget(Combatant(who), heal, false, [this, weakened](int gained) {
+    AddBattleInfo("人偶皮套：人偶损坏" + (gained > 0 ? "，回复" + std::to_string(gained) + "生命" : std::string()) +
+                  (weakened ? "，防御降低20%。" : "。"));
+  });
 }
 
 void BattleManager::ApplyPuppetTrickDamageReduction(playerattributes* who) {

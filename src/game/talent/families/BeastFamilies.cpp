@@ -266,9 +266,10 @@ void OnLifeFruit(Combatant owner, Combatant, BattleManager* bm, const TalentEven
   int count = TS::Run().fruitStacks.Get(owner, 0) + 1;
   if (count >= 3) {
     int heal = Round(0.03f * static_cast<float>(owner.player->playermaxhp) * 3.0f);
-    const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
-    bm->AddBattleInfo("生命果实：消耗3层果实" +
-                      (gained > 0 ? "，回复" + std::to_string(gained) + "生命！" : std::string("！")));
+    bm->HealTarget(owner, heal, false, [bm](int gained) {
+      bm->AddBattleInfo("生命果实：消耗3层果实" +
+                        (gained > 0 ? "，回复" + std::to_string(gained) + "生命！" : std::string("！")));
+    });
     TS::Run().fruitStacks.Set(owner, 0);
   } else {
     bm->AddBattleInfo("生命果实：获得1层果实（" + std::to_string(count) + "/3）");
@@ -404,9 +405,10 @@ void OnUndyingObsession(Combatant owner, Combatant, BattleManager* bm, const Tal
   p->ConsumeMny(cost);
   int heal = Round(engine::SafeRatio(static_cast<float>(cost), static_cast<float>(p->playermaxmny)) *
                    static_cast<float>(p->playermaxhp));
-  const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
-  bm->AddBattleInfo("未亡执念：消耗" + std::to_string(cost) + "精神力" +
-                    (gained > 0 ? "，回复" + std::to_string(gained) + "生命" : std::string()));
+  bm->HealTarget(owner, heal, false, [bm, cost](int gained) {
+    bm->AddBattleInfo("未亡执念：消耗" + std::to_string(cost) + "精神力" +
+                      (gained > 0 ? "，回复" + std::to_string(gained) + "生命" : std::string()));
+  });
 }
 
 void OnSummonBoneServant(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {

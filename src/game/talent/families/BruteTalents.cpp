@@ -98,9 +98,10 @@ void OnLifeDrainWeb(Combatant owner, Combatant, BattleManager* bm, const TalentE
   if (!Holds(bm, enemy, "束缚")) return;
   const int h = std::max(1, Round(0.01 * enemy->EnemyMaxHp));
   const int lost = -ChangeIn(enemy->EnemyHp, [&] { OffEnemy(enemy, h); });
-  const int gained = bm->HealTarget(owner, h, false, BattleManager::HealLine::Told);
-  if (const std::string line = DrainLine("生命汲取网：", "汲取", lost, gained, " 点"); !line.empty())
-    bm->AddBattleInfo(line);
+  bm->HealTarget(owner, h, false, [bm, lost](int gained) {
+    if (const std::string line = DrainLine("生命汲取网：", "汲取", lost, gained, " 点"); !line.empty())
+      bm->AddBattleInfo(line);
+  });
   AfterEnemyDamage(bm);
 }
 
@@ -138,12 +139,18 @@ void OnImmortalEgg(Combatant owner, Combatant, BattleManager* bm, const TalentEv
     const int eggs = ThisBattle().eggStacks.Get(enemy, 0);
     if (eggs <= 0 || HealthRatio(owner) >= 0.5f) return;
     const int each = Round(0.1 * owner.player->playermaxhp);
-    int gained = 0;
-    for (int i = 0; i < eggs; ++i)
-      gained = engine::SatAdd(gained, bm->HealTarget(owner, each, false, BattleManager::HealLine::Told));
     ThisBattle().eggStacks.Remove(enemy);
-    bm->AddBattleInfo(gained > 0 ? Fmt("不朽之卵：吸收 {0} 层蛛卵，回复 {1} 点生命！", {S(eggs), S(gained)})
-                                 : Fmt("不朽之卵：吸收 {0} 层蛛卵！", {S(eggs)}));
+    // One heal an egg; the line sums them and is told as the last one lands.
+    int gained = 0;
+    for (int i = 0; i < eggs; ++i) {
+      const bool last = i + 1 == eggs;
+      bm->HealTarget(owner, each, false, [&](int g) {
+        gained = engine::SatAdd(gained, g);
+        if (!last) return;
+        bm->AddBattleInfo(gained > 0 ? Fmt("不朽之卵：吸收 {0} 层蛛卵，回复 {1} 点生命！", {S(eggs), S(gained)})
+                                     : Fmt("不朽之卵：吸收 {0} 层蛛卵！", {S(eggs)}));
+      });
+    }
   }
 }
 
@@ -236,8 +243,9 @@ void OnPerfectRegeneration(Combatant owner, Combatant, BattleManager* bm, const 
   if (HealthRatio(owner) >= 0.1f) return;
   owner.enemy->hasRegeneratedThisTurn = true;
   const int heal = Round(0.1 * owner.enemy->EnemyMaxHp);
-  const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
-  if (gained > 0) bm->AddBattleInfo(Fmt("完美再生：敌人回复 {0} 生命！", {S(gained)}));
+  bm->HealTarget(owner, heal, false, [bm](int gained) {
+    if (gained > 0) bm->AddBattleInfo(Fmt("完美再生：敌人回复 {0} 生命！", {S(gained)}));
+  });
 }
 
 void OnSmoothMembrane(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -256,8 +264,9 @@ void OnMoltingRenewal(Combatant owner, Combatant, BattleManager* bm, const Talen
   if (HealthRatio(owner) >= 0.4f) return;
   owner.enemy->hasMoltingRenewalUsed = true;
   const int heal = Round(0.4 * owner.enemy->EnemyMaxHp);
-  const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
-  if (gained > 0) bm->AddBattleInfo(Fmt("蜕皮新生：敌人回复 {0} 生命！", {S(gained)}));
+  bm->HealTarget(owner, heal, false, [bm](int gained) {
+    if (gained > 0) bm->AddBattleInfo(Fmt("蜕皮新生：敌人回复 {0} 生命！", {S(gained)}));
+  });
 }
 
 void OnInfraredPerception(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {

@@ -137,9 +137,10 @@ void OnStomp(Combatant owner, Combatant target, BattleManager* bm, const TalentE
 void OnSelfHeal(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsTurnStart() || !owner.IsEnemy() || !bm) return;
   int heal = Round(0.03f * static_cast<float>(owner.enemy->EnemyMaxHp));
-  const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
-  if (gained > 0)
-    bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的自我修复回复了 " + std::to_string(gained) + " 点生命！");
+  bm->HealTarget(owner, heal, false, [bm, owner](int gained) {
+    if (gained > 0)
+      bm->AddBattleInfo("敌人【" + owner.enemy->EnemyName + "】的自我修复回复了 " + std::to_string(gained) + " 点生命！");
+  });
 }
 
 // --- Silk-breaking and regeneration ---
@@ -199,8 +200,9 @@ void OnActiveRegeneration(Combatant owner, Combatant, BattleManager* bm, const T
   }
   if (ratio < 0.4f) {
     int heal = Round(0.03f * static_cast<float>(p->playermaxhp));
-    const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
-    if (gained > 0) bm->AddBattleInfo("活性再生：回复" + std::to_string(gained) + "生命。");
+    bm->HealTarget(owner, heal, false, [bm](int gained) {
+      if (gained > 0) bm->AddBattleInfo("活性再生：回复" + std::to_string(gained) + "生命。");
+    });
   }
 }
 
@@ -344,10 +346,11 @@ void OnRevivalInSpring(Combatant owner, Combatant, BattleManager* bm, const Tale
   if (!IsLowHealthCheck(e) || !owner.IsPlayer() || !bm) return;
   if (TS::Battle().revivalUsed.Contains(owner.player) || HealthRatio(owner) >= 0.2f) return;
   TS::Battle().revivalUsed.Add(owner.player);
-  bm->HealTarget(owner, Round(0.3f * static_cast<float>(owner.player->playermaxhp)), false,
-                 BattleManager::HealLine::Told);
-  bm->AddBattleInfo(Apply(bm, owner, Buff("枯木逢春", -1, 0.15f)) ? "枯木逢春：回复30%生命，攻击增加15%！"
-                                                                  : "枯木逢春：回复30%生命！");
+  // The buff goes on first, so that the line naming both is told as the heal lands.
+  const bool raised = Apply(bm, owner, Buff("枯木逢春", -1, 0.15f));
+  bm->HealTarget(owner, Round(0.3f * static_cast<float>(owner.player->playermaxhp)), false, [bm, raised](int) {
+    bm->AddBattleInfo(raised ? "枯木逢春：回复30%生命，攻击增加15%！" : "枯木逢春：回复30%生命！");
+  });
 }
 
 void DoesNothing(Combatant, Combatant, BattleManager*, const TalentEvent&) {}

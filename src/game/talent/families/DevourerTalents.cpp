@@ -179,9 +179,9 @@ void OnMoltingPurify(Combatant owner, Combatant, BattleManager* bm, const Talent
   if (std::count_if(list.begin(), list.end(), IsRemovableDebuff) < 6) return;
   for (size_t i = list.size(); i-- > 0;)
     if (IsRemovableDebuff(list[i])) list.erase(list.begin() + static_cast<long>(i));
-  bm->HealTarget(owner, Round(0.1 * owner.player->playermaxhp), false, BattleManager::HealLine::Told);
   ThisBattle()._moltingPurifyUsed.Add(owner.player);
-  bm->AddBattleInfo("脱皮净化：清除所有负面状态，回复10%生命！");
+  bm->HealTarget(owner, Round(0.1 * owner.player->playermaxhp), false,
+                 [bm](int) { bm->AddBattleInfo("脱皮净化：清除所有负面状态，回复10%生命！"); });
 }
 
 // Appends the counter status when missing, raises it and fires the burst at the threshold.
@@ -230,8 +230,9 @@ void OnSunIncarnation(Combatant owner, Combatant target, BattleManager* bm, cons
         bm->AddBattleInfo("烈日化身：白天，攻击+20%，防御+10%");
     }
     const int heal = Round(0.03 * owner.player->playermaxhp);
-    const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
-    if (gained > 0) bm->AddBattleInfo(Fmt("烈日化身：回复{0}生命", {S(gained)}));
+    bm->HealTarget(owner, heal, false, [bm](int gained) {
+      if (gained > 0) bm->AddBattleInfo(Fmt("烈日化身：回复{0}生命", {S(gained)}));
+    });
   } else if (HitOnEnemy(e, target) && BattleManager::IsDay()) {
     if (ApplyCopy(bm, target, "灼烧", 2)) bm->AddBattleInfo("烈日化身：敌人获得2层[灼烧]");
   }

@@ -65,8 +65,9 @@ void OnTenaciousSurvival(Combatant owner, Combatant, BattleManager* bm, const Ta
     if (!entry || *entry <= 0) return;
     const int taken = *entry;
     const int heal = Round(0.4 * taken);
-    const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
-    if (gained > 0) bm->AddBattleInfo(Fmt("【顽强生存】回复了 {0} 点生命（上回合受伤 {1}）", {S(gained), S(taken)}));
+    bm->HealTarget(owner, heal, false, [bm, taken](int gained) {
+      if (gained > 0) bm->AddBattleInfo(Fmt("【顽强生存】回复了 {0} 点生命（上回合受伤 {1}）", {S(gained), S(taken)}));
+    });
     TalentSystem::Battle().lastTurnDamageTaken.Remove(owner.enemy);
   }
 }
@@ -290,8 +291,9 @@ void OnAssimilationAbsorption(Combatant owner, Combatant, BattleManager* bm, con
 void OnPhotosynthesisRegeneration(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!bm || !owner.IsEnemy() || !e.IsTurnStart() || !BattleManager::IsDay()) return;
   const int heal = Round(0.03 * owner.enemy->EnemyMaxHp);
-  const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
-  if (gained > 0) bm->AddBattleInfo(Fmt("【{0}】光合再生：回复 {1} 点生命。", {owner.enemy->EnemyName, S(gained)}));
+  bm->HealTarget(owner, heal, false, [bm, owner](int gained) {
+    if (gained > 0) bm->AddBattleInfo(Fmt("【{0}】光合再生：回复 {1} 点生命。", {owner.enemy->EnemyName, S(gained)}));
+  });
 }
 
 void OnRootEntangle(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {

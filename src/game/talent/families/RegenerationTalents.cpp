@@ -42,9 +42,10 @@ void OnSeveredRegeneration(Combatant owner, Combatant, BattleManager* bm, const 
   const int heal = Round(0.5f * enemy->EnemyMaxHp);
   --remaining;
   const int left = remaining;
-  const int gained = bm->HealTarget(enemy, heal, false, BattleManager::HealLine::Told);
-  bm->AddBattleInfo("截肢再生：" + enemy->EnemyName + " 最大生命减少10%至" + S(enemy->EnemyMaxHp) +
-                    (gained > 0 ? "，回复" + S(gained) + "生命" : std::string()) + "。剩余再生次数：" + S(left));
+  bm->HealTarget(enemy, heal, false, [bm, enemy, left](int gained) {
+    bm->AddBattleInfo("截肢再生：" + enemy->EnemyName + " 最大生命减少10%至" + S(enemy->EnemyMaxHp) +
+                      (gained > 0 ? "，回复" + S(gained) + "生命" : std::string()) + "。剩余再生次数：" + S(left));
+  });
 }
 
 void OnTenacious(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& event) {
@@ -148,17 +149,19 @@ void OnLifeSteal(Combatant owner, Combatant target, BattleManager* bm, const Tal
     const int h = Round(0.3f * d);
     if (h <= 0) return;  // a blow this small steals nothing
     // What is stolen is what the player gained: nothing at full health.
-    const int gained = bm->HealTarget(owner, h, false, BattleManager::HealLine::Told);
-    if (gained <= 0) return;
-    TalentSystem::Battle().lifeStealAccumulated.Set(owner, engine::SatAdd(stolen, gained));
-    bm->AddBattleInfo("窃取生机：回复" + S(gained) + "生命（累计" + S(engine::SatAdd(stolen, gained)) + "/" +
-                      S(player.playermaxhp) + "）。");
+    bm->HealTarget(owner, h, false, [bm, owner, stolen, &player](int gained) {
+      if (gained <= 0) return;
+      TalentSystem::Battle().lifeStealAccumulated.Set(owner, engine::SatAdd(stolen, gained));
+      bm->AddBattleInfo("窃取生机：回复" + S(gained) + "生命（累计" + S(engine::SatAdd(stolen, gained)) + "/" +
+                        S(player.playermaxhp) + "）。");
+    });
   } else {
     const int h = Round(0.4f * d);
     if (h <= 0) return;
     const int lost = -ChangeIn(enemy->EnemyHp, [&] { OffEnemy(enemy, h); });
-    const int gained = bm->HealTarget(owner, h, false, BattleManager::HealLine::Told);
-    if (const std::string line = DrainLine("窃取生机：", "吸取", lost, gained); !line.empty()) bm->AddBattleInfo(line);
+    bm->HealTarget(owner, h, false, [bm, lost](int gained) {
+      if (const std::string line = DrainLine("窃取生机：", "吸取", lost, gained); !line.empty()) bm->AddBattleInfo(line);
+    });
     AfterEnemyDamage(bm);
   }
 }
@@ -172,8 +175,9 @@ void OnLethalVenom(Combatant owner, Combatant target, BattleManager* bm, const T
   const int damage = Round(0.03f * enemy->EnemyMaxHp * k);
   if (!ExtraHit(bm, owner, target, damage, "致死毒液：结算" + S(k) + "层中毒，造成", "伤害！").landed) return;
   const int heal = Round(0.03f * enemy->EnemyMaxHp * k);
-  const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
-  if (gained > 0) bm->AddBattleInfo("回复" + S(gained) + "生命。");
+  bm->HealTarget(owner, heal, false, [bm](int gained) {
+    if (gained > 0) bm->AddBattleInfo("回复" + S(gained) + "生命。");
+  });
   BattleManager::RemoveAllStatuses(bm->GetEnemyStatuses(), "中毒");
   ApplyCopy(bm, enemy, "中毒", 3);
 }
@@ -203,9 +207,9 @@ void OnDeathAura(Combatant owner, Combatant target, BattleManager* bm, const Tal
   if (h <= 0) return;  // a hundredth of a small enemy's health is nothing
   OffEnemy(enemy, h);
   bm->HandleEnemyDeath();
-  const int gained = bm->HealTarget(owner, h, false, BattleManager::HealLine::Told);
-  bm->AddBattleInfo("死亡气息触发，敌人损失" + S(h) + "生命" +
-                    (gained > 0 ? "，自身回复" + S(gained) + "生命。" : "。"));
+  bm->HealTarget(owner, h, false, [bm, h](int gained) {
+    bm->AddBattleInfo("死亡气息触发，敌人损失" + S(h) + "生命" + (gained > 0 ? "，自身回复" + S(gained) + "生命。" : "。"));
+  });
 }
 
 // --- Procs of either side (the status goes to the side that was hit) ---

@@ -57,12 +57,14 @@ void OnRotFulSwitchDamageDealt(playerattributes* player, EnemyData* enemy, int d
     if (ApplyCopy(bm, enemy, "凋零")) line = "枯荣转换·荣：敌人获得[凋零]";
   } else {
     const int heal = Round(0.4f * static_cast<float>(damage));
-    // The heal raises the heal event, which may flip the state before this hit is counted.
-    const int gained = bm->HealTarget(player, heal, false, BattleManager::HealLine::Told);
+    // The 寄生 goes on first, so that the line naming both is told as the heal lands.
     const bool parasite = ApplyCopy(bm, enemy, "寄生");
-    const std::string told =
-        Landed({{gained > 0, "回复" + std::to_string(gained) + "生命"}, {parasite, "敌人获得[寄生]"}});
-    if (!told.empty()) line = "枯荣转换·枯：" + told;
+    // The heal raises the heal event, which may flip the state before this hit is counted.
+    bm->HealTarget(player, heal, false, [&](int gained) {
+      const std::string told =
+          Landed({{gained > 0, "回复" + std::to_string(gained) + "生命"}, {parasite, "敌人获得[寄生]"}});
+      if (!told.empty()) bm->AddBattleInfo("枯荣转换·枯：" + told);
+    });
   }
   if (!line.empty()) bm->AddBattleInfo(line);
   auto* state = TalentSystem::Battle()._rotFulStates.Find(player);
@@ -113,8 +115,8 @@ void OnRotRestoration(Combatant owner, Combatant, BattleManager* bm, const Talen
   if (ThisBattle().rotRestorationUsed.Contains(player)) return;
   if (HealthRatio(player) >= 0.05f) return;
   ThisBattle().rotRestorationUsed.Add(player);
-  bm->HealTarget(player, player->playermaxhp - player->playerhp, false, BattleManager::HealLine::Told);
-  bm->AddBattleInfo("枯荣复生：生命低于5%，恢复至满血！");
+  bm->HealTarget(player, player->playermaxhp - player->playerhp, false,
+                 [bm](int) { bm->AddBattleInfo("枯荣复生：生命低于5%，恢复至满血！"); });
 }
 
 }  // namespace

@@ -69,9 +69,10 @@ void BattleTalentHooks::OnRottenBindRemoved(EnemyData* enemy, BattleManager* bat
   if (!record) return;
   const int total = std::accumulate(record->begin(), record->end(), 0);
   if (total <= 0 || !battleManager->player) return;
-  const int gained = battleManager->HealTarget(battleManager->player, total, false, BattleManager::HealLine::Told);
-  battleManager->AddBattleInfo("朽木替身：束缚解除" +
-                               (gained > 0 ? "，回复 " + std::to_string(gained) + " 点生命！" : std::string("！")));
+  battleManager->HealTarget(battleManager->player, total, false, [battleManager](int gained) {
+    battleManager->AddBattleInfo("朽木替身：束缚解除" +
+                                 (gained > 0 ? "，回复 " + std::to_string(gained) + " 点生命！" : std::string("！")));
+  });
 }
 
 void RegisterRottenWoodFamily() { TalentSystem::RegisterTalent("朽木替身", OnRottenWoodSubstitute); }

@@ -75,12 +75,14 @@ std::vector<Soldier> CreateArmySoldiers() {
                   [](EnemyData*, BattleManager* bm) {
                     if (!bm->player) return;
                     const int heal = Round(0.3f * static_cast<float>(bm->player->playermaxhp));
-                    const int gained = bm->HealTarget(bm->player, heal, false, BattleManager::HealLine::Told);
+                    // The buff goes on first, so that the line naming both is told as the heal lands.
                     const bool raised = BuffPlayer(bm, Status::Bonus("防御增强", StatusType::Buff, 3, 0, 0.2f));
-                    if (const std::string told = Landed({{gained > 0, "回复" + std::to_string(gained) + "生命"},
-                                                         {raised, "防御+20%"}});
-                        !told.empty())
-                      bm->AddBattleInfo("绝境影兵：" + told);
+                    bm->HealTarget(bm->player, heal, false, [bm, raised](int gained) {
+                      if (const std::string told = Landed({{gained > 0, "回复" + std::to_string(gained) + "生命"},
+                                                           {raised, "防御+20%"}});
+                          !told.empty())
+                        bm->AddBattleInfo("绝境影兵：" + told);
+                    });
                   },
                   false});
   army.push_back({"刺客影兵", 1.3f,

@@ -41,9 +41,11 @@ void OnShadowWithin(Combatant owner, Combatant, BattleManager* bm, const TalentE
   if (bm->currentRound - last <= 6) return;
   if (HealthRatio(owner) >= 0.03f) return;
   ThisBattle().shadowWithinCooldown.Set(owner.player, bm->currentRound);
-  bm->HealTarget(owner, Round(0.7f * static_cast<float>(owner.player->playermaxhp)), false,
-                 BattleManager::HealLine::Told);
-  bm->AddBattleInfo(ApplyCopy(bm, owner, "影依") ? "影中皆我：回复70%生命，并获得[影依]！" : "影中皆我：回复70%生命！");
+  // The 影依 goes on first, so that the line naming both is told as the heal lands.
+  const bool shadowed = ApplyCopy(bm, owner, "影依");
+  bm->HealTarget(owner, Round(0.7f * static_cast<float>(owner.player->playermaxhp)), false, [bm, shadowed](int) {
+    bm->AddBattleInfo(shadowed ? "影中皆我：回复70%生命，并获得[影依]！" : "影中皆我：回复70%生命！");
+  });
 }
 
 // Named by the round ("单数回合…双数回合…"), it grants at the round's start (the round loop calls it
@@ -93,17 +95,19 @@ void OnSunlightCharging(Combatant owner, Combatant, BattleManager* bm, const Tal
   if (!clock || clock->Hour < 6 || clock->Hour > 18) return;
   EnemyData* enemy = owner.enemy;
   int heal = std::max(1, Round(0.01f * static_cast<float>(enemy->EnemyMaxHp)));
-  const int gainedHp = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
   int vit = std::max(1, Round(0.01f * static_cast<float>(enemy->EnemyMaxVit)));
   int mny = std::max(1, Round(0.01f * static_cast<float>(enemy->EnemyMaxMny)));
+  // Stamina and mental power first, so that the one line is told as the heal lands.
   const int gainedVit = ChangeIn(enemy->EnemyVit, [&] {
     enemy->EnemyVit = std::max(enemy->EnemyVit, std::min(enemy->EnemyMaxVit, engine::SatAdd(enemy->EnemyVit, vit)));
   });
   const int gainedMny = ChangeIn(enemy->EnemyMny, [&] {
     enemy->EnemyMny = std::max(enemy->EnemyMny, std::min(enemy->EnemyMaxMny, engine::SatAdd(enemy->EnemyMny, mny)));
   });
-  const std::string gains = BattleManager::GainsText(gainedHp, gainedVit, gainedMny);
-  if (!gains.empty()) bm->AddBattleInfo("【" + enemy->EnemyName + "】阳光充能：回复" + gains + "！");
+  bm->HealTarget(owner, heal, false, [&](int gainedHp) {
+    const std::string gains = BattleManager::GainsText(gainedHp, gainedVit, gainedMny);
+    if (!gains.empty()) bm->AddBattleInfo("【" + enemy->EnemyName + "】阳光充能：回复" + gains + "！");
+  });
 }
 
 void OnParasiticSpores(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
@@ -120,8 +124,9 @@ void OnVenom(Combatant owner, Combatant target, BattleManager* bm, const TalentE
 void OnPollenBoost2(Combatant owner, Combatant, BattleManager* bm, const TalentEvent& e) {
   if (!e.IsTurnStart() || !owner.IsPlayer() || !bm) return;
   int heal = Round(0.03f * static_cast<float>(owner.player->playermaxhp));
-  const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
-  if (gained > 0) bm->AddBattleInfo("百花粉：回复 " + std::to_string(gained) + " 点生命。");
+  bm->HealTarget(owner, heal, false, [bm](int gained) {
+    if (gained > 0) bm->AddBattleInfo("百花粉：回复 " + std::to_string(gained) + " 点生命。");
+  });
   if (!bm->currentEnemy) return;
   if (!Chance(0.8f)) return;
   if (ApplyCopy(bm, Combatant(bm->currentEnemy.get()), "中毒", 1)) bm->AddBattleInfo("百花粉：敌人中毒！");
@@ -169,14 +174,15 @@ void OnFruitNurture(Combatant owner, Combatant, BattleManager* bm, const TalentE
   if (count < 3) return;
   count = 0;
   const std::array<int, 3> start = base();
-  const int healed =
-      bm->HealTarget(owner, Round(0.1f * static_cast<float>(enemy->EnemyMaxHp)), false, BattleManager::HealLine::Told);
+  // The raise first, so that the one line is told as the heal lands.
   static const char* words[] = {"攻击", "防御", "速度"};
   const int k = engine::Random::Range(0, 2);
   int& stat = k == 0 ? enemy->EnemyAtk : k == 1 ? enemy->EnemyDef : enemy->EnemySpd;
   stat = engine::SatAdd(stat, Round(0.1f * static_cast<float>(start[static_cast<size_t>(k)])));
-  bm->AddBattleInfo("果实孕育：" + (healed > 0 ? "敌人回复" + std::to_string(healed) + "生命，" : std::string()) +
-                    words[k] + "+10%！");
+  bm->HealTarget(owner, Round(0.1f * static_cast<float>(enemy->EnemyMaxHp)), false, [bm, k](int healed) {
+    bm->AddBattleInfo("果实孕育：" + (healed > 0 ? "敌人回复" + std::to_string(healed) + "生命，" : std::string()) +
+                      words[k] + "+10%！");
+  });
 }
 
 void OnFragrantBreath(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {

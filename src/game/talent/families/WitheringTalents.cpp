@@ -72,9 +72,10 @@ void OnScatteredBoneRecombination(Combatant owner, Combatant, BattleManager* bm,
   const int heal = enemy->EnemyMaxMny > 0 ? Round(static_cast<float>(cost) / static_cast<float>(enemy->EnemyMaxMny) *
                                                   static_cast<float>(enemy->EnemyMaxHp))
                                           : 0;
-  const int gained = bm->HealTarget(enemy, heal, false, BattleManager::HealLine::Told);
-  bm->AddBattleInfo("散骨重组：消耗" + std::to_string(cost) + "精神力" +
-                    (gained > 0 ? "，回复" + std::to_string(gained) + "生命！" : std::string("！")));
+  bm->HealTarget(enemy, heal, false, [bm, cost](int gained) {
+    bm->AddBattleInfo("散骨重组：消耗" + std::to_string(cost) + "精神力" +
+                      (gained > 0 ? "，回复" + std::to_string(gained) + "生命！" : std::string("！")));
+  });
   TalentSystem::Battle().scatteredBoneUsed.Add(owner);
 }
 
@@ -214,8 +215,8 @@ void OnUndyingWolfSoul(Combatant owner, Combatant, BattleManager* bm, const Tale
   if (HealthRatio(player) >= 0.03f || !Chance(0.5f)) return;
   TalentSystem::Battle().wolfSoulUsed.Add(owner);
   ThisRun()._wolfSoulTriggering.Add(owner);
-  bm->HealTarget(player, player->playermaxhp - player->playerhp, false, BattleManager::HealLine::Told);
-  bm->AddBattleInfo("不灭狼魂：生命完全恢复！");
+  bm->HealTarget(player, player->playermaxhp - player->playerhp, false,
+                 [bm](int) { bm->AddBattleInfo("不灭狼魂：生命完全恢复！"); });
   bool raised = true;
   if (auto soul = BattleManager::FindStatus(bm->playerStatuses, TalentSystem::WOLF_SOUL_BUFF)) {
     soul->AttackBonus += 0.2f;
@@ -265,8 +266,9 @@ void OnMoltingHeal(Combatant owner, Combatant, BattleManager* bm, const TalentEv
   const int maxHp = owner.IsPlayer() ? owner.player->playermaxhp : owner.enemy->EnemyMaxHp;
   const int heal = Round(0.45f * static_cast<float>(maxHp));
   TalentSystem::Battle().moltingHealUsed.Add(owner);
-  const int gained = bm->HealTarget(owner, heal, false, BattleManager::HealLine::Told);
-  if (gained > 0) bm->AddBattleInfo(Word(owner) + "的蜕皮疗伤发动，恢复了 " + std::to_string(gained) + " 点生命！");
+  bm->HealTarget(owner, heal, false, [bm, owner](int gained) {
+    if (gained > 0) bm->AddBattleInfo(Word(owner) + "的蜕皮疗伤发动，恢复了 " + std::to_string(gained) + " 点生命！");
+  });
 }
 
 void OnVenomMist(Combatant owner, Combatant target, BattleManager* bm, const TalentEvent& e) {
