@@ -107,13 +107,8 @@ void BattleManager::CheckAncientBlessingOnTakeDamage(int, Combatant attacker) {
   }
 }
 
-int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer, HealLine line,
-                              std::string_view cause) {
-  if (line != HealLine::Told || cause.empty()) return Heal(target, healAmount, isCorruptionTransfer, line, {});
-  const std::string prefix(cause);
-  return HealTarget(target, healAmount, isCorruptionTransfer, [this, &prefix](int gained) {
-    if (gained > 0) AddBattleInfo(prefix + "恢复了 " + std::to_string(gained) + " 点生命！");
-  });
+int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer, HealLine line) {
+  return Heal(target, healAmount, isCorruptionTransfer, line, {});
 }
 
 int BattleManager::HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer, const HealTeller& tell) {

@@ -329,10 +329,7 @@ class BattleManager : public engine::Component {
   enum class HealLine { Said, Told };
   // Heals a side and returns the health it really gained: none at full health, and none when a
   // talent of the player's turns an enemy's heal into damage. A heal of nothing logs no line.
-  // A cause given with HealLine::Told is told as "<cause>恢复了 N 点生命！" the moment the health
-  // changes, before anything the heal sets off (the life tree's blow) is told.
-  int HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer, HealLine line = HealLine::Said,
-                 std::string_view cause = {});
+  int HealTarget(Combatant target, int healAmount, bool isCorruptionTransfer, HealLine line = HealLine::Said);
   // The caller's own line for a heal, given the health gained (0 when none).
   using HealTeller = std::function<void(int gained)>;
   // The same heal, told by the caller's line: `tell` runs once, the moment the heal is settled,

@@ -131,7 +131,9 @@ bool BattleManager::AddStatusToTarget(Combatant target, std::shared_ptr<Status> 
       const int maxHp = toPlayer ? target.player->playermaxhp : enemy->EnemyMaxHp;
       const int h = engine::RoundToInt(0.05f * static_cast<float>(maxHp));
       // Told as it lands: under the life tree this heal strikes the enemy, and may fell it.
-      HealTarget(target, h, false, BattleManager::HealLine::Told, "繁茂效果：");
+      HealTarget(target, h, false, [this](int gained) {
+        if (gained > 0) AddBattleInfo("繁茂效果：恢复了 " + std::to_string(gained) + " 点生命！");
+      });
     }
     if (name == "呓语" && toPlayer) {
       const int lost = -ChangeIn(target.player->playermny, [&] { target.player->ModifyMny(-5); });
